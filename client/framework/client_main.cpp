@@ -1,0 +1,53 @@
+#include "client/framework/client_main.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "client/framework/command_line.h"
+#include "client/variant/build_profile.h"
+#include "platform/settings.h"
+
+namespace {
+
+std::string ProgramFolder(const char* argv0)
+{
+    const std::string path = argv0 ? argv0 : "";
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+}  // namespace
+
+int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
+{
+    SelectProfile(profile);
+
+    CommandLine options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s: %s (see --help)\n", std::string(profile.programName).c_str(), error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CommandLineHelp(profile).c_str(), stdout);
+        return 0;
+    }
+    if (options.printSettings) {
+        std::fputs(platform::DescribeDefaults().c_str(), stdout);
+        return 0;
+    }
+
+    const std::string settingsPath = options.settingsPath.empty()
+        ? ProgramFolder(argc > 0 ? argv[0] : nullptr) + "/" + platform::kSettingsFileName
+        : options.settingsPath;
+    std::vector<std::string> messages;
+    platform::SetCurrentSettings(platform::LoadSettings(settingsPath, &messages));
+    for (const auto& message : messages) std::fprintf(stderr, "%s\n", message.c_str());
+
+    // The launch argument must equal the token; otherwise the program ends at once, silently.
+    if (profile.launchTokenCheck && options.launchArgument != platform::CurrentSettings().launchToken) return 0;
+
+    std::fprintf(stderr, "%s: the client's start-up is not built yet\n", std::string(profile.programName).c_str());
+    return 0;
+}

@@ -1,0 +1,89 @@
+// What differs between the two client programs that share this code. Each program's main selects one
+// profile before anything else runs; shared code reads Profile() where the programs differ. Functions that
+// only the second program has live beside this file.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+struct RequiredFile {
+    std::string_view name;
+    std::uint32_t size;
+};
+
+struct BuildProfile {
+    std::string_view programName;      // file name of the program
+    std::string_view windowClass;
+    std::string_view windowTitle;
+    std::string_view mutexName;
+
+    bool frameChecks;                  // frames carry and are checked by a 16-bit check
+    bool launchTokenCheck;             // the command line must equal the launch token
+    bool serverNameFilter;             // server selection hides rows by name
+    bool enforceChecks;                // strict approval and post-owner checks
+    bool lockAfterRefusal;             // login buttons stay locked after a refused approval
+
+    // Start-up: map files that must be present with these exact sizes (second program).
+    std::array<RequiredFile, 3> requiredMapFiles;
+    std::size_t requiredMapFileCount;
+    // Start-up message box text when no broker address is found.
+    std::string_view noBrokerAddressText;
+    // Broker port: the first program adds a random 0-2 to the port base; the second reads it from ip.dat.
+    bool brokerPortFromRecord;
+    // Main loop: a connection the server closed leads back to a broker instead of the error screen.
+    bool reconnectOnServerClose;
+    // A second failure while the error screen is pending keeps the first code (first program) or
+    // replaces it (second program).
+    bool keepFirstErrorCode;
+    // Relogin: port used when no server-list row matches the reply's address (0: no relogin then).
+    int reloginDefaultPort;
+};
+
+inline constexpr BuildProfile kQuorvane2Profile = {
+    .programName = "quorvane2",
+    .windowClass = "Q2600",
+    .windowTitle = "Q2 V.600",
+    .mutexName = "Windows 32 Service",
+    .frameChecks = true,
+    .launchTokenCheck = true,
+    .serverNameFilter = true,
+    .enforceChecks = true,
+    .lockAfterRefusal = true,
+    .requiredMapFiles = {},
+    .requiredMapFileCount = 0,
+    .noBrokerAddressText = "Can not find IP.",
+    .brokerPortFromRecord = false,
+    .reconnectOnServerClose = false,
+    .keepFirstErrorCode = true,
+    .reloginDefaultPort = 41820,
+};
+
+inline constexpr BuildProfile kHalcyraProfile = {
+    .programName = "halcyra",
+    .windowClass = "Oxbel",
+    .windowTitle = "QuorvaneII",
+    .mutexName = "Windows 32 Service",
+    .frameChecks = false,
+    .launchTokenCheck = false,
+    .serverNameFilter = true,
+    .enforceChecks = false,
+    .lockAfterRefusal = true,
+    .requiredMapFiles = {{{"stage10014b.i16", 437236}, {"stage10014f.i16", 101332}, {"leave10014.i16", 10362}}},
+    .requiredMapFileCount = 3,
+    .noBrokerAddressText = "Can not connect.",
+    .brokerPortFromRecord = true,
+    .reconnectOnServerClose = true,
+    .keepFirstErrorCode = false,
+    .reloginDefaultPort = 0,
+};
+
+// The profile of this run (the first program's until SelectProfile is called).
+const BuildProfile& Profile();
+// Selects the profile and sets the switches that the code reads as globals.
+void SelectProfile(const BuildProfile& profile);
+
+// Build switches read as globals (set by SelectProfile).
+extern bool g_bEnforceChecks;
+extern bool g_bLockAfterRefusal;

@@ -1,0 +1,75 @@
+// Helpers for tests: scratch folders, files, and the project's programs run as real processes.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder under the system's temporary folder, removed with everything in it when destroyed.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+// Path of a program or library in the build's bin folder.
+std::filesystem::path BinPath(const std::string& name);
+// Path below the source tree.
+std::filesystem::path SourcePath(const std::string& relative);
+
+// A program of the project running beside the test, its standard output readable line by line.
+// Standard error is passed through to the test's own. The process is killed when the object goes.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // args[0] is the program's path. False when it could not be started.
+    bool Start(const std::vector<std::string>& args, const std::filesystem::path& workDir = {});
+    // The next line of standard output (without its line end); nothing at end of output or time-out.
+    std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
+    // Reads lines until one equals `line`; false at end of output or time-out. Lines read are kept in
+    // Lines().
+    bool WaitForLine(const std::string& line, std::chrono::milliseconds timeout);
+    // Exit code once the process ended (a signal gives 128 + its number); nothing on time-out.
+    std::optional<int> Wait(std::chrono::milliseconds timeout);
+    void Kill();
+    const std::vector<std::string>& Lines() const { return m_lines; }
+    int pid() const { return m_pid; }
+
+private:
+    int m_pid = -1;
+    int m_out = -1;
+    std::string m_pending;
+    std::vector<std::string> m_lines;
+    std::optional<int> m_exit;
+};
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;               // everything written to standard output
+};
+
+// Runs a program to its end (killed after `timeout`, exit code -1 then).
+ProcessResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workDir = {},
+                         std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+}  // namespace testsupport
