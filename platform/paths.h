@@ -1,0 +1,21 @@
+// Where the programs find their files. The game names files as "folder\name" relative to the program;
+// here they are "folder/name" below the data folder, which is the program's folder unless --data names
+// another one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Sets the data folder (start-up, tests). Empty means the current folder.
+void SetDataFolder(const std::string& folder);
+const std::string& DataFolder();
+
+// "folder\name" -> "<data folder>/folder/name". Absolute paths are returned unchanged (with '\' mapped).
+std::string DataPath(std::string_view gamePath);
+
+// The folder of the running program (from /proc/self/exe), without a trailing slash.
+std::string ProgramFolder();
+
+}  // namespace platform
