@@ -22,7 +22,9 @@ run_ctest() {  # tree, label arguments...
   (cd "$root/build/$tree" && ctest -j "$jobs" --output-on-failure "$@") 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   [ "$rc" -eq 0 ] || status=1
-  summary+=("$tree: $(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)")
+  local line
+  line=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
+  summary+=("$tree${*:+ ($*)}: ${line:-no tests}")
 }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
@@ -50,7 +52,7 @@ if [ -f build/fuzz/fuzz-targets.txt ] && command -v clang++ >/dev/null; then
   done < build/fuzz/fuzz-targets.txt
   for pid in "${pids[@]}"; do wait "$pid" || fuzz_fail=1; done
   [ $fuzz_fail -eq 0 ] || status=1
-  summary+=("libFuzzer: ${#pids[@]} targets, $([ $fuzz_fail -eq 0 ] && echo "no failures" || echo "FAILURES"))")
+  summary+=("libFuzzer: ${#pids[@]} targets, $([ $fuzz_fail -eq 0 ] && echo "no failures" || echo "FAILURES")")
 fi
 
 echo
