@@ -65,6 +65,7 @@ std::size_t CMessage::FinishFrame(int encipher, bool frameChecks)
         const std::size_t padded = PaddedLength(plainSize);
         if (padded + (frameChecks ? kFrameCheckSize : 0) > kBodyCapacity) {
             DebugPrint("message 0x%04x too long to encipher \n", id);
+            m_body.MarkFailed();
             return 0;
         }
         std::array<std::uint8_t, kBodyCapacity> plain{};
@@ -79,6 +80,7 @@ std::size_t CMessage::FinishFrame(int encipher, bool frameChecks)
     if (frameChecks && !IsCheckExemptOnSend(id)) {
         if (bodySize + kFrameCheckSize > kBodyCapacity) {
             DebugPrint("message 0x%04x too long for its check \n", id);
+            m_body.MarkFailed();
             return 0;
         }
         PutU16(body + bodySize, FrameCheck(id, body, bodySize, settings.frameMask));
