@@ -47,6 +47,7 @@ public:
     std::uint16_t Id() const { return static_cast<std::uint16_t>(m_abyBuffer[2] << 8 | m_abyBuffer[3]); }
     // Bytes after the length field: 2 for the id plus the body (and the check once added).
     int Length() const { return m_iLength; }
+    platform::MessageQueue* Window() const { return m_pWindow; }
 
 private:
     platform::MessageQueue* m_pWindow;
