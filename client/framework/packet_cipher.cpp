@@ -99,27 +99,20 @@ const CipherKeyTable& CPacketCipher::Keys() const
 
 const CipherKey& CPacketCipher::Key(std::uint8_t index) const { return Keys()[index]; }
 
-std::uint8_t& CPacketCipher::CounterRef(CipherCounter counter)
+std::uint8_t CPacketCipher::* CPacketCipher::CounterField(CipherCounter counter)
 {
     switch (counter) {
-    case CipherCounter::Chs: return m_byChs;
-    case CipherCounter::Cls: return m_byCls;
-    case CipherCounter::Ghs: return m_byGhs;
+    case CipherCounter::Chs: return &CPacketCipher::m_byChs;
+    case CipherCounter::Cls: return &CPacketCipher::m_byCls;
+    case CipherCounter::Ghs: return &CPacketCipher::m_byGhs;
     case CipherCounter::Gls: break;
     }
-    return m_byGls;
+    return &CPacketCipher::m_byGls;
 }
 
-std::uint8_t CPacketCipher::Counter(CipherCounter counter) const
-{
-    switch (counter) {
-    case CipherCounter::Chs: return m_byChs;
-    case CipherCounter::Cls: return m_byCls;
-    case CipherCounter::Ghs: return m_byGhs;
-    case CipherCounter::Gls: break;
-    }
-    return m_byGls;
-}
+std::uint8_t& CPacketCipher::CounterRef(CipherCounter counter) { return this->*CounterField(counter); }
+
+std::uint8_t CPacketCipher::Counter(CipherCounter counter) const { return this->*CounterField(counter); }
 
 std::uint16_t CPacketCipher::KeyedCrc(const std::uint8_t* data, std::size_t len) const
 {

@@ -80,6 +80,7 @@ public:
     const CipherKey& Key(std::uint8_t index) const;
 
 private:
+    static std::uint8_t CPacketCipher::* CounterField(CipherCounter counter);
     std::uint8_t& CounterRef(CipherCounter counter);
     const CipherKeyTable& Keys() const;
 

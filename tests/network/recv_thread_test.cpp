@@ -56,6 +56,20 @@ protected:
         return thread;
     }
 
+    // Starts the peer on `script` and a receive thread connected to its listener, reporting errors;
+    // null when that fails.
+    std::unique_ptr<CRecvThread> StartThread(PeerProcess& peer, const std::string& script, CSocket& socket,
+                                             int quiet = 0, const char* listener = "game")
+    {
+        if (!peer.Start(script, *GetParam())) return nullptr;
+        auto thread = MakeThread(socket, quiet);
+        if (thread->Connect("127.0.0.1", peer.Port(listener)) != 1) return nullptr;
+        thread->SetReport(1);
+        if (!thread->Start()) return nullptr;
+        thread->SetRunning(1);
+        return thread;
+    }
+
     // Runs the window thread's message loop until `done` holds (or ten seconds pass).
     bool PumpUntil(const std::function<bool()>& done)
     {
@@ -146,11 +160,9 @@ TEST_P(ReceivePathTest, TheFiftyFirstFrameUsesSlotZero)
     for (int i = 0; i < 51; ++i) script += "send g S_WAIT_ROOMCOUNT u16:" + std::to_string(i) + "\n";
     script += "expect-close g\n";
     PeerProcess peer;
-    ASSERT_TRUE(peer.Start(script, *GetParam()));
     CSocket socket;
-    auto thread = MakeThread(socket, 0);
-    ASSERT_EQ(thread->Connect("127.0.0.1", peer.Port("game")), 1);
-    ASSERT_TRUE(thread->Start());
+    auto thread = StartThread(peer, script, socket);
+    ASSERT_TRUE(thread);
     ASSERT_TRUE(PumpUntil([&] { return delivered_.size() == 51; }));
     for (int i = 0; i < 51; ++i) {
         EXPECT_EQ(delivered_[static_cast<std::size_t>(i)].slot, i % CRecvRing::kSlotCount);
@@ -164,12 +176,9 @@ TEST_P(ReceivePathTest, TheFiftyFirstFrameUsesSlotZero)
 TEST_P(ReceivePathTest, AServerCloseRaisesFlagOne)
 {
     PeerProcess peer;
-    ASSERT_TRUE(peer.Start("listen game 0\naccept game g\nsend g S_LOBY_WAIT u8:0\nclose g\n", *GetParam()));
     CSocket socket;
-    auto thread = MakeThread(socket, 0);
-    ASSERT_EQ(thread->Connect("127.0.0.1", peer.Port("game")), 1);
-    thread->SetReport(1);
-    ASSERT_TRUE(thread->Start());
+    auto thread = StartThread(peer, "listen game 0\naccept game g\nsend g S_LOBY_WAIT u8:0\nclose g\n", socket);
+    ASSERT_TRUE(thread);
     ASSERT_TRUE(PumpUntil([&] { return socketError_ != 0; }));
     EXPECT_EQ(socketError_, 1);
     ASSERT_EQ(delivered_.size(), 1u) << "the frame before the close still arrives";
@@ -195,12 +204,9 @@ TEST_P(ReceivePathTest, ALengthTheFrameBufferCannotHoldIsABrokenConnection)
         SCOPED_TRACE(row.why);
         socketError_ = 0;
         PeerProcess peer;
-        ASSERT_TRUE(peer.Start(std::string("listen game 0\naccept game g\nraw g ") + row.bytes + "\nclose g\n", *GetParam()));
         CSocket socket;
-        auto thread = MakeThread(socket, 0);
-        ASSERT_EQ(thread->Connect("127.0.0.1", peer.Port("game")), 1);
-        thread->SetReport(1);
-        ASSERT_TRUE(thread->Start());
+        auto thread = StartThread(peer, std::string("listen game 0\naccept game g\nraw g ") + row.bytes + "\nclose g\n", socket);
+        ASSERT_TRUE(thread);
         ASSERT_TRUE(PumpUntil([&] { return socketError_ != 0; }));
         EXPECT_EQ(socketError_, 2);
         EXPECT_TRUE(delivered_.empty());
@@ -214,12 +220,9 @@ TEST_P(ReceivePathTest, ALengthTheFrameBufferCannotHoldIsABrokenConnection)
 TEST_P(ReceivePathTest, ALocalCloseIsNotReported)
 {
     PeerProcess peer;
-    ASSERT_TRUE(peer.Start("listen game 0\naccept game g\nsend g S_LOBY_WAIT u8:0\nexpect-close g\n", *GetParam()));
     CSocket socket;
-    auto thread = MakeThread(socket, 0);
-    ASSERT_EQ(thread->Connect("127.0.0.1", peer.Port("game")), 1);
-    thread->SetReport(1);
-    ASSERT_TRUE(thread->Start());
+    auto thread = StartThread(peer, "listen game 0\naccept game g\nsend g S_LOBY_WAIT u8:0\nexpect-close g\n", socket);
+    ASSERT_TRUE(thread);
     ASSERT_TRUE(PumpUntil([&] { return delivered_.size() == 1; }));
     // The thread now waits in its read; the owner clears the report flag before closing.
     thread->SetReport(0);
@@ -233,12 +236,9 @@ TEST_P(ReceivePathTest, ALocalCloseIsNotReported)
 TEST_P(ReceivePathTest, ALocalCloseIsNeverTakenForAServerClose)
 {
     PeerProcess peer;
-    ASSERT_TRUE(peer.Start("listen game 0\naccept game g\nexpect-close g\n", *GetParam()));
     CSocket socket;
-    auto thread = MakeThread(socket, 0);
-    ASSERT_EQ(thread->Connect("127.0.0.1", peer.Port("game")), 1);
-    thread->SetReport(1);
-    ASSERT_TRUE(thread->Start());
+    auto thread = StartThread(peer, "listen game 0\naccept game g\nexpect-close g\n", socket);
+    ASSERT_TRUE(thread);
     ASSERT_TRUE(peer.WaitForLine("accept g"));
     socket.Close();   // report flag left set
     ASSERT_TRUE(PumpUntil([&] { return !thread->IsRunning(); }));
@@ -251,11 +251,9 @@ TEST_P(ReceivePathTest, ALocalCloseIsNeverTakenForAServerClose)
 TEST_P(ReceivePathTest, JoiningCancelsAHandOverTheWindowThreadWillNotHandle)
 {
     PeerProcess peer;
-    ASSERT_TRUE(peer.Start("listen game 0\naccept game g\nsend g S_LOBY_WAIT u8:7\nexpect-close g\n", *GetParam()));
     CSocket socket;
-    auto thread = MakeThread(socket, 0);
-    ASSERT_EQ(thread->Connect("127.0.0.1", peer.Port("game")), 1);
-    ASSERT_TRUE(thread->Start());
+    auto thread = StartThread(peer, "listen game 0\naccept game g\nsend g S_LOBY_WAIT u8:7\nexpect-close g\n", socket);
+    ASSERT_TRUE(thread);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (queue_.SentCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     ASSERT_EQ(queue_.SentCount(), 1u);
@@ -271,15 +269,13 @@ TEST_P(ReceivePathTest, JoiningCancelsAHandOverTheWindowThreadWillNotHandle)
 TEST_P(ReceivePathTest, AQuietThreadWaitsForItsNextConnection)
 {
     PeerProcess peer;
-    ASSERT_TRUE(peer.Start("listen first 0\nlisten second 0\n"
-                           "accept first a\nsend a S_BROKER_TIME u8:0\nclose a\n"
-                           "accept second b\nsend b S_BROKER_TIME u8:1\nexpect-close b\n",
-                           *GetParam()));
     CSocket socket;
-    auto thread = MakeThread(socket, 1);
-    ASSERT_EQ(thread->Connect("127.0.0.1", peer.Port("first")), 1);
-    thread->SetReport(1);
-    ASSERT_TRUE(thread->Start());
+    auto thread = StartThread(peer,
+                              "listen first 0\nlisten second 0\n"
+                              "accept first a\nsend a S_BROKER_TIME u8:0\nclose a\n"
+                              "accept second b\nsend b S_BROKER_TIME u8:1\nexpect-close b\n",
+                              socket, 1, "first");
+    ASSERT_TRUE(thread);
     ASSERT_TRUE(PumpUntil([&] { return delivered_.size() == 1 && thread->State() == CRecvThread::kCreated; }));
     EXPECT_EQ(socketError_, 0) << "quiet threads never report";
     EXPECT_TRUE(thread->IsRunning());
@@ -296,15 +292,13 @@ TEST_P(ReceivePathTest, ConnectingElsewhereWhileReadingMovesTheThreadToTheNewCon
 {
     // As when the server selection screen joins a game server on the broker's channel.
     PeerProcess peer;
-    ASSERT_TRUE(peer.Start("listen broker 0\nlisten server 0\n"
-                           "accept broker a\nsend a S_BROKER_TIME u8:0\n"
-                           "accept server b\nsend b S_LGIN_CHECK u8:1\nexpect-close a\nexpect-close b\n",
-                           *GetParam()));
     CSocket socket;
-    auto thread = MakeThread(socket, 0);
-    ASSERT_EQ(thread->Connect("127.0.0.1", peer.Port("broker")), 1);
-    thread->SetReport(1);
-    ASSERT_TRUE(thread->Start());
+    auto thread = StartThread(peer,
+                              "listen broker 0\nlisten server 0\n"
+                              "accept broker a\nsend a S_BROKER_TIME u8:0\n"
+                              "accept server b\nsend b S_LGIN_CHECK u8:1\nexpect-close a\nexpect-close b\n",
+                              socket, 0, "broker");
+    ASSERT_TRUE(thread);
     ASSERT_TRUE(PumpUntil([&] { return delivered_.size() == 1; }));
     ASSERT_EQ(thread->Connect("127.0.0.1", peer.Port("server")), 1);
     ASSERT_TRUE(PumpUntil([&] { return delivered_.size() == 2; }));

@@ -98,16 +98,33 @@ std::string CompareBody(const std::vector<std::uint8_t>& got, const BodySpec& sp
     return "body [" + HexBytes(got) + "] where [" + HexBytes(want) + (spec.anyRest ? " ..." : "") + "] was due";
 }
 
-std::string Expect(ScenarioContext& context, const std::vector<std::string>& words)
+// The words of "expect" and "send": CONN MESSAGE [FIELD...]. An empty result when they are sound.
+struct FrameCommand {
+    PeerConnection* connection = nullptr;
+    std::uint16_t id = 0;
+    BodySpec spec;
+};
+
+std::string ParseFrameCommand(ScenarioContext& context, const std::vector<std::string>& words, bool forExpect,
+                              FrameCommand& out)
 {
     if (auto e = NeedWords(words, 3, "CONN MESSAGE [FIELD...]"); !e.empty()) return e;
     std::string error;
-    PeerConnection* connection = FindConnection(context, words[1], error);
-    if (!connection) return error;
-    std::uint16_t id = 0;
-    if (!ParseMessage(words[2], id)) return "\"" + words[2] + "\" is not a message name or 0xHEX id";
-    BodySpec spec;
-    if (!ParseBodySpec(words, 3, true, spec, error)) return error;
+    out.connection = FindConnection(context, words[1], error);
+    if (!out.connection) return error;
+    if (!ParseMessage(words[2], out.id)) return "\"" + words[2] + "\" is not a message name or 0xHEX id";
+    if (!ParseBodySpec(words, 3, forExpect, out.spec, error)) return error;
+    return {};
+}
+
+std::string Expect(ScenarioContext& context, const std::vector<std::string>& words)
+{
+    FrameCommand command;
+    if (auto e = ParseFrameCommand(context, words, true, command); !e.empty()) return e;
+    PeerConnection* connection = command.connection;
+    const std::uint16_t id = command.id;
+    const BodySpec& spec = command.spec;
+    std::string error;
 
     PeerFrame frame;
     switch (connection->ReadFrame(context.TimeoutMs(), frame, error)) {
@@ -142,16 +159,10 @@ std::string Expect(ScenarioContext& context, const std::vector<std::string>& wor
 
 std::string Send(ScenarioContext& context, const std::vector<std::string>& words)
 {
-    if (auto e = NeedWords(words, 3, "CONN MESSAGE [FIELD...]"); !e.empty()) return e;
-    std::string error;
-    PeerConnection* connection = FindConnection(context, words[1], error);
-    if (!connection) return error;
-    std::uint16_t id = 0;
-    if (!ParseMessage(words[2], id)) return "\"" + words[2] + "\" is not a message name or 0xHEX id";
-    BodySpec spec;
-    if (!ParseBodySpec(words, 3, false, spec, error)) return error;
-    if (!connection->WriteFrame(id, spec.bytes)) return "the frame could not be sent";
-    context.Log("sent " + words[1] + " " + Describe(id));
+    FrameCommand command;
+    if (auto e = ParseFrameCommand(context, words, false, command); !e.empty()) return e;
+    if (!command.connection->WriteFrame(command.id, command.spec.bytes)) return "the frame could not be sent";
+    context.Log("sent " + words[1] + " " + Describe(command.id));
     return {};
 }
 
