@@ -11,7 +11,7 @@
 #include "client/framework/frame.h"
 #include "client/framework/message_ids.h"
 #include "platform/settings.h"
-#include "tools/testpeer/lib/body_spec.h"
+#include "tools/testpeer/lib/body_pattern.h"
 #include "tools/testpeer/lib/scenario.h"
 
 namespace {
@@ -80,11 +80,11 @@ std::string Accept(ScenarioContext& context, const std::vector<std::string>& wor
 }
 
 // Compares the body that arrived with the one the script expects.
-std::string CompareBody(const std::vector<std::uint8_t>& got, const BodySpec& spec, bool padded)
+std::string CompareBody(const std::vector<std::uint8_t>& got, const BodyPattern& pattern, bool padded)
 {
-    const std::vector<std::uint8_t>& want = spec.bytes;
+    const std::vector<std::uint8_t>& want = pattern.bytes;
     bool match = got.size() >= want.size() && std::equal(want.begin(), want.end(), got.begin());
-    if (match && !spec.anyRest) {
+    if (match && !pattern.anyRest) {
         if (padded) {
             // Deciphered bodies end in the zeros that filled their last block.
             match = got.size() == PaddedLength(want.size() + kKeyedChecksumSize) - kKeyedChecksumSize &&
@@ -95,14 +95,14 @@ std::string CompareBody(const std::vector<std::uint8_t>& got, const BodySpec& sp
         }
     }
     if (match) return {};
-    return "body [" + HexBytes(got) + "] where [" + HexBytes(want) + (spec.anyRest ? " ..." : "") + "] was due";
+    return "body [" + HexBytes(got) + "] where [" + HexBytes(want) + (pattern.anyRest ? " ..." : "") + "] was due";
 }
 
 // The words of "expect" and "send": CONN MESSAGE [FIELD...]. An empty result when they are sound.
 struct FrameCommand {
     PeerConnection* connection = nullptr;
     std::uint16_t id = 0;
-    BodySpec spec;
+    BodyPattern pattern;
 };
 
 std::string ParseFrameCommand(ScenarioContext& context, const std::vector<std::string>& words, bool forExpect,
@@ -113,7 +113,7 @@ std::string ParseFrameCommand(ScenarioContext& context, const std::vector<std::s
     out.connection = FindConnection(context, words[1], error);
     if (!out.connection) return error;
     if (!ParseMessage(words[2], out.id)) return "\"" + words[2] + "\" is not a message name or 0xHEX id";
-    if (!ParseBodySpec(words, 3, forExpect, out.spec, error)) return error;
+    if (!ParseBodyPattern(words, 3, forExpect, out.pattern, error)) return error;
     return {};
 }
 
@@ -123,7 +123,7 @@ std::string Expect(ScenarioContext& context, const std::vector<std::string>& wor
     if (auto e = ParseFrameCommand(context, words, true, command); !e.empty()) return e;
     PeerConnection* connection = command.connection;
     const std::uint16_t id = command.id;
-    const BodySpec& spec = command.spec;
+    const BodyPattern& pattern = command.pattern;
     std::string error;
 
     PeerFrame frame;
@@ -143,17 +143,17 @@ std::string Expect(ScenarioContext& context, const std::vector<std::string>& wor
     if (IsRelayMessage(id)) ScrambleRelayBody(body.data(), body.size(), platform::CurrentSettings().relayTable);
 
     std::size_t used = 0;
-    if (spec.login) {
+    if (pattern.login) {
         LoginFields fields;
-        if (!connection->Cipher().AcceptLogin(spec.login->kind, spec.login->newName.has_value(), body.data(),
+        if (!connection->Cipher().AcceptLogin(pattern.login->kind, pattern.login->newName.has_value(), body.data(),
                                               body.size(), fields, used, error))
             return error;
-        if (fields.id != spec.login->id || fields.password != spec.login->password ||
-            fields.newName != spec.login->newName.value_or(""))
+        if (fields.id != pattern.login->id || fields.password != pattern.login->password ||
+            fields.newName != pattern.login->newName.value_or(""))
             return "login of \"" + fields.id + "\" with another password or name than the script's";
         context.Log("login " + words[1] + " " + fields.id);
     }
-    return CompareBody(std::vector<std::uint8_t>(body.begin() + static_cast<std::ptrdiff_t>(used), body.end()), spec,
+    return CompareBody(std::vector<std::uint8_t>(body.begin() + static_cast<std::ptrdiff_t>(used), body.end()), pattern,
                        enciphered);
 }
 
@@ -161,7 +161,7 @@ std::string Send(ScenarioContext& context, const std::vector<std::string>& words
 {
     FrameCommand command;
     if (auto e = ParseFrameCommand(context, words, false, command); !e.empty()) return e;
-    if (!command.connection->WriteFrame(command.id, command.spec.bytes)) return "the frame could not be sent";
+    if (!command.connection->WriteFrame(command.id, command.pattern.bytes)) return "the frame could not be sent";
     context.Log("sent " + words[1] + " " + Describe(command.id));
     return {};
 }
@@ -172,10 +172,10 @@ std::string Raw(ScenarioContext& context, const std::vector<std::string>& words)
     std::string error;
     PeerConnection* connection = FindConnection(context, words[1], error);
     if (!connection) return error;
-    BodySpec spec;
-    if (!ParseBodySpec(words, 2, false, spec, error)) return error;
-    if (!connection->WriteRaw(spec.bytes)) return "the bytes could not be sent";
-    context.Log("sent " + words[1] + " raw " + std::to_string(spec.bytes.size()));
+    BodyPattern pattern;
+    if (!ParseBodyPattern(words, 2, false, pattern, error)) return error;
+    if (!connection->WriteRaw(pattern.bytes)) return "the bytes could not be sent";
+    context.Log("sent " + words[1] + " raw " + std::to_string(pattern.bytes.size()));
     return {};
 }
 

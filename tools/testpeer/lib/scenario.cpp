@@ -4,7 +4,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "tools/testpeer/lib/body_spec.h"
+#include "tools/testpeer/lib/body_pattern.h"
 
 void ScenarioContext::Log(const std::string& line)
 {

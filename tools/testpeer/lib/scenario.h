@@ -15,7 +15,7 @@
 //   wait MS                       pause
 //   timeout MS                    time limit of accept, expect and expect-close (default 10000)
 //   print TEXT...                 write the text as a line (tests synchronise on it)
-// Body fields: see body_spec.h.
+// Body fields: see body_pattern.h.
 //
 // Every frame read or written is logged as "recv CONN XXXX NAME" / "sent CONN XXXX NAME".
 #pragma once

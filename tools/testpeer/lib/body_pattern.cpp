@@ -1,4 +1,4 @@
-#include "tools/testpeer/lib/body_spec.h"
+#include "tools/testpeer/lib/body_pattern.h"
 
 #include <cctype>
 #include <charconv>
@@ -82,7 +82,7 @@ void AppendBigEndian(std::vector<std::uint8_t>& out, unsigned long long value, i
     for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-bool ParseLogin(LoginKind kind, const std::string& value, LoginSpec& out, std::string& error)
+bool ParseLogin(LoginKind kind, const std::string& value, LoginPattern& out, std::string& error)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -137,10 +137,10 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
     return true;
 }
 
-bool ParseBodySpec(const std::vector<std::string>& words, std::size_t first, bool forExpect, BodySpec& out,
+bool ParseBodyPattern(const std::vector<std::string>& words, std::size_t first, bool forExpect, BodyPattern& out,
                    std::string& error)
 {
-    out = BodySpec{};
+    out = BodyPattern{};
     for (std::size_t w = first; w < words.size(); ++w) {
         const std::string& field = words[w];
         if (field == "...") {
@@ -219,7 +219,7 @@ bool ParseBodySpec(const std::vector<std::string>& words, std::size_t first, boo
                 error = "a login field may only begin the body of an expect";
                 return false;
             }
-            LoginSpec login;
+            LoginPattern login;
             if (!ParseLogin(kind == "login" ? LoginKind::Login : LoginKind::GameLogin, value, login, error)) return false;
             out.login = login;
         } else {

@@ -22,15 +22,15 @@
 
 #include "client/framework/packet_cipher.h"
 
-struct LoginSpec {
+struct LoginPattern {
     LoginKind kind = LoginKind::Login;
     std::string id;
     std::string password;
     std::optional<std::string> newName;
 };
 
-struct BodySpec {
-    std::optional<LoginSpec> login;       // leads the body when present
+struct BodyPattern {
+    std::optional<LoginPattern> login;       // leads the body when present
     std::vector<std::uint8_t> bytes;      // the fields after it
     bool anyRest = false;
 };
@@ -39,5 +39,5 @@ struct BodySpec {
 bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error);
 
 // The fields of words[first..]; `forExpect` allows login fields and "...".
-bool ParseBodySpec(const std::vector<std::string>& words, std::size_t first, bool forExpect, BodySpec& out,
+bool ParseBodyPattern(const std::vector<std::string>& words, std::size_t first, bool forExpect, BodyPattern& out,
                    std::string& error);
