@@ -103,7 +103,7 @@ void Window::SetHeld(const KeyInfo& key, bool down)
 void Window::KeyEvent(const KeyInfo& key, bool down, bool repeat, KeyText text)
 {
     if (down) {
-        const bool wasDown = repeat || IsKeyHeld(key.vk);
+        const bool wasDown = repeat || IsKeyHeld(key.sideVk ? key.sideVk : key.vk);
         SetHeld(key, true);
         const bool alt = IsKeyHeld(VK_MENU);
         const bool system = alt || key.vk == VK_F10;
