@@ -1,5 +1,7 @@
 #include "platform/clipboard.h"
 
+#include <SDL.h>
+
 #include <mutex>
 
 namespace platform {
@@ -17,6 +19,18 @@ ClipboardState& State()
     return state;
 }
 
+bool SystemClipboard() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+std::optional<std::string> SystemText()
+{
+    if (!SDL_HasClipboardText()) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (!text) return std::nullopt;
+    std::string result = text;
+    SDL_free(text);
+    return result;
+}
+
 }  // namespace
 
 bool SetClipboardText(std::string_view text, CodePage codePage)
@@ -27,6 +41,7 @@ bool SetClipboardText(std::string_view text, CodePage codePage)
         lock.unlock();
         return set(utf8);
     }
+    if (SystemClipboard()) return SDL_SetClipboardText(utf8.c_str()) == 0;
     State().memory = utf8;
     return true;
 }
@@ -38,6 +53,8 @@ std::optional<std::string> ClipboardText(CodePage codePage)
     if (auto get = State().provider.get) {
         lock.unlock();
         utf8 = get();
+    } else if (SystemClipboard()) {
+        utf8 = SystemText();
     } else {
         utf8 = State().memory;
     }

@@ -1,6 +1,6 @@
 // The system clipboard's text. The game's side is bytes in a code page; the clipboard holds UTF-8, so
-// text copied in one code page pastes correctly in another. Backed by SDL while an SDL window provides
-// it, otherwise by memory (headless, tests).
+// text copied in one code page pastes correctly in another. Backed by SDL's clipboard while SDL's video
+// is up (in whichever module calls it: SDL's state is shared), otherwise by memory (headless).
 #pragma once
 
 #include <functional>
@@ -21,7 +21,7 @@ struct ClipboardProvider {
     std::function<bool(const std::string& utf8)> set;
     std::function<std::optional<std::string>()> get;
 };
-// Installed by a window back end; an empty provider means the clipboard in memory.
+// Tests stand in for the system clipboard with a provider; an empty provider gives the default above.
 void SetClipboardProvider(ClipboardProvider provider);
 
 }  // namespace platform

@@ -64,8 +64,11 @@ CDisplay::~CDisplay() { Release(); }
 
 void CDisplay::SetDisplayMode(int width, int height)
 {
-    // The exclusive full-screen mode: 16 bits per pixel, the back surface made with it.
-    if (m_pDD) m_pDD->CreateSurfaces(width, height, true);
+    // The exclusive full-screen mode: 16 bits per pixel, the surfaces made anew with it (and without a
+    // palette).
+    if (!m_pDD) return;
+    m_pDD->CreateSurfaces(width, height, true);
+    m_bPalette = false;
 }
 
 bool CDisplay::Lock(void** pixels, int* pitch)

@@ -7,7 +7,6 @@
 #include "platform/backends/null_sound.h"
 #include "platform/backends/sdl_display.h"
 #include "platform/backends/sdl_mixer_sound.h"
-#include "platform/clipboard.h"
 #include "platform/key_table.h"
 #include "platform/message_box.h"
 
@@ -88,16 +87,6 @@ SdlWindow::SdlWindow(const WindowOptions& options, std::unique_ptr<Impl> impl)
     SetMessageBoxPresenter([window](const std::string& text, const std::string& caption, MessageBoxIcon icon) {
         return SDL_ShowSimpleMessageBox(BoxFlags(icon), caption.c_str(), text.c_str(), window) == 0;
     });
-    SetClipboardProvider(ClipboardProvider{
-        [](const std::string& utf8) { return SDL_SetClipboardText(utf8.c_str()) == 0; },
-        []() -> std::optional<std::string> {
-            if (!SDL_HasClipboardText()) return std::nullopt;
-            char* text = SDL_GetClipboardText();
-            if (!text) return std::nullopt;
-            std::string result = text;
-            SDL_free(text);
-            return result;
-        }});
     ShowSystemCursor(false);
     SDL_StartTextInput();
 }
@@ -105,7 +94,6 @@ SdlWindow::SdlWindow(const WindowOptions& options, std::unique_ptr<Impl> impl)
 SdlWindow::~SdlWindow()
 {
     SetMessageBoxPresenter({});
-    SetClipboardProvider({});
     SDL_StopTextInput();
     SDL_ShowCursor(SDL_ENABLE);
 }

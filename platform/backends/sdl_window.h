@@ -1,6 +1,6 @@
 // The SDL2 window: full screen at the desktop's size (or a 640 x 480 window), the frame scaled with its
 // aspect kept, the system cursor hidden (the game draws its own), text input on. While it exists, message
-// boxes and the clipboard go through SDL.
+// boxes go through SDL.
 #pragma once
 
 #include <memory>

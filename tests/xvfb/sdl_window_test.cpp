@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/backends/sdl_window.h"
+#include "platform/clipboard.h"
 #include "platform/display_backend.h"
 #include "platform/png_file.h"
 #include "tests/support/test_support.h"
@@ -97,6 +98,18 @@ TEST_F(XvfbTest, PresentedFrameIsWhatTheScreenShows)
         EXPECT_LE(counts[i], kQuadrantPixels * 105 / 100) << "quadrant " << i;
     }
     EXPECT_FALSE(window->IsSystemCursorShown()) << "the game draws its own cursor";
+}
+
+TEST_F(XvfbTest, ClipboardIsTheDesktops)
+{
+    platform::WindowOptions options;
+    options.fullScreen = false;
+    std::string error;
+    auto window = platform::SdlWindow::Open(options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    ASSERT_TRUE(platform::SetClipboardText("\xd6\xd0\xce\xc4", platform::CodePage::Gbk));   // GBK
+    EXPECT_EQ(platform::ClipboardText(platform::CodePage::Utf8), "\xe4\xb8\xad\xe6\x96\x87");
+    EXPECT_EQ(platform::ClipboardText(platform::CodePage::Big5), "\xa4\xa4\xa4\xe5");
 }
 
 TEST_F(XvfbTest, ProgramRunsInAWindowWithAScript)
