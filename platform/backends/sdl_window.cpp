@@ -46,6 +46,32 @@ Uint32 BoxFlags(MessageBoxIcon icon)
     }
 }
 
+// Opening the desktop's display can fail for a moment (its connection queue is full); with a desktop
+// announced it is tried a few times.
+constexpr int kVideoAttempts = 5;
+constexpr Uint32 kVideoRetryMilliseconds = 40;
+
+// Starts SDL's video on a desktop. Without one SDL settles for a driver nobody sees; that is no display,
+// unless that driver was asked for.
+bool InitVideo(std::string* error)
+{
+    const bool forced = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    const bool desktopAnnounced = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+    for (int attempt = 0; attempt < kVideoAttempts; ++attempt) {
+        if (attempt > 0) SDL_Delay(kVideoRetryMilliseconds);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (error) *error = SDL_GetError();
+        } else {
+            const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+            if (forced || (driver != "offscreen" && driver != "dummy" && driver != "evdev")) return true;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            if (error) *error = "no desktop to show a window on";
+        }
+        if (!desktopAnnounced) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string* error)
@@ -56,17 +82,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Closing the window is a WM_CLOSE, which the program may refuse; it is not a request to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = SDL_GetError();
-        return nullptr;
-    }
-    // Without a desktop SDL settles for a driver nobody sees; that is no display, unless asked for.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
-        if (error) *error = "no desktop to show a window on";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
+    if (!InitVideo(error)) return nullptr;
     auto impl = std::make_unique<Impl>();
     const Uint32 flags = options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth,
