@@ -8,6 +8,7 @@
 
 #include "client/framework/command_line.h"
 #include "client/framework/display.h"
+#include "client/framework/frame.h"
 #include "client/framework/sound_system.h"
 #include "client/variant/build_profile.h"
 #include "platform/clock.h"
@@ -136,6 +137,12 @@ int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
     if (options.fast) platform::UseVirtualClock(0);
     const bool followed = options.headless || !options.script.empty() || options.traceFrames;
     platform::EnableEventLines(followed, options.traceFrames);
+    if (options.traceFrames) {
+        SetFrameTraceHook([](FrameDirection direction, std::uint16_t id) {
+            platform::ReportEvent(direction == FrameDirection::Sent ? platform::EventKind::Sent
+                                                                    : platform::EventKind::Recv, id);
+        });
+    }
 
     // The application object and the real start-up replace the empty application here.
     return RunEmptyApplication(profile, options);
