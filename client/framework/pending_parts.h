@@ -1,0 +1,207 @@
+// Stand-ins for the pieces the application object owns that are being built elsewhere: local game
+// data, server data record, graphics manager, widgets, banners, notice ticker and video player. Each
+// keeps the name and the calls the application makes, with the least behaviour start-up needs. This
+// header goes once the real classes are in; the application includes only it for them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/paths.h"
+
+class CLzhCodec {};
+
+// Local game tables; here only what start-up, switching and the hit-rate table need.
+class CGameData {
+public:
+    static constexpr int kHitRateEntries = 1000;
+    struct HitRate {
+        std::uint32_t count = 0;
+        std::uint32_t milliseconds = 0;
+    };
+
+    explicit CGameData(CLzhCodec*) { m_bLoaded = 1; }
+    void CountVisit(int mode) { if (mode >= 0 && mode < kHitRateEntries) ++m_aHitRate[mode].count; }
+    void AddMilliseconds(int mode, std::uint32_t ms) { if (mode >= 0 && mode < kHitRateEntries) m_aHitRate[mode].milliseconds += ms; }
+    void ClearHitRates() { for (auto& entry : m_aHitRate) entry = {}; }
+    void SaveHitRate() {}
+
+    int m_bLoaded = 0;
+    int m_iLanguage = 3;
+    int m_iClientVersion = 0;
+    int m_iOptMusic = 1;
+    int m_iOptEffects = 1;
+    HitRate m_aHitRate[kHitRateEntries];
+};
+
+// What the servers told the client; here the own login, the server list and the four-word table flag.
+class CServerData {
+public:
+    static constexpr int kZones = 3;
+    static constexpr int kServerRows = 16;
+    struct ServerRow {
+        std::uint8_t address[4] = {};
+        int portBase = 0;
+        int portCount = 0;
+    };
+
+    void Init(CLzhCodec*)
+    {
+        // The four-word table must be present; its content is the data issue's.
+        if (FILE* f = std::fopen(platform::DataPath("fourword.dat").c_str(), "rb")) {
+            m_bFourWordLoaded = std::fgetc(f) != EOF;
+            std::fclose(f);
+        }
+    }
+    void Release() {}
+
+    int m_bFourWordLoaded = 0;
+    char m_szMyId[13] = {};
+    char m_szMyPassword[13] = {};
+    int m_aiGameServerIp[4] = {};
+    int m_iServerIndex = 0;
+    int m_iBgmId = 0;
+    int m_aiServerCount[kZones] = {};
+    ServerRow m_aServers[kZones][kServerRows];
+};
+
+// The span renderer and picture store; here it only clears the frame it composes.
+class CGraphicsManager {
+public:
+    CGraphicsManager(CLzhCodec*, CLzhCodec*, int width, int height) : m_iWidth(width), m_iHeight(height) {}
+    void BeginFrame() {}
+    int LoadPictures(const char*, int) { return 0; }
+    void UnloadPictures(int) {}
+    void DrawPicture(int, int, int, int = 0) {}
+    void SetBrightness(int percent) { m_iBrightness = percent; }
+    void ComposeFrame(void* pixels, int pitch, int bytesPerPixel) { Clear(pixels, pitch, bytesPerPixel); }
+    void ComposeFrameShifted(void* pixels, int pitch, int bytesPerPixel, int) { Clear(pixels, pitch, bytesPerPixel); }
+    void LoadFonts() {}
+
+    int m_iBrightness = 100;
+
+private:
+    void Clear(void* pixels, int pitch, int bytesPerPixel)
+    {
+        for (int y = 0; y < m_iHeight; ++y)
+            std::memset(static_cast<std::uint8_t*>(pixels) + static_cast<std::size_t>(y) * pitch, 0,
+                        static_cast<std::size_t>(m_iWidth) * bytesPerPixel);
+    }
+    int m_iWidth;
+    int m_iHeight;
+};
+
+class CCursor {
+public:
+    explicit CCursor(int shape) : m_iShape(shape) {}
+    void SetShape(int shape) { m_iShape = shape; }
+    void SetPos(int x, int y) { m_iX = x; m_iY = y; }
+    void Draw() {}
+    int m_iShape;
+    int m_iX = 0, m_iY = 0;
+};
+
+// Widget events: a button click (kind 1) with its widget id.
+class CUiEventQueue {
+public:
+    static constexpr int kClick = 1;
+    void Post(int kind, int id) { m_iKind = kind; m_iId = id; }
+    bool Take(int& kind, int& id)
+    {
+        if (!m_iKind) return false;
+        kind = m_iKind; id = m_iId; m_iKind = 0;
+        return true;
+    }
+private:
+    int m_iKind = 0, m_iId = 0;
+};
+
+class CPushButtonList {
+public:
+    void OnMouseMove(int, int) {}
+    void OnMouseDown(int, int) {}
+    void OnMouseUp(int, int) {}
+    void Draw(int) {}
+    void Create(int id) { m_iButton = id; m_bEnabled = 1; }
+    void Enable(int id, int enabled) { if (id == m_iButton) m_bEnabled = enabled; }
+    int IsEnabled(int id) const { return id == m_iButton && m_bEnabled; }
+    void Clear() { m_iButton = 0; m_bEnabled = 0; }
+private:
+    int m_iButton = 0, m_bEnabled = 0;
+};
+
+class CMsgDialogList {
+public:
+    int IsOpen() const { return m_iOpen; }
+    void CloseTop() { m_iOpen = 0; }
+    void Drag(int, int) {}
+    void Tick() { if (m_iOpen && m_iSeconds > 0 && --m_iSeconds == 0) m_iOpen = 0; }
+    void ShowPicture(int picture, int, int, int seconds) { m_iPicture = picture; m_iSeconds = seconds; m_iOpen = 1; }
+    void Draw() {}
+    void Clear() { m_iOpen = 0; }
+    int m_iPicture = 0;
+private:
+    int m_iOpen = 0, m_iSeconds = 0;
+};
+
+class CKeyState {
+public:
+    void Clear() {}
+    void OnKeyMessage(std::uint32_t, std::uintptr_t, std::intptr_t) {}
+};
+
+class CEditHost {
+public:
+    void SetFocus() {}
+    void ClearText() {}
+    void SetLanguage(int language) { m_iLanguage = language; }
+    int m_iLanguage = 0;
+};
+
+class CTextFieldList {
+public:
+    void OnKeyDown(std::uintptr_t) {}
+    void OnChar() {}
+    void OnMouseDown(int, int) {}
+    void Draw() {}
+    void Clear() {}
+};
+
+class CComboBoxList {
+public:
+    void OnMouseMove(int, int) {}
+    void OnMouseDown(int, int) {}
+    void OnMouseUp(int, int) {}
+    void Draw() {}
+};
+
+class CBannerRotator {
+public:
+    void Tick() {}
+    void DrawStrip() {}
+    std::string CurrentLink() const { return {}; }
+};
+
+class CBannerLinks {
+public:
+    std::string Link(int) const { return {}; }
+};
+
+class CMiniNotice {
+public:
+    void Load() {}
+};
+
+// The intro movie's player: no video is played here, so opening always fails.
+class CVideoPlayer {
+public:
+    bool Open(const char*) { return false; }
+    void Stop() {}
+    void Close() {}
+};
+
+inline CBannerRotator g_BannerRotator;
+inline CBannerLinks g_BannerLinks;
+inline CMiniNotice g_MiniNotice;

@@ -1,0 +1,235 @@
+#include "client/screens/small_screens.h"
+
+#include "client/framework/game_app.h"
+#include "client/framework/sound_system.h"
+#include "platform/window.h"
+
+CVideoPlayer* g_pMoviePlayer = nullptr;
+
+namespace {
+
+constexpr int kScreenPictures = 1000;
+constexpr int kInfoPictures = 900;
+constexpr int kErrorTextPictures = 300;
+constexpr int kLogoSound = 50;
+constexpr int kFullBrightness = 100;
+constexpr int kBrightnessStep = 4;   // percent per tick of a logo fade
+constexpr int kFadeTicks = 25;
+
+bool IsKeyOrClick(std::uint32_t message)
+{
+    return message == platform::WM_KEYDOWN || message == platform::WM_LBUTTONDOWN;
+}
+
+// Clears the frame, unloads the screen's pictures and forgets every widget.
+void LeaveSimpleScreen(bool infoPictures)
+{
+    CGameApp& app = *g_pApp;
+    app.m_pGraphics->BeginFrame();
+    if (infoPictures) app.m_pGraphics->UnloadPictures(kInfoPictures);
+    app.m_pGraphics->UnloadPictures(kScreenPictures);
+    app.m_pTextFields->Clear();
+    app.m_pButtons->Clear();
+    app.m_pDialogs->Clear();
+}
+
+void SetBrightness(int percent) { g_pApp->m_pGraphics->SetBrightness(percent); }
+
+}  // namespace
+
+void GLogoMode::SetGameMode()
+{
+    g_pApp->m_pGraphics->LoadPictures("logo.i16", kScreenPictures);
+    g_pApp->m_pSound->LoadEffect(kLogoSound, "logo.wav");
+    g_pApp->m_pSound->PlayEffect(kLogoSound, 0);
+    m_iLogoState = 0;
+    m_iAnimTicks = 0;
+}
+
+void GLogoMode::EndGameMode()
+{
+    LeaveSimpleScreen(false);
+    g_pApp->m_pSound->RemoveEffect(kLogoSound);
+}
+
+void GLogoMode::Next(int state)
+{
+    m_iAnimTicks = 0;
+    m_iLogoState = state;
+}
+
+void GLogoMode::Update()
+{
+    ++m_iAnimTicks;
+    switch (m_iLogoState) {
+    case 0:
+        if (m_iAnimTicks > 10) Next(1);
+        break;
+    case 1:
+        SetBrightness(kBrightnessStep * m_iAnimTicks);
+        if (m_iAnimTicks >= kFadeTicks) Next(2);
+        break;
+    case 2:
+        if (m_iAnimTicks > 30) Next(3);
+        break;
+    case 3:
+        SetBrightness(kBrightnessStep * (kFadeTicks - m_iAnimTicks));
+        if (m_iAnimTicks >= kFadeTicks) Next(4);
+        break;
+    case 4:
+        SetBrightness(kBrightnessStep * m_iAnimTicks);
+        if (m_iAnimTicks >= kFadeTicks) Next(5);
+        break;
+    case 5:
+        if (m_iAnimTicks > 20) Next(6);
+        break;
+    case 6:
+        SetBrightness(kBrightnessStep * (kFadeTicks - m_iAnimTicks));
+        if (m_iAnimTicks >= kFadeTicks) Next(kRequestState);
+        break;
+    case kRequestState:
+        SetBrightness(kFullBrightness);
+        m_iLogoState = kDoneState;
+        g_pApp->RequestMode(kModeServer);
+        break;
+    default:
+        break;
+    }
+}
+
+void GLogoMode::Draw()
+{
+    g_pApp->m_pGraphics->BeginFrame();
+    if (m_iLogoState >= 1 && m_iLogoState <= 3) g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0);
+}
+
+void GLogoMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
+{
+    if (!IsKeyOrClick(message) || m_iLogoState >= kRequestState) return;
+    SetBrightness(kFullBrightness);
+    m_iAnimTicks = 0;
+    m_iLogoState = kRequestState;
+}
+
+void GNoticeMode::SetGameMode()
+{
+    m_iAnimTicks = 0;
+    g_pApp->m_pGraphics->LoadPictures("notice.i16", kScreenPictures);
+}
+
+void GNoticeMode::EndGameMode() { LeaveSimpleScreen(false); }
+
+void GNoticeMode::Update()
+{
+    if (++m_iAnimTicks == kShowTicks) g_pApp->RequestMode(kModeServer);
+}
+
+void GNoticeMode::Draw()
+{
+    g_pApp->m_pGraphics->BeginFrame();
+    g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0);
+}
+
+void GNoticeMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
+{
+    if (IsKeyOrClick(message) && m_iAnimTicks < kShowTicks) m_iAnimTicks = kShowTicks - 1;
+}
+
+namespace {
+
+void StopMovie()
+{
+    if (!g_pMoviePlayer) return;
+    g_pMoviePlayer->Stop();
+    g_pMoviePlayer->Close();
+    delete g_pMoviePlayer;
+    g_pMoviePlayer = nullptr;
+}
+
+}  // namespace
+
+void GMovieMode::SetGameMode()
+{
+    g_pMoviePlayer = new CVideoPlayer;
+    if (!g_pMoviePlayer->Open("test.avi")) {
+        // A movie that cannot be played is skipped.
+        StopMovie();
+        g_pApp->RequestMode(kModeServer);
+    }
+}
+
+void GMovieMode::EndGameMode()
+{
+    StopMovie();
+    g_pApp->m_pGraphics->BeginFrame();
+}
+
+void GMovieMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
+{
+    if (!IsKeyOrClick(message)) return;
+    StopMovie();
+    g_pApp->RequestMode(kModeServer);
+}
+
+void GExitMode::SetGameMode()
+{
+    g_pApp->m_pGraphics->LoadPictures("zucomix.i16", kScreenPictures);
+    m_iAnimTicks = 0;
+}
+
+void GExitMode::EndGameMode() { LeaveSimpleScreen(true); }
+
+void GExitMode::Update()
+{
+    if (++m_iAnimTicks > 0) g_pApp->m_bClosing = 1;
+}
+
+void GExitMode::Draw()
+{
+    g_pApp->m_pGraphics->BeginFrame();
+    if (g_pApp->m_bActive) g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0);
+}
+
+void GExitMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
+{
+    if (IsKeyOrClick(message) && m_iAnimTicks > 0) g_pApp->m_bClosing = 1;
+}
+
+void GErrorMode::SetGameMode()
+{
+    CGameApp& app = *g_pApp;
+    app.m_iInfoFrames = 4 * app.m_pGraphics->LoadPictures("cinfo01.i16", kInfoPictures);
+    app.m_pGraphics->LoadPictures("Error.i16", kScreenPictures);
+    app.m_pButtons->Create(kCloseButton);
+    app.m_pDialogs->ShowPicture(kErrorTextPictures + app.m_iErrorCode, platform::kFrameWidth / 2,
+                                platform::kFrameHeight / 2, kDialogSeconds);
+    app.m_pGraphics->SetBrightness(kFullBrightness);
+}
+
+void GErrorMode::EndGameMode() { LeaveSimpleScreen(true); }
+
+void GErrorMode::Update()
+{
+    int kind = 0, id = 0;
+    while (g_pApp->m_pEvents->Take(kind, id)) {
+        if (kind == CUiEventQueue::kClick && id == kCloseButton) {
+            g_pApp->m_pButtons->Enable(kCloseButton, 0);
+            g_pApp->m_bClosing = 1;
+        }
+    }
+}
+
+void GErrorMode::Draw()
+{
+    if (!g_pApp->m_bActive) return;
+    g_pApp->m_pGraphics->BeginFrame();
+    g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0);
+}
+
+void GErrorMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM)
+{
+    // Ctrl+X closes the program as the button does.
+    if (message == platform::WM_KEYUP && wParam == 'X' && g_pApp->m_hWnd->IsKeyHeld(platform::VK_CONTROL) &&
+        g_pApp->m_pButtons->IsEnabled(kCloseButton))
+        g_pApp->m_pEvents->Post(CUiEventQueue::kClick, kCloseButton);
+}
