@@ -54,6 +54,26 @@ const std::vector<Input>& Inputs()
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Runs ours, then the peer, once per iteration; the benchmark's time is ours. Returns peer / ours.
+template <class Ours, class Peer>
+double TimeAgainstPeer(benchmark::State& state, std::size_t bytes, Ours ours, Peer peer)
+{
+    double oursTotal = 0;
+    double peerTotal = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours();
+        const auto t1 = Clock::now();
+        peer();
+        const auto t2 = Clock::now();
+        oursTotal += Seconds(t1 - t0);
+        peerTotal += Seconds(t2 - t1);
+        state.SetIterationTime(Seconds(t1 - t0));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+    return oursTotal > 0 ? peerTotal / oursTotal : 0;
+}
+
 void BM_Decode(benchmark::State& state)
 {
     const Input& input = Inputs()[static_cast<std::size_t>(state.range(0))];
@@ -61,22 +81,13 @@ void BM_Decode(benchmark::State& state)
     CLzhCodec codec;
     const Bytes packed = codec.Compress(input.data);
     Bytes out(input.data.size());
-    double ours = 0;
-    double peer = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        codec.Decompress(out.data(), packed.data(), packed.size(), out.size());
-        benchmark::DoNotOptimize(out.data());
-        const auto t1 = Clock::now();
-        auto theirs = lhasapeer::Decode(packed, out.size());
-        benchmark::DoNotOptimize(theirs);
-        const auto t2 = Clock::now();
-        ours += Seconds(t1 - t0);
-        peer += Seconds(t2 - t1);
-        state.SetIterationTime(Seconds(t1 - t0));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.data.size()));
-    state.counters["ratio_vs_lhasa"] = ours > 0 ? peer / ours : 0;
+    state.counters["ratio_vs_lhasa"] = TimeAgainstPeer(
+        state, input.data.size(),
+        [&] {
+            codec.Decompress(out.data(), packed.data(), packed.size(), out.size());
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] { benchmark::DoNotOptimize(lhasapeer::Decode(packed, out.size())); });
 }
 
 void BM_Encode(benchmark::State& state)
@@ -85,22 +96,13 @@ void BM_Encode(benchmark::State& state)
     state.SetLabel(input.name);
     CLzhCodec codec;
     Bytes packed;
-    double ours = 0;
-    double peer = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        packed = codec.Compress(input.data);
-        benchmark::DoNotOptimize(packed.data());
-        const auto t1 = Clock::now();
-        auto theirs = lhasapeer::Decode(packed, input.data.size());
-        benchmark::DoNotOptimize(theirs);
-        const auto t2 = Clock::now();
-        ours += Seconds(t1 - t0);
-        peer += Seconds(t2 - t1);
-        state.SetIterationTime(Seconds(t1 - t0));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.data.size()));
-    state.counters["ratio_vs_lhasa_decode"] = ours > 0 ? peer / ours : 0;
+    state.counters["ratio_vs_lhasa_decode"] = TimeAgainstPeer(
+        state, input.data.size(),
+        [&] {
+            packed = codec.Compress(input.data);
+            benchmark::DoNotOptimize(packed.data());
+        },
+        [&] { benchmark::DoNotOptimize(lhasapeer::Decode(packed, input.data.size())); });
     if (!input.independent.empty())
         state.counters["size_ratio_vs_jlha"] = static_cast<double>(packed.size()) / static_cast<double>(input.independent.size());
 }

@@ -4,6 +4,7 @@
 
 #include "client/framework/local_file.h"
 #include "client/framework/lzh_codec.h"
+#include "client/framework/text_field.h"
 
 using namespace gametables;
 
@@ -32,13 +33,6 @@ constexpr int kDelayConstantC10 = 10;
 
 // How much of its block a companion file's length selects.
 std::size_t UsedLength(std::uint64_t fileLength) { return static_cast<std::size_t>(std::min<std::uint64_t>(fileLength, kBlockCapacity)); }
-
-// Length of a zero-terminated text in a fixed field of `size` bytes.
-std::size_t FieldLength(const char* field, std::size_t size)
-{
-    const void* zero = std::memchr(field, 0, size);
-    return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : size;
-}
 
 // Length of a name cut at its first blank (or zero) within `limit` bytes.
 std::size_t NameLength(std::string_view name, std::size_t limit)
@@ -232,25 +226,21 @@ void CGameData::WriteExcluded()
     WriteLocalFile(kExcludedFile, packed);   // a file that cannot be written is skipped
 }
 
-void CGameData::UnpackCharacterTable()
+void CGameData::UnpackTable(const std::vector<std::uint8_t>& packed, void* out, std::size_t size)
 {
-    if (m_aPackedCharacters.empty()) {
-        std::memset(m_aCharacters, 0, sizeof m_aCharacters);
+    // After SaveHitRates has freed the packed tables they read as zeros.
+    if (packed.empty() || !m_pCodec) {
+        std::memset(out, 0, size);
         return;
     }
-    Unpack(m_aPackedCharacters, m_aCharacters, sizeof m_aCharacters);
+    Unpack(packed, out, size);
 }
+
+void CGameData::UnpackCharacterTable() { UnpackTable(m_aPackedCharacters, m_aCharacters, sizeof m_aCharacters); }
 
 void CGameData::WipeCharacterTable() { std::memset(m_aCharacters, kWipeByte, sizeof m_aCharacters); }
 
-void CGameData::UnpackItemTable()
-{
-    if (m_aPackedItems.empty()) {
-        std::memset(m_aItems, 0, sizeof m_aItems);
-        return;
-    }
-    Unpack(m_aPackedItems, m_aItems, sizeof m_aItems);
-}
+void CGameData::UnpackItemTable() { UnpackTable(m_aPackedItems, m_aItems, sizeof m_aItems); }
 
 void CGameData::WipeItemTable() { std::memset(m_aItems, kWipeByte, sizeof m_aItems); }
 
@@ -258,7 +248,7 @@ CharacterRecord CGameData::ReadCharacterRecord(int tankType)
 {
     // Tank type n has row n - 1.
     const int row = tankType - 1;
-    if (row < 0 || row >= kCharacterRows || !m_pCodec) return {};
+    if (row < 0 || row >= kCharacterRows) return {};
     UnpackCharacterTable();
     const CharacterRecord r = CharacterRecord::Parse(m_aCharacters[row]);
     WipeCharacterTable();
@@ -267,7 +257,7 @@ CharacterRecord CGameData::ReadCharacterRecord(int tankType)
 
 ItemRecord CGameData::ReadItemRecord(int index)
 {
-    if (index < 0 || index >= kItemRecords || !m_pCodec) return {};
+    if (index < 0 || index >= kItemRecords) return {};
     UnpackItemTable();
     const ItemRecord r = ItemRecord::Parse(m_aItems[index]);
     WipeItemTable();

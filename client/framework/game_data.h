@@ -105,6 +105,7 @@ private:
     void WriteExcluded();
     std::vector<std::uint8_t> Pack(const void* bytes, std::size_t size);
     void Unpack(std::span<const std::uint8_t> packed, void* out, std::size_t size);
+    void UnpackTable(const std::vector<std::uint8_t>& packed, void* out, std::size_t size);
 };
 
 template <class Tank>

@@ -197,40 +197,28 @@ void CLzhCodec::ReadBlockHeader(DecodeState& s)
     ReadPtLen(s, kNP, kPBit, -1);
 }
 
-// Symbol of the pt tables (code lengths while a block header is read, positions afterwards).
-unsigned CLzhCodec::DecodeP(DecodeState& s)
+// One symbol through a direct table and, for longer codes, the tree below it (nodes from `symbols`).
+unsigned CLzhCodec::DecodeSymbol(DecodeState& s, const std::uint32_t* table, int tableBits, unsigned symbols)
 {
     s.Refill();
-    const std::uint32_t e = m_aPtTable[s.Peek(kPtTableBits)];
+    const std::uint32_t e = table[s.Peek(tableBits)];
     if ((e & kTreeEntry) == 0) {
         s.Skip(static_cast<int>(e >> 16));
         return e & 0xFFFF;
     }
-    s.Skip(kPtTableBits);
+    s.Skip(tableBits);
     unsigned c = e & 0xFFFF;
-    while (c >= m_uPtSymbols) {
+    while (c >= symbols) {
         c = (s.bits >> 63) ? m_aRight[c] : m_aLeft[c];
         s.Skip(1);
     }
     return c;
 }
 
-unsigned CLzhCodec::DecodeC(DecodeState& s)
-{
-    s.Refill();
-    const std::uint32_t e = m_aCTable[s.Peek(kCTableBits)];
-    if ((e & kTreeEntry) == 0) {
-        s.Skip(static_cast<int>(e >> 16));
-        return e & 0xFFFF;
-    }
-    s.Skip(kCTableBits);
-    unsigned c = e & 0xFFFF;
-    while (c >= static_cast<unsigned>(kNC)) {
-        c = (s.bits >> 63) ? m_aRight[c] : m_aLeft[c];
-        s.Skip(1);
-    }
-    return c;
-}
+// Symbol of the pt tables (code lengths while a block header is read, positions afterwards).
+unsigned CLzhCodec::DecodeP(DecodeState& s) { return DecodeSymbol(s, m_aPtTable, kPtTableBits, m_uPtSymbols); }
+
+unsigned CLzhCodec::DecodeC(DecodeState& s) { return DecodeSymbol(s, m_aCTable, kCTableBits, kNC); }
 
 void CLzhCodec::Decompress(std::uint8_t* dst, const std::uint8_t* src, std::size_t packedLen, std::size_t outLen)
 {

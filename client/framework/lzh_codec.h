@@ -62,6 +62,7 @@ private:
     void ReadBlockHeader(DecodeState& s);
     void ReadPtLen(DecodeState& s, int nn, int nbit, int iSpecial);
     void ReadCLen(DecodeState& s);
+    unsigned DecodeSymbol(DecodeState& s, const std::uint32_t* table, int tableBits, unsigned symbols);
     unsigned DecodeC(DecodeState& s);
     unsigned DecodeP(DecodeState& s);
 

@@ -262,34 +262,49 @@ private:
         std::fill(m_pFreq, m_pFreq + kNP, 0);
     }
 
-    void CountTFreq()
+    // Code lengths of the literal/length set up to the last one in use.
+    int UsedCLenCount() const
     {
-        std::fill(m_tFreq, m_tFreq + kNT, 0);
         int n = kNC;
         while (n > 0 && m_cLen[n - 1] == 0) n--;
+        return n;
+    }
+
+    // The literal/length code lengths as code-length symbols, each with its extra bits: 0 = one zero
+    // length, 1 = 3 to 18 zeros (4 bits), 2 = 20 or more zeros (9 bits), k + 2 = length k.
+    template <class Emit>
+    void ForEachCLenSymbol(Emit emit) const
+    {
+        const int n = UsedCLenCount();
         int i = 0;
         while (i < n) {
             const int k = m_cLen[i++];
-            if (k == 0) {
-                int count = 1;
-                while (i < n && m_cLen[i] == 0) {
-                    i++;
-                    count++;
-                }
-                if (count <= 2) {
-                    m_tFreq[0] = static_cast<std::uint16_t>(m_tFreq[0] + count);
-                } else if (count <= 18) {
-                    m_tFreq[1]++;
-                } else if (count == 19) {
-                    m_tFreq[0]++;
-                    m_tFreq[1]++;
-                } else {
-                    m_tFreq[2]++;
-                }
+            if (k != 0) {
+                emit(k + 2, 0, 0u);
+                continue;
+            }
+            int count = 1;
+            while (i < n && m_cLen[i] == 0) {
+                i++;
+                count++;
+            }
+            if (count <= 2) {
+                for (int z = 0; z < count; ++z) emit(0, 0, 0u);
+            } else if (count <= 18) {
+                emit(1, 4, static_cast<unsigned>(count - 3));
+            } else if (count == 19) {
+                emit(0, 0, 0u);
+                emit(1, 4, 15u);
             } else {
-                m_tFreq[k + 2]++;
+                emit(2, CLzhCodec::kCBit, static_cast<unsigned>(count - 20));
             }
         }
+    }
+
+    void CountTFreq()
+    {
+        std::fill(m_tFreq, m_tFreq + kNT, 0);
+        ForEachCLenSymbol([this](int symbol, int, unsigned) { m_tFreq[symbol]++; });
     }
 
     void WritePtLen(int n, int nbit, int iSpecial)
@@ -313,35 +328,11 @@ private:
 
     void WriteCLen()
     {
-        int n = kNC;
-        while (n > 0 && m_cLen[n - 1] == 0) n--;
-        m_out.Put(CLzhCodec::kCBit, static_cast<unsigned>(n));
-        int i = 0;
-        while (i < n) {
-            const int k = m_cLen[i++];
-            if (k == 0) {
-                int count = 1;
-                while (i < n && m_cLen[i] == 0) {
-                    i++;
-                    count++;
-                }
-                if (count <= 2) {
-                    for (int z = 0; z < count; ++z) m_out.Put(m_ptLen[0], m_ptCode[0]);
-                } else if (count <= 18) {
-                    m_out.Put(m_ptLen[1], m_ptCode[1]);
-                    m_out.Put(4, static_cast<unsigned>(count - 3));
-                } else if (count == 19) {
-                    m_out.Put(m_ptLen[0], m_ptCode[0]);
-                    m_out.Put(m_ptLen[1], m_ptCode[1]);
-                    m_out.Put(4, 15);
-                } else {
-                    m_out.Put(m_ptLen[2], m_ptCode[2]);
-                    m_out.Put(CLzhCodec::kCBit, static_cast<unsigned>(count - 20));
-                }
-            } else {
-                m_out.Put(m_ptLen[k + 2], m_ptCode[k + 2]);
-            }
-        }
+        m_out.Put(CLzhCodec::kCBit, static_cast<unsigned>(UsedCLenCount()));
+        ForEachCLenSymbol([this](int symbol, int extraBits, unsigned extra) {
+            m_out.Put(m_ptLen[symbol], m_ptCode[symbol]);
+            m_out.Put(extraBits, extra);
+        });
     }
 
     void EncodeC(unsigned c) { m_out.Put(m_cLen[c], m_cCode[c]); }

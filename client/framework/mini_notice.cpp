@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "client/framework/local_file.h"
+#include "client/framework/text_field.h"
 
 CMiniNotice g_MiniNotice;
 
@@ -18,31 +19,6 @@ constexpr std::string_view kColorCall = "COLOR(";
 constexpr std::string_view kNoticeCall = "NOTICE(";
 constexpr int kWaitKind = 0;
 constexpr int kPlayKind = 1;
-
-bool IsLeadByte(unsigned char c) { return c >= 0x80; }
-bool IsTrailByte(unsigned char c) { return c >= 0x40; }
-
-// Copies src into a zero-terminated field of `size` bytes, cut on a character boundary.
-void CopyText(char* field, std::size_t size, std::string_view src)
-{
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < src.size();) {
-        const bool pair = IsLeadByte(static_cast<unsigned char>(src[i])) && i + 1 < src.size() &&
-                          IsTrailByte(static_cast<unsigned char>(src[i + 1]));
-        const std::size_t width = pair ? 2 : 1;
-        if (n + width > size - 1) break;
-        std::memcpy(field + n, src.data() + i, width);
-        n += width;
-        i += width;
-    }
-    field[n] = '\0';
-}
-
-std::size_t FieldLength(const char* field, std::size_t size)
-{
-    const void* zero = std::memchr(field, 0, size);
-    return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : size;
-}
 
 // A number with leading blanks skipped, an optional sign and digits; saturates at the int range.
 int Number(const char* text)
@@ -116,9 +92,7 @@ int CMiniNotice::ReadArgs(std::string_view text, std::size_t at)
         }
         if (c == '"') inQuote = !inQuote;
         // Bytes past an argument's room are dropped, a two-byte character whole.
-        const bool pair = IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size() &&
-                          IsTrailByte(static_cast<unsigned char>(text[i + 1]));
-        const std::size_t width = pair ? 2 : 1;
+        const std::size_t width = CharacterWidth(text, i);
         if (count < kMaxArgs && length + width <= kArgBytes - 1) {
             std::memcpy(m_aszArgs[count] + length, text.data() + i, width);
             length += width;
@@ -160,7 +134,7 @@ void CMiniNotice::Parse(std::string_view text)
         char(*texts)[kTextBytes] = kind == kWaitKind ? m_aszWaitText[*count] : m_aszPlayText[*count];
         for (int line = 0; line < (args - 1) / 2 && line < kMaxLines; ++line) {
             slots[line] = static_cast<std::uint8_t>(Number(m_aszArgs[1 + 2 * line]));
-            CopyText(texts[line], kTextBytes, QuotedText(m_aszArgs[2 + 2 * line]));
+            CopyTextField(texts[line], kTextBytes, QuotedText(m_aszArgs[2 + 2 * line]));
         }
         ++*count;
     }
