@@ -187,6 +187,26 @@ TEST(DatagenTest, IpDatSpreadsEachValueOneBitPerByteInTheSettingsLayout)
     EXPECT_EQ(high, 0x12);
 }
 
+TEST(DatagenTest, MkdataIpDatFollowsTheSettingsFileItIsGiven)
+{
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "client.cfg", std::string("ipdat_bit_positions = 76543210\n"));
+    const std::string out = (dir / "ip.dat").string();
+    ASSERT_EQ(testsupport::RunProgram({testsupport::BinPath("mkdata").string(), "ipdat", "--settings",
+                                       (dir / "client.cfg").string(), out, "10.1.2.3:4567"})
+                  .exitCode,
+              0);
+    const std::string text = testsupport::ReadFile(out);
+    const Bytes file(text.begin(), text.end());
+    const BrokerRecord r = ReadIpDatRecord(file, 5 * 48, {7, 6, 5, 4, 3, 2, 1, 0});
+    EXPECT_EQ(r.address, (std::array<std::uint8_t, 4>{10, 1, 2, 3}));
+    EXPECT_EQ(r.port, 4567);
+    EXPECT_EQ(testsupport::RunProgram({testsupport::BinPath("mkdata").string(), "ipdat", "--settings",
+                                       (dir / "missing.cfg").string(), out})
+                  .exitCode,
+              2);
+}
+
 TEST(DatagenTest, SmallStartUpFiles)
 {
     EXPECT_EQ(BuildTextLines({"127.0.0.1", "10.0.0.2"}), (Bytes{'1', '2', '7', '.', '0', '.', '0', '.', '1', '\r', '\n', '1', '0', '.', '0', '.', '0', '.', '2', '\r', '\n'}));

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/settings.h"
 #include "tools/mkdata/cmd/demo_parts.h"
 #include "tools/mkdata/command.h"
 
@@ -11,12 +12,30 @@ std::vector<MkdataDemoPart>& MkdataDemoParts()
     return parts;
 }
 
+bool TakeSettingsOption(std::vector<std::string>& args, const char* command)
+{
+    if (args.empty() || args[0] != "--settings") return true;
+    if (args.size() < 2 || !std::filesystem::is_regular_file(args[1])) {
+        std::fprintf(stderr, "mkdata %s: --settings needs an existing settings file\n", command);
+        return false;
+    }
+    std::vector<std::string> messages;
+    const platform::Settings settings = platform::LoadSettings(args[1], &messages);
+    for (const auto& m : messages) std::fprintf(stderr, "mkdata %s: %s\n", command, m.c_str());
+    if (!messages.empty()) return false;
+    platform::SetCurrentSettings(settings);
+    args.erase(args.begin(), args.begin() + 2);
+    return true;
+}
+
 namespace {
 
-int RunDemo(const std::vector<std::string>& args)
+int RunDemo(const std::vector<std::string>& arguments)
 {
+    std::vector<std::string> args = arguments;
+    if (!TakeSettingsOption(args, "demo")) return 2;
     if (args.size() != 1) {
-        std::fputs("usage: mkdata demo DIR\n", stderr);
+        std::fputs("usage: mkdata demo [--settings FILE] DIR\n", stderr);
         return 2;
     }
     const std::filesystem::path dir = args[0];
@@ -39,6 +58,7 @@ int RunDemo(const std::vector<std::string>& args)
     return 0;
 }
 
-const MkdataCommandRegistrar kDemo({"demo", "DIR", "writes the demo data set (every format made so far) into DIR", RunDemo});
+const MkdataCommandRegistrar kDemo({"demo", "[--settings FILE] DIR",
+                                    "writes the demo data set (every format made so far) into DIR", RunDemo});
 
 }  // namespace

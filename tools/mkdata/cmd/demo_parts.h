@@ -13,6 +13,10 @@ struct MkdataDemoPart {
 
 std::vector<MkdataDemoPart>& MkdataDemoParts();
 
+// Takes a leading "--settings FILE" off args and makes that file's settings current (the layout of
+// ip.dat and the broker port come from them); false with a message when the file has errors.
+bool TakeSettingsOption(std::vector<std::string>& args, const char* command);
+
 struct MkdataDemoRegistrar {
     explicit MkdataDemoRegistrar(MkdataDemoPart part) { MkdataDemoParts().push_back(std::move(part)); }
 };

@@ -42,10 +42,12 @@ int Write(const char* command, const std::string& path, const Bytes& bytes)
     return 1;
 }
 
-int RunIpDat(const std::vector<std::string>& args)
+int RunIpDat(const std::vector<std::string>& arguments)
 {
+    std::vector<std::string> args = arguments;
+    if (!TakeSettingsOption(args, "ipdat")) return 2;
     if (args.empty()) {
-        std::fputs("usage: mkdata ipdat FILE [A.B.C.D:PORT]...\n", stderr);
+        std::fputs("usage: mkdata ipdat [--settings FILE] FILE [A.B.C.D:PORT]...\n", stderr);
         return 2;
     }
     std::vector<BrokerRecord> records;
@@ -99,7 +101,7 @@ bool WriteDemoStartupFiles(const std::filesystem::path& dir, std::string* error)
            WriteDataFile(dir / "fourword.dat", BuildFourWordFile(FourWordTable({"demo", "word", "list"})), error);
 }
 
-const MkdataCommandRegistrar kIpDat({"ipdat", "FILE [A.B.C.D:PORT]...",
+const MkdataCommandRegistrar kIpDat({"ipdat", "[--settings FILE] FILE [A.B.C.D:PORT]...",
                                      "writes ip.dat (864 bytes; records repeat; default 127.0.0.1:41810) in the settings' bit layout",
                                      RunIpDat});
 const MkdataCommandRegistrar kIpChina({"ipchina", "FILE [LINE]...", "writes ip_china.dat, one broker address per line", RunIpChina});
