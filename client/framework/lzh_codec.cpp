@@ -46,22 +46,22 @@ void MakeTable(int nchar, const std::uint8_t* bitlen, int tableBits, std::uint32
             std::fill(table + first, table + first + n, entry);
             continue;
         }
-        // Walk or grow the tree below the table entry, one bit per level.
+        // Walk or grow the tree below the table entry, one code bit per level; the last link is the leaf.
         std::uint32_t* slot = &table[code >> jutBits];
-        std::uint16_t* link = nullptr;
         if ((*slot & kTreeEntry) == 0) {                // not a tree root yet
             if (avail >= nodeLimit) continue;
             left[avail] = right[avail] = 0;
             *slot = kTreeEntry | static_cast<std::uint32_t>(avail++);
         }
+        const int levels = len - tableBits;
         std::uint32_t node = *slot & 0xFFFF;
-        bool ok = true;
-        for (int bit = len - tableBits - 1; bit >= 0; --bit) {
-            link = ((code >> (jutBits - 1 - (len - tableBits - 1 - bit))) & 1) ? &right[node] : &left[node];
-            if (bit == 0) break;
-            if (*link < nchar) {                        // a leaf or an empty link: make a node
+        std::uint16_t* link = nullptr;
+        for (int level = 0; level < levels; ++level) {
+            link = ((code >> (jutBits - 1 - level)) & 1) ? &right[node] : &left[node];
+            if (level + 1 == levels) break;
+            if (*link < nchar) {                        // an empty link: make a node
                 if (avail >= nodeLimit) {
-                    ok = false;
+                    link = nullptr;
                     break;
                 }
                 left[avail] = right[avail] = 0;
@@ -69,7 +69,7 @@ void MakeTable(int nchar, const std::uint8_t* bitlen, int tableBits, std::uint32
             }
             node = *link;
         }
-        if (ok && link) *link = static_cast<std::uint16_t>(ch);
+        if (link) *link = static_cast<std::uint16_t>(ch);
     }
 }
 
