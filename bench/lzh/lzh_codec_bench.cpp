@@ -36,7 +36,7 @@ const std::vector<Input>& Inputs()
 {
     static const std::vector<Input> inputs = [] {
         std::vector<Input> v;
-        for (const char* name : {"text", "plane", "mixed"})
+        for (const char* name : {"text", "plane", "mixed", "table"})
             v.push_back({name, ReadVector(std::string(name) + ".bin"), ReadVector(std::string(name) + ".lh5")});
         Bytes blend;
         for (int level = 0; level < 3; ++level)
@@ -107,8 +107,8 @@ void BM_Encode(benchmark::State& state)
         state.counters["size_ratio_vs_jlha"] = static_cast<double>(packed.size()) / static_cast<double>(input.independent.size());
 }
 
-BENCHMARK(BM_Decode)->DenseRange(0, 4)->UseManualTime();
-BENCHMARK(BM_Encode)->DenseRange(0, 4)->UseManualTime();
+BENCHMARK(BM_Decode)->DenseRange(0, 5)->UseManualTime();
+BENCHMARK(BM_Encode)->DenseRange(0, 5)->UseManualTime();
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +27,7 @@ public:
     static constexpr std::uint8_t kWipeByte = 0xCD;
 
     using StageRecord = std::array<char, gametables::kStageRecordSize>;
+    static_assert(sizeof(StageRecord) == gametables::kStageRecordSize, "stage records are unpacked in place");
 
     CGameData();
 

@@ -2,6 +2,7 @@
 #include "client/framework/lzh_codec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -73,6 +74,12 @@ void MakeTable(int nchar, const std::uint8_t* bitlen, int tableBits, std::uint32
     }
 }
 
+std::uint64_t BigEndian64(std::uint64_t v)
+{
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(v);
+    return v;
+}
+
 }  // namespace
 
 struct CLzhCodec::DecodeState {
@@ -87,8 +94,9 @@ struct CLzhCodec::DecodeState {
     {
         if (bitCount > 56) return;
         if (srcPos + 8 <= srcLen) {
-            std::uint64_t v = 0;
-            for (int i = 0; i < 8; ++i) v = v << 8 | src[srcPos + i];
+            std::uint64_t v;
+            std::memcpy(&v, src + srcPos, sizeof v);
+            v = BigEndian64(v);
             bits |= v >> bitCount;
             const int bytes = (63 - bitCount) >> 3;
             srcPos += static_cast<std::size_t>(bytes);
@@ -129,6 +137,36 @@ CLzhCodec::CLzhCodec()
 }
 
 CLzhCodec::~CLzhCodec() = default;
+
+// One symbol through a direct table and, for longer codes, the tree below it (nodes from `symbols`).
+// Inlined into the decoding loop: it runs once or twice per output code.
+[[gnu::always_inline]] inline unsigned CLzhCodec::DecodeSymbol(DecodeState& s, const std::uint32_t* table, int tableBits, unsigned symbols)
+{
+    s.Refill();
+    const std::uint32_t e = table[s.Peek(tableBits)];
+    if ((e & kTreeEntry) == 0) {
+        s.Skip(static_cast<int>(e >> 16));
+        return e & 0xFFFF;
+    }
+    s.Skip(tableBits);
+    unsigned c = e & 0xFFFF;
+    while (c >= symbols) {
+        c = (s.bits >> 63) ? m_aRight[c] : m_aLeft[c];
+        s.Skip(1);
+    }
+    return c;
+}
+
+// Symbol of the pt tables (code lengths while a block header is read, positions afterwards).
+[[gnu::always_inline]] inline unsigned CLzhCodec::DecodeP(DecodeState& s)
+{
+    return DecodeSymbol(s, m_aPtTable, kPtTableBits, m_uPtSymbols);
+}
+
+[[gnu::always_inline]] inline unsigned CLzhCodec::DecodeC(DecodeState& s)
+{
+    return DecodeSymbol(s, m_aCTable, kCTableBits, kNC);
+}
 
 void CLzhCodec::ReadPtLen(DecodeState& s, int nn, int nbit, int iSpecial)
 {
@@ -196,29 +234,6 @@ void CLzhCodec::ReadBlockHeader(DecodeState& s)
     ReadCLen(s);
     ReadPtLen(s, kNP, kPBit, -1);
 }
-
-// One symbol through a direct table and, for longer codes, the tree below it (nodes from `symbols`).
-unsigned CLzhCodec::DecodeSymbol(DecodeState& s, const std::uint32_t* table, int tableBits, unsigned symbols)
-{
-    s.Refill();
-    const std::uint32_t e = table[s.Peek(tableBits)];
-    if ((e & kTreeEntry) == 0) {
-        s.Skip(static_cast<int>(e >> 16));
-        return e & 0xFFFF;
-    }
-    s.Skip(tableBits);
-    unsigned c = e & 0xFFFF;
-    while (c >= symbols) {
-        c = (s.bits >> 63) ? m_aRight[c] : m_aLeft[c];
-        s.Skip(1);
-    }
-    return c;
-}
-
-// Symbol of the pt tables (code lengths while a block header is read, positions afterwards).
-unsigned CLzhCodec::DecodeP(DecodeState& s) { return DecodeSymbol(s, m_aPtTable, kPtTableBits, m_uPtSymbols); }
-
-unsigned CLzhCodec::DecodeC(DecodeState& s) { return DecodeSymbol(s, m_aCTable, kCTableBits, kNC); }
 
 void CLzhCodec::Decompress(std::uint8_t* dst, const std::uint8_t* src, std::size_t packedLen, std::size_t outLen)
 {

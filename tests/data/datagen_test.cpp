@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "client/framework/game_data.h"
 #include "client/framework/game_tables.h"
 #include "client/framework/lzh_codec.h"
+#include "client/framework/mini_notice.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
 #include "tests/support/test_support.h"
 #include "tools/mkdata/lib/fourword_file.h"
@@ -234,6 +238,19 @@ TEST(DatagenTest, MkdataDemoWritesTheDataSetSoFar)
         EXPECT_TRUE(std::filesystem::exists(dir / "demo" / name)) << name;
     EXPECT_EQ(std::filesystem::file_size(dir / "demo" / "ip.dat"), 864u);
     EXPECT_EQ(std::filesystem::file_size(dir / "demo" / "newlobby_cha.i16"), gametables::kContainerSize);
+
+    // The client's loaders take the set as it is.
+    platform::SetDataFolder((dir / "demo").string());
+    CLzhCodec codec;
+    auto data = std::make_unique<CGameData>();
+    EXPECT_EQ(data->Load(&codec), 1);
+    EXPECT_EQ(data->m_iMapCount, 20);
+    EXPECT_EQ(data->IsFriendName("friend1"), 1);
+    auto ticker = std::make_unique<CMiniNotice>();
+    ticker->Load();
+    EXPECT_GT(ticker->m_iDelay, 0);
+    EXPECT_GT(ticker->m_nWaitCount, 0);
+    platform::SetDataFolder("");
 }
 
 TEST(DatagenTest, MkdataCommandsRefuseBadArguments)
