@@ -25,16 +25,16 @@ bool ParseNumber(std::string_view text, T& out, int base = 10)
 
 // KIND:WxH:RRGGBB[:LABEL] -> a frame: raw frames are labelled boxes, span frames labelled discs on
 // the transparent key colour.
-bool ParseFrame(const std::string& spec, PictureFrame& frame)
+bool ParseFrame(const std::string& text, PictureFrame& frame)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (int i = 0; i < 3; ++i) {
-        const std::size_t colon = spec.find(':', start);
-        parts.push_back(spec.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+        const std::size_t colon = text.find(':', start);
+        parts.push_back(text.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
         if (colon == std::string::npos) break;
         start = colon + 1;
-        if (i == 2) parts.push_back(spec.substr(start));
+        if (i == 2) parts.push_back(text.substr(start));
     }
     if (parts.size() < 3 || (parts[0] != "raw" && parts[0] != "span")) return false;
     const std::size_t x = parts[1].find('x');
