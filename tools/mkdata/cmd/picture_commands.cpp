@@ -95,25 +95,6 @@ int RunPalette(const std::vector<std::string>& args)
     return WriteDataFile(args[0], BuildPaletteFile(DemoPalette(static_cast<std::uint8_t>(kind))), &error) ? 0 : Fail("palette", error);
 }
 
-int RunWave(const std::vector<std::string>& args)
-{
-    constexpr int kMaxMs = 60000;
-    double frequency = 0;
-    int ms = 0;
-    if (args.size() != 3 || !ParseNumber(args[2], ms) || ms < 0 || ms > kMaxMs) {
-        std::fputs("usage: mkdata wav FILE HZ MS\n", stderr);
-        return 2;
-    }
-    try {
-        frequency = std::stod(args[1]);
-    } catch (...) {
-        std::fputs("mkdata wav: HZ must be a number\n", stderr);
-        return 2;
-    }
-    std::string error;
-    return WriteDataFile(args[0], BuildWaveFile(ToneWave(frequency, ms)), &error) ? 0 : Fail("wav", error);
-}
-
 bool WriteDemoSounds(const std::filesystem::path& dir, std::string* error)
 {
     std::vector<std::string> names = {"Select1", "Push1",   "Select2",  "Push2",    "Select3", "Push3",
@@ -136,7 +117,6 @@ bool WriteDemoSounds(const std::filesystem::path& dir, std::string* error)
 const MkdataCommandRegistrar kPicture({"picture", "FILE KIND:WxH:RRGGBB[:LABEL]...",
                                        "writes an .i16 picture file, one frame per argument (KIND raw or span)", RunPicture});
 const MkdataCommandRegistrar kPalette({"palette", "FILE KIND", "writes a .pal palette file (kinds 1 and 2 carry blend tables)", RunPalette});
-const MkdataCommandRegistrar kWave({"wav", "FILE HZ MS", "writes a .wav file holding a tone", RunWave});
 const MkdataDemoRegistrar kDemoSounds({"sounds", WriteDemoSounds});
 
 }  // namespace

@@ -37,7 +37,7 @@ Bytes BuildWaveFile(const WaveFile& wave)
     PutBytes(body, wave.chunkBeforeData);
     if (wave.dataChunk) {
         PutText(body, "data");
-        PutU32(body, static_cast<std::uint32_t>(wave.samples.size()));
+        PutU32(body, wave.declaredDataSize.value_or(static_cast<std::uint32_t>(wave.samples.size())));
         PutBytes(body, wave.samples);
         if (wave.samples.size() % 2) PutU8(body, 0);   // chunks are padded to even length
     }

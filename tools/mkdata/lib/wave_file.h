@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "tools/mkdata/lib/data_file.h"
 
@@ -16,6 +17,7 @@ struct WaveFile {
     Bytes samples;                                 // the sample data as stored
     Bytes chunkBeforeData;                         // a whole chunk (id, size, body) put before "data"
     bool dataChunk = true;
+    std::optional<std::uint32_t> declaredDataSize;  // the size written after "data" (default: the real one)
 };
 
 // A sine tone, 16-bit mono, fading out over its last tenth.
