@@ -1,0 +1,42 @@
+// Small input-method data sets for tests: resource packages holding fonts and pictures whose glyphs and
+// pixels are easy to recognise in the drawn buffers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace imefixture {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A resource package: the count, the directory of names, offsets and lengths, then the data blocks.
+Bytes Package(const std::vector<std::pair<std::string, Bytes>>& entries);
+
+// A Big5 font in which every glyph has only its top-left pixel set, and a Latin font in which every
+// glyph has only its top-left pixel set as well.
+Bytes DotBig5Font();
+Bytes DotLatinFont();
+
+// An 8-bit bitmap file of the given size whose every pixel is `value`.
+Bytes Bitmap(int width, int height, std::uint8_t value);
+
+// Writes wenlex/ime.fnt (the two dot fonts) and, unless `withPictures` is false, wenlex/ime.img with
+// ime1..ime8 and the reading-window pictures tav.img and ru.img below `dir`.
+void WriteImeData(const std::filesystem::path& dir, bool withPictures = true);
+
+// Makes `dir` the working folder for as long as the object lives (the libraries read wenlex/ from it).
+class WorkingDir {
+public:
+    explicit WorkingDir(const std::filesystem::path& dir);
+    ~WorkingDir();
+    WorkingDir(const WorkingDir&) = delete;
+    WorkingDir& operator=(const WorkingDir&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
+
+}  // namespace imefixture
