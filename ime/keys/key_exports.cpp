@@ -2,6 +2,7 @@
 #include "ime/keys/key_exports.h"
 
 #include "ime/dict/dict_exports.h"
+#include "ime/keys/key_beep.h"
 #include "ime/keys/key_handler.h"
 
 #define IME_EXPORT extern "C" __attribute__((visibility("default")))
@@ -19,12 +20,13 @@ CKeyHandler g_KeyHandler(DictionaryKnows);
 }  // namespace
 
 #define IME_DEFINE_KEY_EXPORTS(P)                                                                          \
-    IME_EXPORT int P##_init4(int hwnd) { return g_KeyHandler.Init(hwnd); }                                 \
+    IME_EXPORT int P##_init4(std::intptr_t hwnd) { return g_KeyHandler.Init(hwnd); }                       \
     IME_EXPORT int P##_Set_Color4(int c0, int c1, int c2, int c3, int c4)                                  \
     {                                                                                                      \
         return g_KeyHandler.SetColor(c0, c1, c2, c3, c4);                                                  \
     }                                                                                                      \
-    IME_EXPORT int P##_Get_WndProc4(int hwnd, unsigned msg, unsigned wParam, unsigned lParam)              \
+    IME_EXPORT int P##_Get_WndProc4(std::intptr_t hwnd, std::uint32_t msg, platform::WPARAM wParam,        \
+                                    platform::LPARAM lParam)                                               \
     {                                                                                                      \
         return g_KeyHandler.OnMessage(hwnd, msg, wParam, lParam);                                          \
     }                                                                                                      \

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ime/core/ime_text.h"
 #include "ime/keys/key_layout.h"
 #include "platform/window_messages.h"
 
@@ -15,13 +16,6 @@ constexpr const char* kPictureEntry = "wenlex\\tav.img";
 constexpr const char* kPictureEntry = "wenlex\\ru.img";
 #endif
 
-constexpr int kBig5Advance = 12;
-constexpr int kLatinAdvance = 6;
-constexpr int kLatinRaise = 2;   // Latin glyphs sit two rows higher than Big5 glyphs
-constexpr int kGlyphRows = 16;
-
-bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; }
-
 char KeyLetter(int scan)
 {
     return CKeyHandler::kPhonetic ? keylayout::PhoneticKeyLetter(scan) : keylayout::RadicalKeyLetter(scan);
@@ -30,14 +24,6 @@ char KeyLetter(int scan)
 const unsigned char* KeySymbol(char letter)
 {
     return CKeyHandler::kPhonetic ? keylayout::PhoneticSymbol(letter) : keylayout::RadicalSymbol(letter);
-}
-
-void CopyBounded(char* target, const char* source, std::size_t capacity)
-{
-    std::size_t n = std::strlen(source);
-    if (n >= capacity) n = capacity - 1;
-    std::memcpy(target, source, n);
-    target[n] = 0;
 }
 
 }  // namespace
@@ -65,7 +51,7 @@ void CKeyHandler::BuildTables()
     }
 }
 
-int CKeyHandler::Init(int hwnd)
+int CKeyHandler::Init(std::intptr_t hwnd)
 {
     m_hWnd = hwnd;
     SetColor(0, 1, 2, 3, 4);
@@ -113,15 +99,15 @@ std::int64_t CKeyHandler::GetPos() const
                                      static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_iWinY)) << 32);
 }
 
-int CKeyHandler::OnMessage(int hwnd, unsigned msg, unsigned wParam, unsigned lParam)
+int CKeyHandler::OnMessage(std::intptr_t hwnd, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam)
 {
     m_hWnd = hwnd;
     if (!m_bInitialised) return 0;
     const bool keyMessage = msg == platform::WM_KEYDOWN || msg == platform::WM_KEYUP || msg == platform::WM_CHAR ||
                             msg == platform::WM_SYSKEYDOWN || msg == platform::WM_SYSKEYUP;
     if (!keyMessage) return 0;
-    const int scan = platform::KeyScanCode(static_cast<platform::LPARAM>(lParam));
-    m_abyKeys[scan] = platform::KeyIsUp(static_cast<platform::LPARAM>(lParam)) ? kKeyUp : kKeyDown;
+    const int scan = platform::KeyScanCode(lParam);
+    m_abyKeys[scan] = platform::KeyIsUp(lParam) ? kKeyUp : kKeyDown;
     if (m_iState == kStateHostSet) m_iState = kStateIdle;
     if (m_iState == kStateIdle || m_iState == kStateTyping) {
         KeyStep();
@@ -175,10 +161,10 @@ void CKeyHandler::RemoveLastSymbol()
 {
     const int length = static_cast<int>(std::strlen(m_szReading));
     int last = 0;
-    for (int i = 0; i < length; i += IsLeadByte(m_szReading[i]) ? 2 : 1) last = i;
+    for (int i = 0; i < length; i += ime::IsLeadByte(m_szReading[i]) ? 2 : 1) last = i;
     m_szReading[last] = 0;
     if (last < kMaxReadingBytes) m_bFull = 0;
-    CopyBounded(m_szTyped, m_aszPrefix[last], sizeof m_szTyped);
+    ime::CopyText(m_szTyped, m_aszPrefix[last]);
     m_iTypedCount = static_cast<int>(std::strlen(m_szTyped));
 }
 
@@ -234,7 +220,7 @@ void CKeyHandler::Rebuild()
     if (length > kMaxReadingBytes - 1) {
         length = kMaxReadingBytes;
         m_bFull = 1;
-        CopyBounded(m_szTyped, m_aszPrefix[kMaxReadingBytes], sizeof m_szTyped);
+        ime::CopyText(m_szTyped, m_aszPrefix[kMaxReadingBytes]);
     }
     reading[length] = 0;
     std::memcpy(m_szReading, reading, sizeof m_szReading);
@@ -256,34 +242,9 @@ int CKeyHandler::Clear()
 
 void CKeyHandler::DrawWindow(const char* text, std::uint8_t colour)
 {
-    m_Picture.Draw(m_abyWindow, kWindowHeight, 0, 0, m_abyColor[0], m_abyColor[1], m_abyColor[2], m_abyColor[3]);
-    int x = m_iTextX;
-    for (const char* p = text; *p != 0;) {
-        if (IsLeadByte(*p) && p[1] != 0) {
-            DrawGlyph(m_Font.GetFont32(p), x, m_iTextY, true, colour);
-            x += kBig5Advance;
-            p += 2;
-        } else {
-            DrawGlyph(m_Font.GetFont16(p), x, m_iTextY - kLatinRaise, false, colour);
-            x += kLatinAdvance;
-            p += 1;
-        }
-    }
-}
-
-void CKeyHandler::DrawGlyph(const std::uint8_t* glyph, int x, int y, bool wide, std::uint8_t colour)
-{
-    const int columns = wide ? 16 : 8;
-    for (int r = 0; r < kGlyphRows; ++r) {
-        const int ty = y + r;
-        if (ty < 0 || ty >= kWindowHeight) continue;
-        const unsigned bits = wide ? (glyph[2 * r] | glyph[2 * r + 1] << 8) : glyph[r];
-        for (int c = 0; c < columns; ++c) {
-            const int tx = x + c;
-            if (tx < 0 || tx >= kWindowWidth) continue;
-            if (bits & (1u << (columns - 1 - c))) m_abyWindow[ty * kWindowWidth + tx] = colour;
-        }
-    }
+    const Surface8 window = Window();
+    m_Picture.Draw(window, 0, 0, m_abyColor[0], m_abyColor[1], m_abyColor[2], m_abyColor[3]);
+    m_Font.DrawText(window, m_iTextX, m_iTextY, text, colour);
 }
 
 void CKeyHandler::Beep() const

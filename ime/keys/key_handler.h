@@ -7,6 +7,7 @@
 
 #include "ime/core/resource/glyph_font.h"
 #include "ime/core/resource/picture.h"
+#include "ime/core/resource/surface8.h"
 
 #if defined(IME_KEYS_TAV) == defined(IME_KEYS_RU)
 #error "build the key handler with exactly one of IME_KEYS_TAV and IME_KEYS_RU"
@@ -37,9 +38,9 @@ public:
 
     explicit CKeyHandler(LookupFn lookup) : m_pfnLookup(lookup) {}
 
-    int Init(int hwnd);
+    int Init(std::intptr_t hwnd);
     int SetColor(int c0, int c1, int c2, int c3, int c4);
-    int OnMessage(int hwnd, unsigned msg, unsigned wParam, unsigned lParam);
+    int OnMessage(std::intptr_t hwnd, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
     int SetPos(int x, int y);
     int GetState() const { return m_iState; }
     int SetState(int state) { return m_iState = state; }
@@ -66,13 +67,13 @@ private:
     bool AddLetter(char letter);
     void Rebuild();
     void DrawWindow(const char* text, std::uint8_t colour);
-    void DrawGlyph(const std::uint8_t* glyph, int x, int y, bool wide, std::uint8_t colour);
+    Surface8 Window() { return Surface8{m_abyWindow, kWindowWidth, kWindowHeight}; }
     void Beep() const;
 
     static constexpr std::uint8_t kKeyDown = 0x80;
     static constexpr std::uint8_t kKeyUp = 0x08;
 
-    int m_hWnd = 0;
+    std::intptr_t m_hWnd = 0;
     int m_iWinX = 0;
     int m_iTextX = 2;
     int m_iWinY = 0;

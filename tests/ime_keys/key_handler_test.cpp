@@ -67,7 +67,7 @@ protected:
 
     void Send(unsigned msg, int scan, bool up)
     {
-        m_handler->OnMessage(kWindow, msg, 0, static_cast<unsigned>(platform::MakeKeyLParam(scan, up)));
+        m_handler->OnMessage(kWindow, msg, 0, platform::MakeKeyLParam(scan, up));
     }
     void Down(int scan) { Send(platform::WM_KEYDOWN, scan, false); }
     void Up(int scan) { Send(platform::WM_KEYUP, scan, true); }
@@ -229,14 +229,14 @@ TEST_F(KeyHandlerTest, GeometryAndExportsOfTheWindow)
 TEST_F(KeyHandlerTest, OnlyKeyMessagesAreTaken)
 {
     m_handler->SetState(CKeyHandler::kStateHostSet);
-    const unsigned lParam = static_cast<unsigned>(platform::MakeKeyLParam(ScanOf('a'), false));
+    const platform::LPARAM lParam = platform::MakeKeyLParam(ScanOf('a'), false);
     m_handler->OnMessage(kWindow, 0x103, 0, lParam);   // dead character
     m_handler->OnMessage(kWindow, platform::WM_MOUSEMOVE, 0, lParam);
     EXPECT_EQ(m_handler->GetState(), CKeyHandler::kStateHostSet);
     // System keys count like the others.
     m_handler->OnMessage(kWindow, platform::WM_SYSKEYDOWN, 0, lParam);
     m_handler->OnMessage(kWindow, platform::WM_SYSKEYUP, 0,
-                         static_cast<unsigned>(platform::MakeKeyLParam(ScanOf('a'), true)));
+                         platform::MakeKeyLParam(ScanOf('a'), true));
     EXPECT_STREQ(m_handler->GetTyped(), CKeyHandler::kPhonetic ? "a" : "a");
 }
 
@@ -248,7 +248,7 @@ TEST(KeyHandlerInit, MissingFontLeavesTheHandlerDeaf)
     EXPECT_EQ(handler->Init(kWindow), 0);
     for (const bool up : {false, true}) {
         handler->OnMessage(kWindow, up ? platform::WM_KEYUP : platform::WM_KEYDOWN, 0,
-                           static_cast<unsigned>(platform::MakeKeyLParam(ScanOf('a'), up)));
+                           (platform::MakeKeyLParam(ScanOf('a'), up)));
     }
     EXPECT_STREQ(handler->GetTyped(), "");
     EXPECT_EQ(handler->GetState(), CKeyHandler::kStateIdle);
@@ -264,7 +264,7 @@ TEST(KeyHandlerInit, MissingPictureStillTypes)
     handler->SetState(CKeyHandler::kStateHostSet);
     for (const bool up : {false, true}) {
         handler->OnMessage(kWindow, up ? platform::WM_KEYUP : platform::WM_KEYDOWN, 0,
-                           static_cast<unsigned>(platform::MakeKeyLParam(ScanOf('u'), up)));
+                           (platform::MakeKeyLParam(ScanOf('u'), up)));
     }
     EXPECT_STREQ(handler->GetTyped(), "u");
     EXPECT_EQ(handler->GetBuffer()[0], 0);   // no background

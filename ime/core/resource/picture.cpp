@@ -1,70 +1,91 @@
 #include "ime/core/resource/picture.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "ime/core/resource/resource_package.h"
 
 namespace {
 
-constexpr int kFileHeaderBytes = 14;
-constexpr int kInfoHeaderBytes = 40;
-constexpr int kPaletteBytes = 1024;
-constexpr const char* kPicturePackage = "wenlex\\ime.img";
+constexpr std::string_view kPicturePackage = "wenlex\\ime.img";
+constexpr int kPixelBits = 8;
 
-std::int32_t ReadI32(const std::uint8_t* p)
+std::uint32_t U32(const std::uint8_t* p)
 {
-    return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                                     std::uint32_t(p[3]) << 24);
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 }  // namespace
 
-int CPicture::Load(const char* entry)
+int CPicture::Load(std::string_view entryName)
 {
-    m_abyPixels.clear();
     CResourcePackage package;
-    std::int32_t length = 0;
-    const std::uint8_t* data = package.ReadEntry(kPicturePackage, entry, &length);
-    if (!data || length < kFileHeaderBytes + kInfoHeaderBytes + kPaletteBytes) return 0;
-    if (data[0] != 'B' || data[1] != 'M') return 0;
-    const std::uint8_t* info = data + kFileHeaderBytes;
-    const int bits = info[14] | info[15] << 8;
-    if (bits != 8) return 0;
-    const std::int32_t width = ReadI32(info + 4);
-    const std::int32_t height = ReadI32(info + 8);
-    const std::int32_t pixelOffset = ReadI32(data + 10);
-    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || pixelOffset < 0 || pixelOffset > length) {
+    int length = 0;
+    const std::uint8_t* data = package.ReadEntry(kPicturePackage, entryName, &length);
+    if (!data) {
+        Free();
         return 0;
     }
+    return LoadFromBytes(std::span<const std::uint8_t>(data, static_cast<std::size_t>(length)));
+}
+
+int CPicture::LoadFromBytes(std::span<const std::uint8_t> bmp)
+{
+    Free();
+    constexpr std::size_t kHeaders = kFileHeaderSize + kInfoHeaderSize + kPaletteSize;
+    if (bmp.size() < kHeaders || bmp[0] != 'B' || bmp[1] != 'M') return 0;
+    const std::uint8_t* info = bmp.data() + kFileHeaderSize;
+    if (U16(info + 14) != kPixelBits) return 0;
+    const auto width = static_cast<std::int32_t>(U32(info + 4));
+    const auto height = static_cast<std::int32_t>(U32(info + 8));
+    if (width <= 0 || height <= 0) return 0;
+
+    // The image size field is only trusted when it covers every row; a missing or short one is
+    // recomputed from the dimensions, and the rows must then be present in the entry.
+    const int fill = (4 - width % 4) % 4;
+    const std::uint64_t rowBytes = static_cast<std::uint64_t>(width) + static_cast<std::uint64_t>(fill);
+    const std::uint64_t needed = rowBytes * static_cast<std::uint64_t>(height);
+    const std::uint64_t pixelOffset = U32(bmp.data() + 10);
+    if (pixelOffset > bmp.size() || bmp.size() - pixelOffset < needed) return 0;
+
+    std::memcpy(m_abFileHeader, bmp.data(), kFileHeaderSize);
+    std::memcpy(m_abInfoHeader, info, kInfoHeaderSize);
+    std::memcpy(m_abPalette, info + kInfoHeaderSize, kPaletteSize);
+    m_abPixels.assign(bmp.begin() + static_cast<std::ptrdiff_t>(pixelOffset),
+                      bmp.begin() + static_cast<std::ptrdiff_t>(pixelOffset + needed));
+    m_iFill = fill;
     m_iWidth = width;
     m_iHeight = height;
-    m_iFill = (4 - width % 4) % 4;
-    const std::size_t size = static_cast<std::size_t>(width + m_iFill) * static_cast<std::size_t>(height);
-    m_abyPixels.assign(size, 0);
-    std::memcpy(m_abyPixels.data(), data + pixelOffset, std::min<std::size_t>(size, length - pixelOffset));
     return 1;
 }
 
-void CPicture::Draw(std::uint8_t* buffer, int rows, int x, int y, std::uint8_t c0, std::uint8_t c1,
-                    std::uint8_t c2, std::uint8_t c3) const
+void CPicture::Free()
 {
-    const std::uint8_t colours[4] = {c0, c1, c2, c3};
-    Blit(buffer, IME_ROW_STRIDE, rows, x, y, colours);
+    m_abPixels.clear();
+    m_abPixels.shrink_to_fit();
+    m_iFill = m_iWidth = m_iHeight = 0;
 }
 
-void CPicture::Blit(std::uint8_t* buffer, int stride, int rows, int x, int y, const std::uint8_t* colours) const
+void CPicture::Draw(const Surface8& target, int x, int y, std::uint8_t c0, std::uint8_t c1, std::uint8_t c2,
+                    std::uint8_t c3) const
 {
-    if (m_abyPixels.empty()) return;
-    const int rowBytes = m_iWidth + m_iFill;
+    if (!Loaded()) return;
+    const std::uint8_t colours[4] = {c0, c1, c2, c3};
+    const std::size_t rowBytes = static_cast<std::size_t>(m_iWidth) + static_cast<std::size_t>(m_iFill);
     for (int i = 0; i < m_iHeight; ++i) {
-        const int ty = y + i;
-        if (ty < 0 || ty >= rows) continue;
-        const std::uint8_t* src = m_abyPixels.data() + static_cast<std::size_t>(m_iHeight - 1 - i) * rowBytes;
+        const std::uint8_t* row = m_abPixels.data() + static_cast<std::size_t>(m_iHeight - 1 - i) * rowBytes;
+        const long ty = static_cast<long>(y) + i;
         for (int j = 0; j < m_iWidth; ++j) {
-            const int tx = x + j;
-            if (tx < 0 || tx >= stride || src[j] > 3) continue;
-            buffer[ty * stride + tx] = colours[src[j]];
+            const std::uint8_t v = row[j];
+            const long tx = static_cast<long>(x) + j;
+            if (v < 4) target.Put(tx, ty, colours[v]);
         }
     }
+}
+
+void CPicture::DrawIcon(std::uint8_t* icon, int x, int y, std::uint8_t c0, std::uint8_t c1, std::uint8_t c2,
+                        std::uint8_t c3) const
+{
+    Draw(Surface8{icon, kIconSize, kIconSize}, x, y, c0, c1, c2, c3);
 }

@@ -1,15 +1,29 @@
-// Reader of the input-method resource packages (wenlex\ime.img, wenlex\ime.fnt): a directory of named
-// entries followed by their data. Entry names are compared without regard to case.
+// Reader of the input-method resource packages (wenlex\ime.img, wenlex\ime.fnt): a count, a directory of
+// 264-byte entries (name, offset, length) and the entries' data. Every read is checked against the file.
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 class CResourcePackage {
 public:
-    // The entry's bytes (owned by this object until the next read) or null; its length in `length`.
-    const std::uint8_t* ReadEntry(const char* package, const char* entry, std::int32_t* length);
+    static constexpr int kNameSize = 256;
+    static constexpr int kDirectoryEntrySize = kNameSize + 8;
+
+    // The bytes of the first entry named `name` (ignoring case) in the package file `packagePath`
+    // ("wenlex\ime.img"), or null. The bytes stay owned by this object until the next successful read.
+    const std::uint8_t* ReadEntry(std::string_view packagePath, std::string_view name, int* length);
+    // The same over a package held in memory.
+    const std::uint8_t* ReadEntryFrom(std::span<const std::uint8_t> package, std::string_view name, int* length);
+
+    int Count() const { return m_iCount; }
 
 private:
-    std::vector<std::uint8_t> m_abyData;
+    template <class Source>
+    const std::uint8_t* Read(Source& source, std::string_view name, int* length);
+
+    int m_iCount = 0;
+    std::vector<std::uint8_t> m_abData;
 };
