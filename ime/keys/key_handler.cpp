@@ -2,31 +2,67 @@
 
 #include <cstring>
 
-#include "ime/core/ime_text.h"
-#include "ime/keys/key_layout.h"
-#include "platform/window_messages.h"
-
 namespace {
 
-constexpr const char* kBig5FontEntry = "wenlex\\taiwan-12-12.fnt";
-constexpr const char* kLatinFontEntry = "wenlex\\eng-8-16.fnt";
-#if defined(IME_KEYS_TAV)
-constexpr const char* kPictureEntry = "wenlex\\tav.img";
-#else
-constexpr const char* kPictureEntry = "wenlex\\ru.img";
-#endif
+constexpr const char* kFontBig5 = "wenlex\\taiwan-12-12.fnt";
+constexpr const char* kFontLatin = "wenlex\\eng-8-16.fnt";
+constexpr const char* kPhoneticPicture = "wenlex\\tav.img";
+constexpr const char* kRadicalPicture = "wenlex\\ru.img";
+constexpr int kTextPlace = 2;
 
-char KeyLetter(int scan)
-{
-    return CKeyHandler::kPhonetic ? keylayout::PhoneticKeyLetter(scan) : keylayout::RadicalKeyLetter(scan);
-}
+struct SymbolKey {
+    char letter;
+    std::uint16_t code;   // two-byte symbol, lead byte high
+};
 
-const unsigned char* KeySymbol(char letter)
-{
-    return CKeyHandler::kPhonetic ? keylayout::PhoneticSymbol(letter) : keylayout::RadicalSymbol(letter);
-}
+// Standard phonetic layout: initials, medials, finals, tones.
+constexpr SymbolKey kPhoneticInitials[] = {
+    {'1', 0xA374}, {'q', 0xA375}, {'a', 0xA376}, {'z', 0xA377}, {'2', 0xA378}, {'w', 0xA379}, {'s', 0xA37A},
+    {'x', 0xA37B}, {'e', 0xA37C}, {'d', 0xA37D}, {'c', 0xA37E}, {'r', 0xA3A1}, {'f', 0xA3A2}, {'v', 0xA3A3},
+    {'5', 0xA3A4}, {'t', 0xA3A5}, {'g', 0xA3A6}, {'b', 0xA3A7}, {'y', 0xA3A8}, {'h', 0xA3A9}, {'n', 0xA3AA}};
+constexpr SymbolKey kPhoneticMedialsFinals[] = {
+    {'u', 0xA3B8}, {'j', 0xA3B9}, {'m', 0xA3BA}, {'8', 0xA3AB}, {'i', 0xA3AC}, {'k', 0xA3AD},
+    {',', 0xA3AE}, {'9', 0xA3AF}, {'o', 0xA3B0}, {'l', 0xA3B1}, {'.', 0xA3B2}, {'0', 0xA3B3},
+    {'p', 0xA3B4}, {';', 0xA3B5}, {'/', 0xA3B6}, {'-', 0xA3B7}};
+constexpr SymbolKey kPhoneticTones[] = {{'6', 0xA3BD}, {'3', 0xA3BE}, {'4', 0xA3BF}, {'7', 0xA3BB}};
+// Medials and the finals each may take.
+constexpr struct {
+    char medial;
+    const char* finals;
+} kPhoneticPairs[] = {{'u', "8i,9l.0p;/"}, {'j', "8i9o0p;/"}, {'m', ",0p/"}};
+
+constexpr SymbolKey kRadicals[] = {
+    {'a', 0xA4EA}, {'b', 0xA4EB}, {'c', 0xAAF7}, {'d', 0xA4EC}, {'e', 0xA4F4}, {'f', 0xA4F5}, {'g', 0xA467},
+    {'h', 0xA6CB}, {'i', 0xA4E0}, {'j', 0xA451}, {'k', 0xA46A}, {'l', 0xA4A4}, {'m', 0xA440}, {'n', 0xA47D},
+    {'o', 0xA448}, {'p', 0xA4DF}, {'q', 0xA4E2}, {'r', 0xA466}, {'s', 0xA472}, {'t', 0xA4DC}, {'u', 0xA473},
+    {'v', 0xA46B}, {'w', 0xA5D0}, {'x', 0xC3F8}, {'y', 0xA452}, {'z', 0xADAB}};
+
+// Key letters by scan code (keyboard scan code set 1), rows of the main block.
+struct ScanRow {
+    int firstScan;
+    const char* letters;
+    const char* radicalLetters;   // the part of the row the radical-code method takes
+};
+constexpr ScanRow kScanRows[] = {
+    {2, "1234567890-", ""}, {16, "qwertyuiop", "qwertyuiop"}, {30, "asdfghjkl;", "asdfghjkl"},
+    {44, "zxcvbnm,./", "zxcvbnm"}};
 
 }  // namespace
+
+CKeyHandler::CKeyHandler(Kind kind, LookupFn lookup)
+    : m_kind(kind), m_lookup(lookup), m_iWidth(kind == Kind::Phonetic ? kPhoneticWindowWidth : kRadicalWindowWidth)
+{
+}
+
+char CKeyHandler::KeyLetter(int scan) const
+{
+    for (const auto& row : kScanRows) {
+        const char* letters = m_kind == Kind::Phonetic ? row.letters : row.radicalLetters;
+        const int count = static_cast<int>(std::strlen(letters));
+        if (scan >= row.firstScan && scan < row.firstScan + count) return letters[scan - row.firstScan];
+    }
+    return 0;
+}
 
 void CKeyHandler::BuildTables()
 {
@@ -35,45 +71,47 @@ void CKeyHandler::BuildTables()
     std::memset(m_abyMedialFinal, 0, sizeof m_abyMedialFinal);
     std::memset(m_abyInitial, 0, sizeof m_abyInitial);
     std::memset(m_abyTone, 0, sizeof m_abyTone);
-    for (int letter = 1; letter < 128; ++letter) {
-        const char c = static_cast<char>(letter);
-        if (const unsigned char* symbol = KeySymbol(c)) {
-            m_aszSymbol[letter][0] = static_cast<char>(symbol[0]);
-            m_aszSymbol[letter][1] = static_cast<char>(symbol[1]);
-        }
-        if (!kPhonetic) continue;
-        m_abyInitial[letter] = keylayout::IsPhoneticInitial(c);
-        m_abyMedialFinal[letter] = keylayout::IsPhoneticMedialOrFinal(c);
-        m_abyTone[letter] = keylayout::IsPhoneticTone(c);
-        for (int next = 1; next < 128; ++next) {
-            m_abyPair[letter][next] = keylayout::IsAllowedPhoneticPair(c, static_cast<char>(next));
-        }
+    auto put = [this](const SymbolKey& key) {
+        char* symbol = m_aszSymbol[Index(key.letter)];
+        symbol[0] = static_cast<char>(key.code >> 8);
+        symbol[1] = static_cast<char>(key.code & 0xFF);
+        symbol[2] = '\0';
+    };
+    if (m_kind == Kind::Radical) {
+        for (const auto& key : kRadicals) put(key);
+        return;
     }
+    for (const auto& key : kPhoneticInitials) {
+        put(key);
+        m_abyInitial[Index(key.letter)] = 1;
+    }
+    for (const auto& key : kPhoneticMedialsFinals) {
+        put(key);
+        m_abyMedialFinal[Index(key.letter)] = 1;
+    }
+    for (const auto& key : kPhoneticTones) {
+        put(key);
+        m_abyTone[Index(key.letter)] = 1;
+    }
+    for (const auto& pair : kPhoneticPairs)
+        for (const char* f = pair.finals; *f; ++f) m_abyPair[Index(pair.medial)][Index(*f)] = 1;
 }
 
 int CKeyHandler::Init(std::intptr_t hwnd)
 {
     m_hWnd = hwnd;
-    SetColor(0, 1, 2, 3, 4);
-    m_iTextX = 2;
-    m_iTextY = 2;
-    m_iWinX = 0;
-    m_iWinY = 0;
+    for (int i = 0; i < 5; ++i) m_abyColor[i] = static_cast<std::uint8_t>(i);
+    m_iTextX = m_iTextY = kTextPlace;
+    m_iWinX = m_iWinY = 0;
     BuildTables();
     std::memset(m_szReading, 0, sizeof m_szReading);
     std::memset(m_szTyped, 0, sizeof m_szTyped);
+    std::memset(m_szConfirmed, 0, sizeof m_szConfirmed);
     std::memset(m_aszPrefix, 0, sizeof m_aszPrefix);
-    std::memset(m_abyKeys, 0, sizeof m_abyKeys);
-    std::memset(m_abyPrevKeys, 0, sizeof m_abyPrevKeys);
-    m_iReadingLen = 0;
-    m_iTypedCount = 0;
-    m_bFull = 0;
-    if (!m_Font.LoadBig5(kBig5FontEntry) || !m_Font.LoadLatin(kLatinFontEntry)) {
-        m_bInitialised = 0;
-        return 0;
-    }
-    m_Picture.Load(kPictureEntry);
-    DrawWindow("", m_abyColor[1]);
+    m_iReadingLen = m_iTypedCount = m_bFull = 0;
+    if (!m_Font.LoadBig5(kFontBig5) || !m_Font.LoadLatin(kFontLatin)) return 0;
+    m_Picture.Load(m_kind == Kind::Phonetic ? kPhoneticPicture : kRadicalPicture);
+    DrawBackground();
     m_iState = kStateConfirmed;
     m_bInitialised = 1;
     return 1;
@@ -93,137 +131,33 @@ int CKeyHandler::SetPos(int x, int y)
     return x;
 }
 
-std::int64_t CKeyHandler::GetPos() const
+int CKeyHandler::SetState(int state)
 {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_iWinX)) |
-                                     static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_iWinY)) << 32);
+    m_iState = state;
+    return state;
 }
 
-int CKeyHandler::OnMessage(std::intptr_t hwnd, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam)
+std::int64_t CKeyHandler::Pos() const
+{
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_iWinY)) << 32 |
+                                     static_cast<std::uint32_t>(m_iWinX));
+}
+
+int CKeyHandler::OnMessage(std::intptr_t hwnd, std::uint32_t msg, platform::WPARAM, platform::LPARAM lParam)
 {
     m_hWnd = hwnd;
     if (!m_bInitialised) return 0;
     const bool keyMessage = msg == platform::WM_KEYDOWN || msg == platform::WM_KEYUP || msg == platform::WM_CHAR ||
                             msg == platform::WM_SYSKEYDOWN || msg == platform::WM_SYSKEYUP;
     if (!keyMessage) return 0;
-    const int scan = platform::KeyScanCode(lParam);
-    m_abyKeys[scan] = platform::KeyIsUp(lParam) ? kKeyUp : kKeyDown;
-    if (m_iState == kStateHostSet) m_iState = kStateIdle;
+    m_abyKeys[platform::KeyScanCode(lParam)] = platform::KeyIsUp(lParam) ? kKeyUp : kKeyDown;
+    if (m_iState == kStateHost) m_iState = kStateIdle;
     if (m_iState == kStateIdle || m_iState == kStateTyping) {
         KeyStep();
         std::memcpy(m_abyPrevKeys, m_abyKeys, sizeof m_abyKeys);
     }
-    if (m_szTyped[0] == 0) m_iState = kStateIdle;
+    if (m_szTyped[0] == '\0') m_iState = kStateIdle;
     return 0;
-}
-
-bool CKeyHandler::IsPressed(int scan) const
-{
-    return (m_abyKeys[scan] & kKeyDown) == 0 && (m_abyPrevKeys[scan] & kKeyDown) != 0;
-}
-
-void CKeyHandler::KeyStep()
-{
-    m_bBackspacePhase = !m_bBackspacePhase;
-    if (IsDown(keylayout::kScanBackspace) && m_bBackspacePhase && m_szReading[0] != 0) RemoveLastSymbol();
-
-    const bool spacePressed = IsPressed(keylayout::kScanSpace);
-    if (m_bFull && !spacePressed) return;
-
-    bool notFound = false;
-    if (!IsDown(keylayout::kScanCtrl)) {
-        if (!m_bFull) {
-            char letter = 0;
-            for (int scan = 0; scan < 256 && letter == 0; ++scan) {
-                if (IsPressed(scan)) letter = KeyLetter(scan);
-            }
-            if (letter != 0 && !AddLetter(letter)) return;
-        }
-        if (spacePressed && m_szTyped[0] != 0) {
-            if (m_pfnLookup && m_pfnLookup(m_szTyped)) {
-                m_iState = kStateConfirmed;
-                std::memcpy(m_szConfirmed, m_szTyped, sizeof m_szConfirmed);
-            } else {
-                Beep();
-                notFound = true;
-            }
-        }
-    }
-
-    Rebuild();
-    m_iTypedCount = static_cast<int>(std::strlen(m_szTyped));
-    m_iReadingLen = static_cast<int>(std::strlen(m_szReading));
-    if (m_iState == kStateIdle && m_iTypedCount > 0) m_iState = kStateTyping;
-    DrawWindow(m_szReading, notFound ? m_abyColor[3] : m_abyColor[1]);
-}
-
-void CKeyHandler::RemoveLastSymbol()
-{
-    const int length = static_cast<int>(std::strlen(m_szReading));
-    int last = 0;
-    for (int i = 0; i < length; i += ime::IsLeadByte(m_szReading[i]) ? 2 : 1) last = i;
-    m_szReading[last] = 0;
-    if (last < kMaxReadingBytes) m_bFull = 0;
-    ime::CopyText(m_szTyped, m_aszPrefix[last]);
-    m_iTypedCount = static_cast<int>(std::strlen(m_szTyped));
-}
-
-bool CKeyHandler::AddLetter(char letter)
-{
-    const int count = static_cast<int>(std::strlen(m_szTyped));
-    const int index = static_cast<unsigned char>(letter) & 0x7F;
-    if (kPhonetic) {
-        if (count == 0) {
-            if (m_abyTone[index]) return false;
-        } else {
-            const int prev = static_cast<unsigned char>(m_szTyped[count - 1]) & 0x7F;
-            if (m_abyInitial[prev] && m_abyInitial[index]) {
-                Beep();
-                return false;
-            }
-            if (m_abyMedialFinal[prev]) {
-                if (m_abyInitial[index]) {
-                    Beep();
-                    return false;
-                }
-                if (m_abyMedialFinal[index] && !m_abyPair[prev][index]) return false;
-            }
-            if (m_abyTone[prev]) {
-                if (!m_abyTone[index]) {
-                    Beep();
-                    return false;
-                }
-                m_szTyped[count - 1] = letter;
-                return true;
-            }
-        }
-    }
-    if (count >= kTextBytes - 1) return false;
-    m_szTyped[count] = letter;
-    m_szTyped[count + 1] = 0;
-    return true;
-}
-
-void CKeyHandler::Rebuild()
-{
-    char reading[kTextBytes] = {};
-    int length = 0;
-    for (int i = 0; m_szTyped[i] != 0; ++i) {
-        const char* symbol = m_aszSymbol[static_cast<unsigned char>(m_szTyped[i]) & 0x7F];
-        const int symbolLen = static_cast<int>(std::strlen(symbol));
-        if (length + symbolLen > kTextBytes - 2) break;
-        std::memcpy(reading + length, symbol, symbolLen);
-        length += symbolLen;
-        std::memcpy(m_aszPrefix[length], m_szTyped, i + 1);
-        m_aszPrefix[length][i + 1] = 0;
-    }
-    if (length > kMaxReadingBytes - 1) {
-        length = kMaxReadingBytes;
-        m_bFull = 1;
-        ime::CopyText(m_szTyped, m_aszPrefix[kMaxReadingBytes]);
-    }
-    reading[length] = 0;
-    std::memcpy(m_szReading, reading, sizeof m_szReading);
 }
 
 int CKeyHandler::Clear()
@@ -235,19 +169,18 @@ int CKeyHandler::Clear()
     std::memset(m_szTyped, 0, sizeof m_szTyped);
     std::memset(m_aszPrefix, 0, sizeof m_aszPrefix);
     m_bFull = 0;
-    DrawWindow("", m_abyColor[1]);
+    DrawBackground();
     m_iState = kStateConfirmed;
     return 1;
 }
 
-void CKeyHandler::DrawWindow(const char* text, std::uint8_t colour)
+void CKeyHandler::DrawBackground()
 {
-    const Surface8 window = Window();
-    m_Picture.Draw(window, 0, 0, m_abyColor[0], m_abyColor[1], m_abyColor[2], m_abyColor[3]);
-    m_Font.DrawText(window, m_iTextX, m_iTextY, text, colour);
+    m_Picture.Draw(WindowSurface(), 0, 0, m_abyColor[0], m_abyColor[1], m_abyColor[2], m_abyColor[3]);
 }
 
-void CKeyHandler::Beep() const
+void CKeyHandler::Redraw(std::uint8_t textColour)
 {
-    if (m_pfnBeep) m_pfnBeep();
+    DrawBackground();
+    m_Font.DrawText(WindowSurface(), m_iTextX, m_iTextY, m_szReading, textColour);
 }

@@ -1,93 +1,93 @@
-// The key handler of one input method (phonetic in libtavkey, radical-code in librukey): turns key
-// messages into the typed keys of one character, checks them against the dictionary on Space, and draws
-// the reading (the symbols typed so far) into a small 8-bit window for the host to show.
+// The key handler of one input method (phonetic symbols or radical codes): takes key messages, keeps the
+// keys typed for one character and shows their reading in a small 8-bit window of its own. The same class
+// serves both libraries; they differ in key table, key rules, window width, picture and dictionary.
 #pragma once
 
 #include <cstdint>
 
 #include "ime/core/resource/glyph_font.h"
 #include "ime/core/resource/picture.h"
-#include "ime/core/resource/surface8.h"
-
-#if defined(IME_KEYS_TAV) == defined(IME_KEYS_RU)
-#error "build the key handler with exactly one of IME_KEYS_TAV and IME_KEYS_RU"
-#endif
+#include "platform/window_messages.h"
 
 class CKeyHandler {
 public:
-#if defined(IME_KEYS_TAV)
-    static constexpr bool kPhonetic = true;
-    static constexpr int kWindowWidth = 52;
-#else
-    static constexpr bool kPhonetic = false;
-    static constexpr int kWindowWidth = 64;
-#endif
-    static constexpr int kWindowHeight = 16;
-    static constexpr int kTextBytes = 20;
-    static constexpr int kMaxReadingBytes = 10;   // five symbols
+    enum class Kind { Phonetic, Radical };
+    // The dictionary's answer for a typed key sequence (null: not known).
+    using LookupFn = const char* (*)(const char* keys);
 
-    // States of the handler, as the host reads them.
+    static constexpr int kWindowHeight = 16;
+    static constexpr int kPhoneticWindowWidth = 52;
+    static constexpr int kRadicalWindowWidth = 64;
+    static constexpr int kTextSize = 20;
+    static constexpr int kReadingMax = 10;   // five symbols of two bytes
+    static constexpr std::uint8_t kKeyDown = 0x80;
+    static constexpr std::uint8_t kKeyUp = 0x08;
+    // States: idle, typing, keys confirmed or cleared, set by the host (idle at the next message).
     static constexpr int kStateIdle = 0;
     static constexpr int kStateTyping = 1;
     static constexpr int kStateConfirmed = 2;
-    static constexpr int kStateHostSet = 3;
+    static constexpr int kStateHost = 3;
 
-    // The dictionary: non-null when it knows the typed keys.
-    using LookupFn = const void* (*)(const char* keys);
-    using BeepFn = void (*)();
+    CKeyHandler(Kind kind, LookupFn lookup);
+    ~CKeyHandler() = default;
+    CKeyHandler(const CKeyHandler&) = delete;
+    CKeyHandler& operator=(const CKeyHandler&) = delete;
 
-    explicit CKeyHandler(LookupFn lookup) : m_pfnLookup(lookup) {}
+    // The exports.
+    int Init(std::intptr_t hwnd);                                    // init4
+    int SetColor(int c0, int c1, int c2, int c3, int c4);            // Set_Color4
+    int OnMessage(std::intptr_t hwnd, std::uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam);
+    int SetPos(int x, int y);                                        // Set_Pos4
+    int State() const { return m_iState; }                           // Get_State4
+    int SetState(int state);                                         // Set_State4
+    const std::uint8_t* Window() const { return m_abyWindow; }       // Get_Buffer_ime4
+    std::int64_t Pos() const;                                        // Get_Pos_ime4
+    int Width() const { return m_iWidth; }                           // Get_Width_ime4
+    int Height() const { return kWindowHeight; }                     // Get_Henght_ime4
+    const char* Confirmed() const { return m_szConfirmed; }          // Get_key4
+    int Clear();                                                     // Clear4
+    const char* Typed() const { return m_szTyped; }                  // Get_key4_1
 
-    int Init(std::intptr_t hwnd);
-    int SetColor(int c0, int c1, int c2, int c3, int c4);
-    int OnMessage(std::intptr_t hwnd, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
-    int SetPos(int x, int y);
-    int GetState() const { return m_iState; }
-    int SetState(int state) { return m_iState = state; }
-    const std::uint8_t* GetBuffer() const { return m_abyWindow; }
-    std::int64_t GetPos() const;
-    int GetWidth() const { return kWindowWidth; }
-    int GetHeight() const { return kWindowHeight; }
-    const char* GetConfirmed() const { return m_szConfirmed; }
-    const char* GetTyped() const { return m_szTyped; }
-    int Clear();
-
-    // Where refusals sound; without a hook they are silent.
-    void SetBeep(BeepFn beep) { m_pfnBeep = beep; }
-    const char* GetReading() const { return m_szReading; }
-    bool IsFull() const { return m_bFull != 0; }
+    // The key letter of a scan code for this method, or 0.
+    char KeyLetter(int scan) const;
+    // The symbol of a key letter (a two-byte string), empty for other keys.
+    const char* Symbol(char letter) const { return m_aszSymbol[Index(letter)]; }
+    bool IsInitial(char letter) const { return m_abyInitial[Index(letter)] != 0; }
+    bool IsMedialOrFinal(char letter) const { return m_abyMedialFinal[Index(letter)] != 0; }
+    bool IsTone(char letter) const { return m_abyTone[Index(letter)] != 0; }
+    bool IsAllowedPair(char medial, char final) const { return m_abyPair[Index(medial)][Index(final)] != 0; }
+    const char* Reading() const { return m_szReading; }
+    bool Initialised() const { return m_bInitialised != 0; }
 
 private:
+    static int Index(char letter) { return static_cast<unsigned char>(letter) & 0x7F; }
     void BuildTables();
-    bool IsPressed(int scan) const;
-    bool IsDown(int scan) const { return (m_abyKeys[scan] & kKeyDown) != 0; }
+    // The key step of a message in states 0 and 1: Backspace, letters, Space and the reading's rebuild.
     void KeyStep();
-    void RemoveLastSymbol();
-    // Adds a key letter to the typed keys; false when the letter is refused.
-    bool AddLetter(char letter);
-    void Rebuild();
-    void DrawWindow(const char* text, std::uint8_t colour);
-    Surface8 Window() { return Surface8{m_abyWindow, kWindowWidth, kWindowHeight}; }
-    void Beep() const;
+    // Window background, then the reading at the text place in `textColour`.
+    void Redraw(std::uint8_t textColour);
+    void DrawBackground();
+    Surface8 WindowSurface() { return Surface8{m_abyWindow, m_iWidth, kWindowHeight}; }
 
-    static constexpr std::uint8_t kKeyDown = 0x80;
-    static constexpr std::uint8_t kKeyUp = 0x08;
+    const Kind m_kind;
+    const LookupFn m_lookup;
+    const int m_iWidth;
 
     std::intptr_t m_hWnd = 0;
     int m_iWinX = 0;
-    int m_iTextX = 2;
+    int m_iTextX = 0;
     int m_iWinY = 0;
-    int m_iTextY = 2;
-    std::uint8_t m_abyColor[5] = {0, 1, 2, 3, 4};
-    int m_iState = kStateIdle;
-    std::uint8_t m_abyWindow[kWindowWidth * kWindowHeight] = {};
+    int m_iTextY = 0;
+    std::uint8_t m_abyColor[5] = {};
+    int m_iState = 0;
+    std::uint8_t m_abyWindow[kRadicalWindowWidth * kWindowHeight] = {};
     CPicture m_Picture;
-    char m_szReading[kTextBytes] = {};
+    char m_szReading[kTextSize] = {};
     int m_iReadingLen = 0;
     int m_bFull = 0;
-    char m_szTyped[kTextBytes] = {};
-    char m_szConfirmed[kTextBytes] = {};
-    char m_aszPrefix[kTextBytes][kTextBytes] = {};
+    char m_szTyped[kTextSize] = {};
+    char m_szConfirmed[kTextSize] = {};
+    char m_aszPrefix[kTextSize][kTextSize] = {};   // entry n: the typed keys of the first n reading bytes
     int m_iTypedCount = 0;
     char m_aszSymbol[128][3] = {};
     std::uint8_t m_abyPair[128][128] = {};
@@ -98,9 +98,5 @@ private:
     std::uint8_t m_abyKeys[256] = {};
     std::uint8_t m_abyPrevKeys[256] = {};
     int m_bInitialised = 0;
-
-    // Backspace acts on every second key step while it is held (a key-down and its character message).
-    bool m_bBackspacePhase = false;
-    LookupFn m_pfnLookup;
-    BeepFn m_pfnBeep = nullptr;
+    int m_bBackspacePhase = 0;   // flips at every key step: a held Backspace acts on every second one
 };

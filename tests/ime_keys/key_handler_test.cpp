@@ -7,19 +7,11 @@
 #include <set>
 #include <string>
 
+#include "ime/keys/key_beep.h"
 #include "ime/keys/key_handler.h"
 #include "platform/window_messages.h"
 #include "tests/support/ime_fixture.h"
 #include "tests/support/test_support.h"
-
-// One program per library: the suites carry the library's name so that both show apart in the results.
-#if defined(IME_KEYS_TAV)
-#define KeyHandlerTest TavkeyTest
-#define KeyHandlerInit TavkeyInit
-#else
-#define KeyHandlerTest RukeyTest
-#define KeyHandlerInit RukeyInit
-#endif
 
 namespace {
 
@@ -38,7 +30,9 @@ const std::set<std::string>& KnownKeys()
     return known;
 }
 
-const void* TestLookup(const char* keys) { return KnownKeys().count(keys) ? "x" : nullptr; }
+const char* TestLookup(const char* keys) { return KnownKeys().count(keys) ? "x" : nullptr; }
+
+using Kind = CKeyHandler::Kind;
 
 int ScanOf(char letter)
 {
@@ -51,19 +45,32 @@ int ScanOf(char letter)
     return 0;
 }
 
-class KeyHandlerTest : public testing::Test {
+// A handler of either method, initialised from a fresh data folder.
+class KeyHandlerTest : public testing::TestWithParam<Kind> {
 protected:
     void SetUp() override
     {
         imefixture::WriteImeData(m_dir.path());
         m_cwd = std::make_unique<imefixture::WorkingDir>(m_dir.path());
-        m_handler = std::make_unique<CKeyHandler>(TestLookup);
-        m_handler->SetBeep(CountBeep);
-        g_iBeeps = 0;
+        TavKEY_Set_Beep_Hook(CountBeep);
+        Start(GetParam());
+    }
+    void TearDown() override
+    {
+        TavKEY_Set_Beep_Hook(nullptr);
+        m_cwd.reset();
+    }
+
+    // A new handler, initialised, in the state the input method leaves the active one in (3), with
+    // colours that show apart from the picture values.
+    void Start(Kind kind)
+    {
+        m_handler = std::make_unique<CKeyHandler>(kind, TestLookup);
         ASSERT_EQ(m_handler->Init(kWindow), 1);
         m_handler->SetColor(10, 11, 12, 13, 14);
+        g_iBeeps = 0;
     }
-    void TearDown() override { m_cwd.reset(); }
+    bool Phonetic() const { return GetParam() == Kind::Phonetic; }
 
     void Send(unsigned msg, int scan, bool up)
     {
@@ -95,7 +102,7 @@ protected:
             else ADD_FAILURE() << "unknown key " << token;
         }
     }
-    std::uint8_t Pixel(int x, int y) const { return m_handler->GetBuffer()[y * CKeyHandler::kWindowWidth + x]; }
+    std::uint8_t Pixel(int x, int y) const { return m_handler->Window()[y * m_handler->Width() + x]; }
 
     testsupport::TempDir m_dir;
     std::unique_ptr<imefixture::WorkingDir> m_cwd;
@@ -103,7 +110,7 @@ protected:
 };
 
 struct KeyCase {
-    bool phonetic;        // which handler the row is for
+    Kind kind;            // which handler the row is for
     const char* keys;
     const char* typed;    // typed keys afterwards
     int beeps;
@@ -113,94 +120,95 @@ struct KeyCase {
 
 const KeyCase kKeyCases[] = {
     // A tone first does nothing, silently.
-    {true, "3", "", 0, 0, ""},
+    {Kind::Phonetic, "3", "", 0, 0, ""},
     // Two initials: the second beeps.
-    {true, "1q", "1", 1, 1, "\xA3\x74"},
+    {Kind::Phonetic, "1q", "1", 1, 1, "\xA3\x74"},
     // n is an initial and may be followed by a medial; a medial may not be followed by an initial.
-    {true, "nj", "nj", 0, 1, "\xA3\xAA\xA3\xB9"},
-    {true, "un", "u", 1, 1, "\xA3\xB8"},
+    {Kind::Phonetic, "nj", "nj", 0, 1, "\xA3\xAA\xA3\xB9"},
+    {Kind::Phonetic, "un", "u", 1, 1, "\xA3\xB8"},
     // Allowed and refused (medial, final) pairs; the refusal is silent.
-    {true, "u8", "u8", 0, 1, "\xA3\xB8\xA3\xAB"},
-    {true, "uo", "u", 0, 1, "\xA3\xB8"},
-    {true, "m,", "m,", 0, 1, "\xA3\xBA\xA3\xAE"},
-    {true, "m8", "m", 0, 1, "\xA3\xBA"},
+    {Kind::Phonetic, "u8", "u8", 0, 1, "\xA3\xB8\xA3\xAB"},
+    {Kind::Phonetic, "uo", "u", 0, 1, "\xA3\xB8"},
+    {Kind::Phonetic, "m,", "m,", 0, 1, "\xA3\xBA\xA3\xAE"},
+    {Kind::Phonetic, "m8", "m", 0, 1, "\xA3\xBA"},
     // A second tone replaces the first; a letter after a tone beeps.
-    {true, "134", "14", 0, 1, "\xA3\x74\xA3\xBF"},
-    {true, "13q", "13", 1, 1, "\xA3\x74\xA3\xBE"},
-    {true, "13u", "13", 1, 1, "\xA3\x74\xA3\xBE"},
+    {Kind::Phonetic, "134", "14", 0, 1, "\xA3\x74\xA3\xBF"},
+    {Kind::Phonetic, "13q", "13", 1, 1, "\xA3\x74\xA3\xBE"},
+    {Kind::Phonetic, "13u", "13", 1, 1, "\xA3\x74\xA3\xBE"},
     // Backspace removes one symbol and restores the keys of the shorter reading.
-    {true, "1u8<bs>", "1u", 0, 1, "\xA3\x74\xA3\xB8"},
-    {true, "1<bs>", "", 0, 0, ""},
-    {true, "<bs>", "", 0, 0, ""},
+    {Kind::Phonetic, "1u8<bs>", "1u", 0, 1, "\xA3\x74\xA3\xB8"},
+    {Kind::Phonetic, "1<bs>", "", 0, 0, ""},
+    {Kind::Phonetic, "<bs>", "", 0, 0, ""},
     // Letters typed while Ctrl is held are not taken.
-    {true, "<ctrl>1u</ctrl>", "", 0, 0, ""},
-    {true, "1<ctrl>u</ctrl>8", "18", 0, 1, "\xA3\x74\xA3\xAB"},
+    {Kind::Phonetic, "<ctrl>1u</ctrl>", "", 0, 0, ""},
+    {Kind::Phonetic, "1<ctrl>u</ctrl>8", "18", 0, 1, "\xA3\x74\xA3\xAB"},
     // Space: unknown keys beep and stay typed; known keys are confirmed.
-    {true, "1<sp>", "1", 1, 1, "\xA3\x74"},
-    {true, "1u8<sp>", "1u8", 0, 2, "\xA3\x74\xA3\xB8\xA3\xAB"},
-    {true, "<sp>", "", 0, 0, ""},
-    {true, "1u8<ctrl><sp></ctrl>", "1u8", 0, 1, "\xA3\x74\xA3\xB8\xA3\xAB"},
+    {Kind::Phonetic, "1<sp>", "1", 1, 1, "\xA3\x74"},
+    {Kind::Phonetic, "1u8<sp>", "1u8", 0, 2, "\xA3\x74\xA3\xB8\xA3\xAB"},
+    {Kind::Phonetic, "<sp>", "", 0, 0, ""},
+    {Kind::Phonetic, "1u8<ctrl><sp></ctrl>", "1u8", 0, 1, "\xA3\x74\xA3\xB8\xA3\xAB"},
     // Radical codes: letters only, without rules, at most five.
-    {false, "ru", "ru", 0, 1, "\xA4\x66\xA4\x73"},
-    {false, "1;,", "", 0, 0, ""},
-    {false, "abcdef", "abcde", 0, 1, "\xA4\xEA\xA4\xEB\xAA\xF7\xA4\xEC\xA4\xF4"},
-    {false, "abcdef<sp>", "abcde", 0, 2, "\xA4\xEA\xA4\xEB\xAA\xF7\xA4\xEC\xA4\xF4"},
-    {false, "abcdef<bs>g", "abcdg", 0, 1, "\xA4\xEA\xA4\xEB\xAA\xF7\xA4\xEC\xA4\x67"},
-    {false, "ab<bs>", "a", 0, 1, "\xA4\xEA"},
-    {false, "a<ctrl>b</ctrl>c", "ac", 0, 1, "\xA4\xEA\xAA\xF7"},
-    {false, "xz<sp>", "xz", 1, 1, "\xC3\xF8\xAD\xAB"},
-    {false, "hqi<sp>", "hqi", 0, 2, "\xA6\xCB\xA4\xE2\xA4\xE0"},
+    {Kind::Radical, "ru", "ru", 0, 1, "\xA4\x66\xA4\x73"},
+    {Kind::Radical, "1;,", "", 0, 0, ""},
+    {Kind::Radical, "abcdef", "abcde", 0, 1, "\xA4\xEA\xA4\xEB\xAA\xF7\xA4\xEC\xA4\xF4"},
+    {Kind::Radical, "abcdef<sp>", "abcde", 0, 2, "\xA4\xEA\xA4\xEB\xAA\xF7\xA4\xEC\xA4\xF4"},
+    {Kind::Radical, "abcdef<bs>g", "abcdg", 0, 1, "\xA4\xEA\xA4\xEB\xAA\xF7\xA4\xEC\xA4\x67"},
+    {Kind::Radical, "ab<bs>", "a", 0, 1, "\xA4\xEA"},
+    {Kind::Radical, "a<ctrl>b</ctrl>c", "ac", 0, 1, "\xA4\xEA\xAA\xF7"},
+    {Kind::Radical, "xz<sp>", "xz", 1, 1, "\xC3\xF8\xAD\xAB"},
+    {Kind::Radical, "hqi<sp>", "hqi", 0, 2, "\xA6\xCB\xA4\xE2\xA4\xE0"},
 };
 
-TEST_F(KeyHandlerTest, KeySequences)
+TEST_P(KeyHandlerTest, KeySequences)
 {
     for (const KeyCase& c : kKeyCases) {
-        if (c.phonetic != CKeyHandler::kPhonetic) continue;
+        if (c.kind != GetParam()) continue;
         SCOPED_TRACE(c.keys);
-        ASSERT_EQ(m_handler->Init(kWindow), 1);
-        m_handler->SetState(CKeyHandler::kStateHostSet);
-        g_iBeeps = 0;
+        Start(c.kind);
+        m_handler->SetState(CKeyHandler::kStateHost);
         Type(c.keys);
-        EXPECT_STREQ(m_handler->GetTyped(), c.typed);
+        EXPECT_STREQ(m_handler->Typed(), c.typed);
         EXPECT_EQ(g_iBeeps, c.beeps);
-        EXPECT_EQ(m_handler->GetState(), c.state);
-        EXPECT_STREQ(m_handler->GetReading(), c.reading);
+        EXPECT_EQ(m_handler->State(), c.state);
+        EXPECT_STREQ(m_handler->Reading(), c.reading);
         if (c.state == CKeyHandler::kStateConfirmed) {
-            EXPECT_STREQ(m_handler->GetConfirmed(), c.typed);
+            EXPECT_STREQ(m_handler->Confirmed(), c.typed);
         }
     }
 }
 
-TEST_F(KeyHandlerTest, StateAfterInitAndClear)
+TEST_P(KeyHandlerTest, StateAfterInitAndClear)
 {
-    EXPECT_EQ(m_handler->GetState(), CKeyHandler::kStateConfirmed);
+    EXPECT_EQ(m_handler->State(), CKeyHandler::kStateConfirmed);
     Down(kScanCtrl);
-    EXPECT_EQ(m_handler->GetState(), CKeyHandler::kStateIdle);
+    EXPECT_EQ(m_handler->State(), CKeyHandler::kStateIdle);
     Up(kScanCtrl);
-    Type(CKeyHandler::kPhonetic ? "1u8<sp>" : "hqi<sp>");
-    ASSERT_EQ(m_handler->GetState(), CKeyHandler::kStateConfirmed);
+    Type(Phonetic() ? "1u8<sp>" : "hqi<sp>");
+    ASSERT_EQ(m_handler->State(), CKeyHandler::kStateConfirmed);
     // The host takes the confirmed keys, then clears: the state reads 2 until the next message.
     EXPECT_EQ(m_handler->Clear(), 1);
-    EXPECT_EQ(m_handler->GetState(), CKeyHandler::kStateConfirmed);
-    EXPECT_STREQ(m_handler->GetTyped(), "");
-    EXPECT_STREQ(m_handler->GetConfirmed(), CKeyHandler::kPhonetic ? "1u8" : "hqi");
+    EXPECT_EQ(m_handler->State(), CKeyHandler::kStateConfirmed);
+    EXPECT_STREQ(m_handler->Typed(), "");
+    EXPECT_STREQ(m_handler->Confirmed(), Phonetic() ? "1u8" : "hqi");
     Down(kScanCtrl);
-    EXPECT_EQ(m_handler->GetState(), CKeyHandler::kStateIdle);
+    EXPECT_EQ(m_handler->State(), CKeyHandler::kStateIdle);
 }
 
-TEST_F(KeyHandlerTest, ConfirmedStateIgnoresKeysUntilCleared)
+TEST_P(KeyHandlerTest, ConfirmedStateIgnoresKeysUntilCleared)
 {
-    Type(CKeyHandler::kPhonetic ? "1u8<sp>" : "hqi<sp>");
-    ASSERT_EQ(m_handler->GetState(), CKeyHandler::kStateConfirmed);
+    m_handler->SetState(CKeyHandler::kStateHost);
+    Type(Phonetic() ? "1u8<sp>" : "hqi<sp>");
+    ASSERT_EQ(m_handler->State(), CKeyHandler::kStateConfirmed);
     Type("q<bs>");
-    EXPECT_STREQ(m_handler->GetTyped(), CKeyHandler::kPhonetic ? "1u8" : "hqi");
-    EXPECT_EQ(m_handler->GetState(), CKeyHandler::kStateConfirmed);
+    EXPECT_STREQ(m_handler->Typed(), Phonetic() ? "1u8" : "hqi");
+    EXPECT_EQ(m_handler->State(), CKeyHandler::kStateConfirmed);
 }
 
-TEST_F(KeyHandlerTest, ReadingWindowShowsSymbolsAndRefusedLookup)
+TEST_P(KeyHandlerTest, ReadingWindowShowsSymbolsAndRefusedLookup)
 {
+    m_handler->SetState(CKeyHandler::kStateHost);
     // The picture's value 2 becomes colour c2; the dot font marks each glyph's top-left corner.
-    Type(CKeyHandler::kPhonetic ? "1u" : "ab");
+    Type(Phonetic() ? "1u" : "ab");
     EXPECT_EQ(Pixel(0, 0), 12);
     EXPECT_EQ(Pixel(2, 2), 11);
     EXPECT_EQ(Pixel(14, 2), 11);
@@ -217,41 +225,46 @@ TEST_F(KeyHandlerTest, ReadingWindowShowsSymbolsAndRefusedLookup)
     EXPECT_EQ(Pixel(14, 2), 12);
 }
 
-TEST_F(KeyHandlerTest, GeometryAndExportsOfTheWindow)
+TEST_P(KeyHandlerTest, GeometryOfTheWindow)
 {
-    EXPECT_EQ(m_handler->GetWidth(), CKeyHandler::kPhonetic ? 52 : 64);
-    EXPECT_EQ(m_handler->GetHeight(), 16);
+    EXPECT_EQ(m_handler->Width(), Phonetic() ? 52 : 64);
+    EXPECT_EQ(m_handler->Height(), 16);
     EXPECT_EQ(m_handler->SetPos(-3, 200), -3);
-    EXPECT_EQ(m_handler->GetPos(), (std::int64_t{200} << 32) | 0xFFFFFFFDu);
+    EXPECT_EQ(m_handler->Pos(), (std::int64_t{200} << 32) | 0xFFFFFFFDu);
     EXPECT_EQ(m_handler->SetColor(1, 2, 3, 4, 5), 5);
 }
 
-TEST_F(KeyHandlerTest, OnlyKeyMessagesAreTaken)
+TEST_P(KeyHandlerTest, OnlyKeyMessagesAreTaken)
 {
-    m_handler->SetState(CKeyHandler::kStateHostSet);
+    m_handler->SetState(CKeyHandler::kStateHost);
     const platform::LPARAM lParam = platform::MakeKeyLParam(ScanOf('a'), false);
     m_handler->OnMessage(kWindow, 0x103, 0, lParam);   // dead character
     m_handler->OnMessage(kWindow, platform::WM_MOUSEMOVE, 0, lParam);
-    EXPECT_EQ(m_handler->GetState(), CKeyHandler::kStateHostSet);
+    EXPECT_EQ(m_handler->State(), CKeyHandler::kStateHost);
     // System keys count like the others.
     m_handler->OnMessage(kWindow, platform::WM_SYSKEYDOWN, 0, lParam);
-    m_handler->OnMessage(kWindow, platform::WM_SYSKEYUP, 0,
-                         platform::MakeKeyLParam(ScanOf('a'), true));
-    EXPECT_STREQ(m_handler->GetTyped(), CKeyHandler::kPhonetic ? "a" : "a");
+    m_handler->OnMessage(kWindow, platform::WM_SYSKEYUP, 0, platform::MakeKeyLParam(ScanOf('a'), true));
+    EXPECT_STREQ(m_handler->Typed(), "a");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothMethods, KeyHandlerTest, testing::Values(Kind::Phonetic, Kind::Radical),
+                         [](const testing::TestParamInfo<Kind>& info) {
+                             return info.param == Kind::Phonetic ? "Phonetic" : "Radical";
+                         });
 
 TEST(KeyHandlerInit, MissingFontLeavesTheHandlerDeaf)
 {
     testsupport::TempDir dir;
     imefixture::WorkingDir cwd(dir.path());
-    auto handler = std::make_unique<CKeyHandler>(TestLookup);
+    auto handler = std::make_unique<CKeyHandler>(Kind::Radical, TestLookup);
     EXPECT_EQ(handler->Init(kWindow), 0);
+    handler->SetState(CKeyHandler::kStateHost);
     for (const bool up : {false, true}) {
         handler->OnMessage(kWindow, up ? platform::WM_KEYUP : platform::WM_KEYDOWN, 0,
-                           (platform::MakeKeyLParam(ScanOf('a'), up)));
+                           platform::MakeKeyLParam(ScanOf('a'), up));
     }
-    EXPECT_STREQ(handler->GetTyped(), "");
-    EXPECT_EQ(handler->GetState(), CKeyHandler::kStateIdle);
+    EXPECT_STREQ(handler->Typed(), "");
+    EXPECT_EQ(handler->State(), CKeyHandler::kStateHost);
 }
 
 TEST(KeyHandlerInit, MissingPictureStillTypes)
@@ -259,16 +272,16 @@ TEST(KeyHandlerInit, MissingPictureStillTypes)
     testsupport::TempDir dir;
     imefixture::WriteImeData(dir.path(), false);
     imefixture::WorkingDir cwd(dir.path());
-    auto handler = std::make_unique<CKeyHandler>(TestLookup);
+    auto handler = std::make_unique<CKeyHandler>(Kind::Phonetic, TestLookup);
     ASSERT_EQ(handler->Init(kWindow), 1);
-    handler->SetState(CKeyHandler::kStateHostSet);
+    handler->SetState(CKeyHandler::kStateHost);
     for (const bool up : {false, true}) {
         handler->OnMessage(kWindow, up ? platform::WM_KEYUP : platform::WM_KEYDOWN, 0,
-                           (platform::MakeKeyLParam(ScanOf('u'), up)));
+                           platform::MakeKeyLParam(ScanOf('u'), up));
     }
-    EXPECT_STREQ(handler->GetTyped(), "u");
-    EXPECT_EQ(handler->GetBuffer()[0], 0);   // no background
-    EXPECT_EQ(handler->GetBuffer()[2 * CKeyHandler::kWindowWidth + 2], 1);
+    EXPECT_STREQ(handler->Typed(), "u");
+    EXPECT_EQ(handler->Window()[0], 0);   // no background
+    EXPECT_EQ(handler->Window()[2 * handler->Width() + 2], 1);
 }
 
 }  // namespace

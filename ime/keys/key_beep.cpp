@@ -1,0 +1,20 @@
+#include "ime/keys/key_beep.h"
+
+#include "ime/core/ime_export.h"
+
+namespace {
+
+void (*g_pfnBeep)() = nullptr;
+
+}  // namespace
+
+void KeyBeep()
+{
+    if (g_pfnBeep) g_pfnBeep();
+}
+
+#if defined(IME_KEYS_TAV)
+IME_EXPORT void TavKEY_Set_Beep_Hook(void (*beep)()) { g_pfnBeep = beep; }
+#elif defined(IME_KEYS_RU)
+IME_EXPORT void RuKEY_Set_Beep_Hook(void (*beep)()) { g_pfnBeep = beep; }
+#endif
