@@ -213,6 +213,8 @@ TEST_P(KeyHandlerTest, ReadingWindowShowsSymbolsAndRefusedLookup)
     EXPECT_EQ(Pixel(2, 2), 11);
     EXPECT_EQ(Pixel(14, 2), 11);
     EXPECT_EQ(Pixel(26, 2), 12);
+    EXPECT_EQ(imefixture::ReadBig5Code(m_handler->Window(), m_handler->Width(), 14, 2, 11),
+              Phonetic() ? 0xA3B8 : 0xA4EB);
     // A lookup that finds nothing shows the reading in c3, until the next message redraws it.
     Press(kScanSpace);
     EXPECT_EQ(Pixel(2, 2), 13);

@@ -37,15 +37,41 @@ Bytes DotBig5Font()
 {
     Bytes font(kBig5Bytes, 0);
     // Row 0 is a little-endian word whose bit 15 is the leftmost column.
-    for (std::size_t glyph = 0; glyph < kBig5Bytes; glyph += 32) font[glyph + 1] = 0x80;
+    for (std::size_t glyph = 0; glyph < kBig5Bytes; glyph += 32) {
+        const std::size_t number = glyph / 32;
+        font[glyph + 1] = 0x80;
+        font[glyph + 2] = static_cast<std::uint8_t>(number & 0xFF);
+        font[glyph + 3] = static_cast<std::uint8_t>(number >> 8);
+    }
     return font;
 }
 
 Bytes DotLatinFont()
 {
     Bytes font(kLatinBytes, 0);
-    for (std::size_t glyph = 0; glyph < kLatinBytes; glyph += 16) font[glyph] = 0x80;
+    for (std::size_t glyph = 0; glyph < kLatinBytes; glyph += 16) {
+        font[glyph] = 0x80;
+        font[glyph + 1] = static_cast<std::uint8_t>(((glyph / 16) & 0x3F) << 2);
+    }
     return font;
+}
+
+int ReadBig5Code(const std::uint8_t* buffer, int stride, int x, int y, std::uint8_t ink)
+{
+    int number = 0;
+    for (int c = 0; c < 16; ++c) number = number << 1 | (buffer[(y + 1) * stride + x + c] == ink ? 1 : 0);
+    return 0x8000 + number;
+}
+
+std::string ReadLatinText(const std::uint8_t* buffer, int stride, int x, int y, std::uint8_t ink, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        int bits = 0;
+        for (int c = 0; c < 6; ++c) bits = bits << 1 | (buffer[(y + 1) * stride + x + 6 * i + c] == ink ? 1 : 0);
+        text += static_cast<char>(bits);
+    }
+    return text;
 }
 
 Bytes Bitmap(int width, int height, std::uint8_t value)

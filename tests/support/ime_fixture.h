@@ -15,10 +15,16 @@ using Bytes = std::vector<std::uint8_t>;
 // A resource package: the count, the directory of names, offsets and lengths, then the data blocks.
 Bytes Package(const std::vector<std::pair<std::string, Bytes>>& entries);
 
-// A Big5 font in which every glyph has only its top-left pixel set, and a Latin font in which every
-// glyph has only its top-left pixel set as well.
+// Fonts whose glyphs say what they are: row 0 holds one dot in the leftmost column; row 1 holds the
+// glyph's number (two-byte glyphs: the code less 0x8000 over 16 columns; Latin glyphs: the low six bits
+// of the byte over the left six columns, so that neighbours 6 pixels apart do not overlap there).
 Bytes DotBig5Font();
 Bytes DotLatinFont();
+
+// Reads back what those fonts drew: the code of the two-byte glyph, or the text of Latin glyphs, whose
+// top-left corner is at (x, y) of an 8-bit buffer, from the pixels of colour `ink`.
+int ReadBig5Code(const std::uint8_t* buffer, int stride, int x, int y, std::uint8_t ink);
+std::string ReadLatinText(const std::uint8_t* buffer, int stride, int x, int y, std::uint8_t ink, int count);
 
 // An 8-bit bitmap file of the given size whose every pixel is `value`.
 Bytes Bitmap(int width, int height, std::uint8_t value);
