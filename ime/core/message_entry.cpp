@@ -45,7 +45,7 @@ bool IsKeyMessage(std::uint32_t msg)
 
 }  // namespace
 
-int CInputMethod::OnMessage(std::intptr_t hwnd, std::uint32_t msg, platform::WPARAM, platform::LPARAM lParam)
+int CInputMethod::OnMessage(std::intptr_t hwnd, std::uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     m_hWnd = hwnd;
     if (!m_bInit || !m_bOn) return 0;
@@ -70,7 +70,7 @@ int CInputMethod::OnMessage(std::intptr_t hwnd, std::uint32_t msg, platform::WPA
         const bool radical = m_iMode == kModeRadical;
         const auto typed = radical ? RuKEY_Get_key4_1 : TavKEY_Get_key4_1;
         m_iTypedLen = static_cast<int>(std::strlen(typed()));
-        (radical ? RuKEY_Get_WndProc4 : TavKEY_Get_WndProc4)(hwnd, msg, 0, lParam);
+        (radical ? RuKEY_Get_WndProc4 : TavKEY_Get_WndProc4)(hwnd, msg, wParam, lParam);
         // A handler that has just emptied its code (a Backspace over its last key) keeps the engine out.
         if (m_iTypedLen == 0 || typed()[0] != '\0') {
             if (radical) DispatchRadicalKey();

@@ -71,7 +71,7 @@ TEST_F(CandidateWindowTest, PageDownShowsTheRestWithTheArrowAbove)
     EXPECT_EQ(RowCode(0, kC1), CandidateCode(9));
     // The chosen entry (index 10) is highlighted: its ink on the highlight's background.
     EXPECT_EQ(RowCode(1, kC0), CandidateCode(10));
-    EXPECT_EQ(Pixel(16 + 15, 4 + 12 + 1), kC4);
+    EXPECT_EQ(Pixel(16 + 15, 4 + 12 + 3), kC4);
     EXPECT_EQ(RowCode(2, kC1), CandidateCode(11));
     EXPECT_EQ(Pixel(16, 4 + 12 * 3), 0);    // no fourth row
     EXPECT_EQ(Pixel(kWidth + 2, 5), kC3);   // more above

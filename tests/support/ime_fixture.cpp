@@ -40,8 +40,8 @@ Bytes DotBig5Font()
     for (std::size_t glyph = 0; glyph < kBig5Bytes; glyph += 32) {
         const std::size_t number = glyph / 32;
         font[glyph + 1] = 0x80;
-        font[glyph + 2] = static_cast<std::uint8_t>(number & 0xFF);
-        font[glyph + 3] = static_cast<std::uint8_t>(number >> 8);
+        font[glyph + 3] = static_cast<std::uint8_t>(number >> 8);     // row 1, left eight columns
+        font[glyph + 5] = static_cast<std::uint8_t>(number & 0xFF);   // row 2, left eight columns
     }
     return font;
 }
@@ -59,7 +59,9 @@ Bytes DotLatinFont()
 int ReadBig5Code(const std::uint8_t* buffer, int stride, int x, int y, std::uint8_t ink)
 {
     int number = 0;
-    for (int c = 0; c < 16; ++c) number = number << 1 | (buffer[(y + 1) * stride + x + c] == ink ? 1 : 0);
+    for (int row = 1; row <= 2; ++row) {
+        for (int c = 0; c < 8; ++c) number = number << 1 | (buffer[(y + row) * stride + x + c] == ink ? 1 : 0);
+    }
     return 0x8000 + number;
 }
 

@@ -15,9 +15,10 @@ using Bytes = std::vector<std::uint8_t>;
 // A resource package: the count, the directory of names, offsets and lengths, then the data blocks.
 Bytes Package(const std::vector<std::pair<std::string, Bytes>>& entries);
 
-// Fonts whose glyphs say what they are: row 0 holds one dot in the leftmost column; row 1 holds the
-// glyph's number (two-byte glyphs: the code less 0x8000 over 16 columns; Latin glyphs: the low six bits
-// of the byte over the left six columns, so that neighbours 6 pixels apart do not overlap there).
+// Fonts whose glyphs say what they are: row 0 holds one dot in the leftmost column; the left columns
+// below it hold the glyph's number (two-byte glyphs: the code less 0x8000, high byte in row 1 and low
+// byte in row 2 over eight columns; Latin glyphs: the low six bits of the byte in row 1 over six
+// columns), so that neighbours drawn 12 or 6 pixels on do not overlap there.
 Bytes DotBig5Font();
 Bytes DotLatinFont();
 
