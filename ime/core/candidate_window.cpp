@@ -6,6 +6,7 @@
 
 #include "ime/core/ime_text.h"
 #include "ime/core/input_method.h"
+#include "ime/core/scan_codes.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ constexpr int kPageLabelDX = 3, kPageLabelDY = 2;
 constexpr int kArrowMarginBefore = 2;    // an arrow's click square reaches 2 pixels up and left of it ...
 constexpr int kArrowReachX = 11;         // ... and this far right ...
 constexpr int kArrowReachY = 12;         // ... and down
-constexpr int kScanPageUp = 73;
-constexpr int kScanPageDown = 81;
 constexpr int kMaxTextBytes = CInputMethod::kTextSize - 1;
 
 }  // namespace
@@ -64,7 +63,7 @@ void CInputMethod::DrawCandidateWindow()
             turnPage(kPageSize);
             return;
         }
-        if (IsKeyReleased(kScanPageDown)) {
+        if (IsKeyReleased(imescan::kPageDown)) {
             SaveKeys();   // the key is not seen again by the step that runs now
             turnPage(kPageSize);
             return;
@@ -79,7 +78,7 @@ void CInputMethod::DrawCandidateWindow()
             turnPage(-kPageSize);
             return;
         }
-        if (IsKeyReleased(kScanPageUp)) {
+        if (IsKeyReleased(imescan::kPageUp)) {
             SaveKeys();
             turnPage(-kPageSize);
             return;

@@ -6,20 +6,10 @@
 
 #include "ime/core/ime_text.h"
 #include "ime/core/input_method.h"
+#include "ime/core/scan_codes.h"
 
 namespace {
 
-constexpr int kScanBackspace = 14;
-constexpr int kScanCtrl = 29;
-constexpr int kScanLeftShift = 42;
-constexpr int kScanC = 46;
-constexpr int kScanV = 47;
-constexpr int kScanHome = 71;
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
-constexpr int kScanEnd = 79;
-constexpr int kScanInsert = 82;
-constexpr int kScanDelete = 83;
 constexpr int kMaxTextBytes = CInputMethod::kTextSize - 1;
 constexpr int kHandlerTyping = 1;
 
@@ -59,28 +49,28 @@ void CInputMethod::LatinEditKeys() { EditLineKeys(true); }
 
 void CInputMethod::EditLineKeys(bool latin)
 {
-    const auto held = [this](int scan) { return (IsKeyDown(scan) & 0x80) != 0; };
+    const auto held = [this](int scan) { return (IsKeyDown(scan) & imescan::kKeyDown) != 0; };
     const auto released = [this](int scan) { return IsKeyReleased(scan) != 0; };
     const auto clearSelection = [this] { m_iSelAnchor = m_iSelStart = m_iSelEnd = -1; };
     m_iTextCaret = std::clamp(m_iTextCaret, 0, Length(m_szText));
 
     // The left Shift with a caret key sets the anchor where the caret stands.
-    const bool shift = held(kScanLeftShift);
+    const bool shift = held(imescan::kLeftShift);
     if (shift) {
-        if ((held(kScanLeft) || held(kScanRight)) && m_iSelAnchor == -1) m_iSelAnchor = m_iTextCaret;
-        if (held(kScanEnd)) {
+        if ((held(imescan::kLeft) || held(imescan::kRight)) && m_iSelAnchor == -1) m_iSelAnchor = m_iTextCaret;
+        if (held(imescan::kEnd)) {
             if (m_iSelAnchor == -1) m_iSelAnchor = m_iTextCaret;
             m_iTextCaret = Length(m_szText);
         }
-        if (held(kScanHome)) {
+        if (held(imescan::kHome)) {
             if (m_iSelAnchor == -1) m_iSelAnchor = m_iTextCaret;
             m_iTextCaret = 0;
         }
     }
 
     // Copy and paste.
-    if (held(kScanCtrl)) {
-        if (released(kScanC) || released(kScanInsert)) {
+    if (held(imescan::kCtrl)) {
+        if (released(imescan::kC) || released(imescan::kInsert)) {
             if (m_iSelStart != -1) {
                 const int length = Length(m_szText);
                 const int start = std::clamp(m_iSelStart, 0, length);
@@ -90,17 +80,17 @@ void CInputMethod::EditLineKeys(bool latin)
                 clearSelection();
                 CopyToClipboard(m_szSelText);
             }
-        } else if (released(kScanV)) {
+        } else if (released(imescan::kV)) {
             PasteAtCaret();
         }
     }
-    if (shift && released(kScanInsert)) PasteAtCaret();
+    if (shift && released(imescan::kInsert)) PasteAtCaret();
 
     // Caret movement, repeated while a key is held.
-    const bool left = held(kScanLeft);
-    const bool right = held(kScanRight);
-    const bool home = held(kScanHome);
-    const bool end = held(kScanEnd);
+    const bool left = held(imescan::kLeft);
+    const bool right = held(imescan::kRight);
+    const bool home = held(imescan::kHome);
+    const bool end = held(imescan::kEnd);
     if (left) m_iTextCaret = PreviousCharacter(m_szText, m_iTextCaret);
     if (right) m_iTextCaret += CharacterLength(m_szText, m_iTextCaret);
     if (home) m_iTextCaret = 0;
@@ -120,7 +110,7 @@ void CInputMethod::EditLineKeys(bool latin)
 
     // Deletion; in the composition modes not while the key handler is in the middle of a code.
     if (latin || KeyState4() != kHandlerTyping) {
-        if (held(kScanDelete)) {
+        if (held(imescan::kDelete)) {
             if (m_iSelStart != -1) {
                 const int start = std::clamp(m_iSelStart, 0, Length(m_szText));
                 Erase(m_szText, start, m_iSelEnd - start);
@@ -134,8 +124,8 @@ void CInputMethod::EditLineKeys(bool latin)
         bool backspace = false;
         if (latin) {
             m_bBackspacePhase = !m_bBackspacePhase;
-            backspace = held(kScanBackspace) && m_bBackspacePhase;
-        } else if (released(kScanBackspace) && m_iRunCount > 1) {
+            backspace = held(imescan::kBackspace) && m_bBackspacePhase;
+        } else if (released(imescan::kBackspace) && m_iRunCount > 1) {
             m_iRunCount = 0;
             backspace = true;
         }

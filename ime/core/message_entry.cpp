@@ -4,17 +4,13 @@
 
 #include "ime/core/ime_text.h"
 #include "ime/core/input_method.h"
+#include "ime/core/scan_codes.h"
 #include "ime/keys/key_exports.h"
 
 namespace {
 
-constexpr std::uint8_t kKeyDown = 0x80;
-constexpr std::uint8_t kKeyUp = 0x08;
-constexpr int kScanCtrl = 29;
-constexpr int kScanLeftShift = 42;
-constexpr int kScanRightShift = 54;
-constexpr int kScanSpace = 57;
-constexpr int kScanCapsLock = 58;
+using imescan::kKeyDown;
+using imescan::kKeyUp;
 constexpr int kMaxTextBytes = CInputMethod::kTextSize - 1;
 
 struct KeyChar {
@@ -90,7 +86,7 @@ void CInputMethod::SaveKeys() { std::memcpy(m_abPrevKey, m_abKey, sizeof m_abPre
 int CInputMethod::SwitchMode()
 {
     const int before = m_iMode;
-    if ((IsKeyDown(kScanCtrl) & kKeyDown) && IsKeyReleased(kScanSpace) && m_iEngineState == 0) AdvanceMode();
+    if ((IsKeyDown(imescan::kCtrl) & kKeyDown) && IsKeyReleased(imescan::kSpace) && m_iEngineState == 0) AdvanceMode();
 
     const int x0 = m_aLayoutX[kLayoutIcon];
     const int y0 = m_aLayoutY[kLayoutIcon];
@@ -102,7 +98,7 @@ int CInputMethod::SwitchMode()
 
     int icon = kPicFirstModeIcon + kModePhonetic - 1;
     if (m_iMode == kModeLatinCapitals || m_iMode == kModeLatinSmall) {
-        if (IsKeyReleased(kScanCapsLock)) m_iMode = m_iMode == kModeLatinCapitals ? kModeLatinSmall : kModeLatinCapitals;
+        if (IsKeyReleased(imescan::kCapsLock)) m_iMode = m_iMode == kModeLatinCapitals ? kModeLatinSmall : kModeLatinCapitals;
         icon = kPicFirstModeIcon + m_iMode - 1;
     } else if (m_iMode == kModeRadical) {
         icon = kPicFirstModeIcon + kModeRadical - 1;
@@ -170,7 +166,7 @@ void CInputMethod::TypeLatinKey()
 {
     LatinEditKeys();
     if (m_bFull) return;
-    if (!(IsKeyDown(kScanCtrl) & kKeyDown)) {
+    if (!(IsKeyDown(imescan::kCtrl) & kKeyDown)) {
         const bool small = m_iMode == kModeLatinSmall;
         const auto firstReleased = [this](const KeyChar* keys, std::size_t count) -> char {
             for (std::size_t i = 0; i < count; ++i) {
@@ -188,7 +184,7 @@ void CInputMethod::TypeLatinKey()
             return 0;
         };
         char c = 0;
-        if ((IsKeyDown(kScanLeftShift) & kKeyDown) || (IsKeyDown(kScanRightShift) & kKeyDown)) {
+        if ((IsKeyDown(imescan::kLeftShift) & kKeyDown) || (IsKeyDown(imescan::kRightShift) & kKeyDown)) {
             c = firstReleased(kShiftedSymbols, std::size(kShiftedSymbols));
             if (c == 0 && small) c = releasedLetter(true);
         }

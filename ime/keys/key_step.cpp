@@ -3,16 +3,9 @@
 #include <cstring>
 
 #include "ime/core/ime_text.h"
+#include "ime/core/scan_codes.h"
 #include "ime/keys/key_beep.h"
 #include "ime/keys/key_handler.h"
-
-namespace {
-
-constexpr int kScanBackspace = 14;
-constexpr int kScanCtrl = 29;
-constexpr int kScanSpace = 57;
-
-}  // namespace
 
 void CKeyHandler::KeyStep()
 {
@@ -76,7 +69,7 @@ void CKeyHandler::KeyStep()
 
     // Backspace: a key-down and its character message both arrive while it is held; one of the two acts.
     m_bBackspacePhase = !m_bBackspacePhase;
-    if (down(kScanBackspace) && m_bBackspacePhase && m_szReading[0] != '\0') {
+    if (down(imescan::kBackspace) && m_bBackspacePhase && m_szReading[0] != '\0') {
         const int length = static_cast<int>(std::strlen(m_szReading));
         int last = 0;
         for (int i = 0; i < length; i += ime::IsLeadByte(m_szReading[i]) ? 2 : 1) last = i;
@@ -86,11 +79,11 @@ void CKeyHandler::KeyStep()
         m_iTypedCount = static_cast<int>(std::strlen(m_szTyped));
     }
 
-    const bool spacePressed = pressed(kScanSpace);
+    const bool spacePressed = pressed(imescan::kSpace);
     if (m_bFull && !spacePressed) return;
 
     bool notFound = false;
-    if (!down(kScanCtrl)) {
+    if (!down(imescan::kCtrl)) {
         if (!m_bFull) {
             char letter = 0;
             for (int scan = 0; scan < 256 && letter == 0; ++scan) {

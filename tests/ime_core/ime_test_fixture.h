@@ -8,6 +8,7 @@
 
 #include "ime/core/clipboard.h"
 #include "ime/core/input_method.h"
+#include "ime/core/scan_codes.h"
 #include "platform/window_messages.h"
 #include "tests/ime_core/input_method_probe.h"
 #include "tests/support/ime_fixture.h"
@@ -15,10 +16,8 @@
 #include "tools/wenlex_drive/key_names.h"
 
 namespace scan {
-inline constexpr int kBackspace = 14, kCtrl = 29, kLeftShift = 42, kRightShift = 54, kSpace = 57, kCapsLock = 58;
-inline constexpr int kHome = 71, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kPageDown = 81, kInsert = 82,
-                     kDelete = 83;
-inline constexpr int kQ = 16, kA = 30, kC = 46, kV = 47, kDigit5 = 6;
+using namespace imescan;
+inline constexpr int kQ = 16, kA = 30, kDigit5 = 6;
 }  // namespace scan
 
 class InputMethodTest : public testing::Test {

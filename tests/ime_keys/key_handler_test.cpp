@@ -254,6 +254,13 @@ INSTANTIATE_TEST_SUITE_P(BothMethods, KeyHandlerTest, testing::Values(Kind::Phon
                              return info.param == Kind::Phonetic ? "Phonetic" : "Radical";
                          });
 
+// Key down and key up, without the character message.
+void Tap(CKeyHandler& handler, int scan)
+{
+    handler.OnMessage(kWindow, platform::WM_KEYDOWN, 0, platform::MakeKeyLParam(scan, false));
+    handler.OnMessage(kWindow, platform::WM_KEYUP, 0, platform::MakeKeyLParam(scan, true));
+}
+
 TEST(KeyHandlerInit, MissingFontLeavesTheHandlerDeaf)
 {
     testsupport::TempDir dir;
@@ -261,10 +268,7 @@ TEST(KeyHandlerInit, MissingFontLeavesTheHandlerDeaf)
     auto handler = std::make_unique<CKeyHandler>(Kind::Radical, TestLookup);
     EXPECT_EQ(handler->Init(kWindow), 0);
     handler->SetState(CKeyHandler::kStateHost);
-    for (const bool up : {false, true}) {
-        handler->OnMessage(kWindow, up ? platform::WM_KEYUP : platform::WM_KEYDOWN, 0,
-                           platform::MakeKeyLParam(ScanOf('a'), up));
-    }
+    Tap(*handler, ScanOf('a'));
     EXPECT_STREQ(handler->Typed(), "");
     EXPECT_EQ(handler->State(), CKeyHandler::kStateHost);
 }
@@ -277,10 +281,7 @@ TEST(KeyHandlerInit, MissingPictureStillTypes)
     auto handler = std::make_unique<CKeyHandler>(Kind::Phonetic, TestLookup);
     ASSERT_EQ(handler->Init(kWindow), 1);
     handler->SetState(CKeyHandler::kStateHost);
-    for (const bool up : {false, true}) {
-        handler->OnMessage(kWindow, up ? platform::WM_KEYUP : platform::WM_KEYDOWN, 0,
-                           platform::MakeKeyLParam(ScanOf('u'), up));
-    }
+    Tap(*handler, ScanOf('u'));
     EXPECT_STREQ(handler->Typed(), "u");
     EXPECT_EQ(handler->Window()[0], 0);   // no background
     EXPECT_EQ(handler->Window()[2 * handler->Width() + 2], 1);
