@@ -133,14 +133,19 @@ void CInputMethod::AdvanceMode()
 
 // A key handler that stops receiving messages would keep the keys that were down at the switch (the
 // Ctrl of Ctrl+Space, at least) as held for good, and refuse every letter once its mode comes back. It
-// is told that they went up; settled, it only records them.
+// is told that they went up, in state 2 so that it only records them, and left in the state it was in.
 void CInputMethod::ReleaseHandlerKeys(int mode)
 {
     if (mode != kModeRadical && mode != kModePhonetic) return;
-    const auto wndProc = mode == kModeRadical ? RuKEY_Get_WndProc4 : TavKEY_Get_WndProc4;
+    const bool radical = mode == kModeRadical;
+    const int state = radical ? RuKEY_Get_State4() : TavKEY_Get_State4();
+    const auto setState = radical ? RuKEY_Set_State4 : TavKEY_Set_State4;
+    const auto wndProc = radical ? RuKEY_Get_WndProc4 : TavKEY_Get_WndProc4;
+    setState(2);
     for (int scan = 0; scan < 256; ++scan) {
         if (m_abKey[scan] & kKeyDown) wndProc(m_hWnd, platform::WM_KEYUP, 0, platform::MakeKeyLParam(scan, true));
     }
+    setState(state);
 }
 
 void CInputMethod::SettleKeyHandlers()

@@ -150,6 +150,22 @@ TEST_F(MessageEntryTest, HandlerLeftBehindForgetsTheKeysHeldAtTheSwitch)
     EXPECT_STREQ(RuKEY_Get_key4_1(), "a");
 }
 
+TEST_F(MessageEntryTest, SettingTheModeAlsoReleasesTheHandlersKeys)
+{
+    Down(scan::kCtrl);
+    m_im->SetMode(CInputMethod::kModeLatinSmall);
+    Up(scan::kCtrl);
+    m_im->SetMode(CInputMethod::kModeRadical);
+    RuKEY_Set_State4(3);
+    Press(scan::kA);
+    EXPECT_STREQ(RuKEY_Get_key4_1(), "a");
+    // The handler left behind keeps its state and code.
+    Press(scan::kA + 1);   // s
+    m_im->SetMode(CInputMethod::kModePhonetic);
+    EXPECT_EQ(RuKEY_Get_State4(), 1);
+    EXPECT_STREQ(RuKEY_Get_key4_1(), "as");
+}
+
 TEST_F(MessageEntryTest, MessagesWhileOffOrOfOtherKinds)
 {
     P().SetText("ab");
