@@ -183,4 +183,25 @@ TEST_F(EditLineTest, CaretMovementInTheCompositionModesKeepsATail)
     EXPECT_EQ(P().Split(), 1);
 }
 
+TEST_F(EditLineTest, BackspaceInTheCompositionModesWaitsForTheEngine)
+{
+    // Backspace acts on the message that lets it go, once the engine has run on the messages before.
+    m_im->SetMode(CInputMethod::kModeRadical);
+    P().SetText("abc");
+    P().RunCount() = 1;
+    P().Release(scan::kBackspace);
+    m_im->EditKeys();
+    EXPECT_STREQ(P().Text(), "abc");
+    P().RunCount() = 2;
+    m_im->EditKeys();
+    EXPECT_STREQ(P().Text(), "ab");
+    EXPECT_STREQ(P().Line(), "ab");
+    EXPECT_EQ(P().RunCount(), 0);
+    // Not while codes are pending.
+    P().RunCount() = 2;
+    P().CodeCaret() = 1;
+    m_im->EditKeys();
+    EXPECT_STREQ(P().Text(), "ab");
+}
+
 }  // namespace

@@ -25,6 +25,7 @@ struct InputMethodProbe {
     int& LenText() { return im.m_iLenText; }
     int& SelAnchor() { return im.m_iSelAnchor; }
     int& CodeCaret() { return im.m_iCodeCaret; }
+    int& RunCount() { return im.m_iRunCount; }
     int& ClickX() { return im.m_iClickX; }
     int& LastCand() { return im.m_iLastCand; }
     int& FirstShown() { return im.m_iFirstShown; }
