@@ -1,6 +1,7 @@
 // The script of wenlex_drive: one command a line, sent to the input-method library as a host's window
 // procedure would forward the messages.
-//   mode N                 input mode 1-4 (set directly)
+//   mode N                 input mode 1-4, set directly as Wenlex_Set_State_ime2 does (the key handlers
+//                          are not settled; Ctrl+Space or an icon click changes modes as a user does)
 //   press KEY              key down, its character message (keys that type one), key up
 //   hold KEY / release KEY key down (again: an auto-repeat) / key up
 //   click X Y              left button down and up at (X, Y)
