@@ -47,7 +47,7 @@ public:
     const DictionaryShape& Shape() const { return m_shape; }
     std::span<const std::uint8_t> Records() const { return m_aRecords; }
     int SegmentRecord(int s) const { return m_aiSegmentRecord[s]; }
-    int PoolSize() const { return m_iPoolSize; }
+    std::span<const char> Pool() const { return {m_pPool.get(), static_cast<std::size_t>(m_iPoolSize)}; }
     bool TableLoaded() const { return m_bTableLoaded; }
 
 private:

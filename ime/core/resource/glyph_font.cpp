@@ -29,21 +29,17 @@ bool LatinBit(const std::uint8_t* glyph, int row, int column) { return (glyph[ro
 int CGlyphFont::LoadBig5(std::string_view entryName)
 {
     CResourcePackage package;
-    int length = 0;
-    const std::uint8_t* data = package.ReadEntry(kFontPackage, entryName, &length);
-    if (!data) return 0;
-    SetBig5(std::span<const std::uint8_t>(data, static_cast<std::size_t>(length)));
-    return 1;
+    const auto entry = package.ReadEntry(kFontPackage, entryName);
+    if (entry) SetBig5(*entry);
+    return entry ? 1 : 0;
 }
 
 int CGlyphFont::LoadLatin(std::string_view entryName)
 {
     CResourcePackage package;
-    int length = 0;
-    const std::uint8_t* data = package.ReadEntry(kFontPackage, entryName, &length);
-    if (!data) return 0;
-    SetLatin(std::span<const std::uint8_t>(data, static_cast<std::size_t>(length)));
-    return 1;
+    const auto entry = package.ReadEntry(kFontPackage, entryName);
+    if (entry) SetLatin(*entry);
+    return entry ? 1 : 0;
 }
 
 void CGlyphFont::SetBig5(std::span<const std::uint8_t> bytes)

@@ -21,13 +21,12 @@ std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0
 int CPicture::Load(std::string_view entryName)
 {
     CResourcePackage package;
-    int length = 0;
-    const std::uint8_t* data = package.ReadEntry(kPicturePackage, entryName, &length);
-    if (!data) {
+    const auto entry = package.ReadEntry(kPicturePackage, entryName);
+    if (!entry) {
         Free();
         return 0;
     }
-    return LoadFromBytes(std::span<const std::uint8_t>(data, static_cast<std::size_t>(length)));
+    return LoadFromBytes(*entry);
 }
 
 int CPicture::LoadFromBytes(std::span<const std::uint8_t> bmp)

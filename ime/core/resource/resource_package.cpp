@@ -96,6 +96,15 @@ const std::uint8_t* CResourcePackage::ReadEntry(std::string_view packagePath, st
     return Read(source, name, length);
 }
 
+std::optional<std::span<const std::uint8_t>> CResourcePackage::ReadEntry(std::string_view packagePath,
+                                                                         std::string_view name)
+{
+    int length = 0;
+    const std::uint8_t* data = ReadEntry(packagePath, name, &length);
+    if (!data) return std::nullopt;
+    return std::span<const std::uint8_t>(data, static_cast<std::size_t>(length));
+}
+
 const std::uint8_t* CResourcePackage::ReadEntryFrom(std::span<const std::uint8_t> package, std::string_view name,
                                                     int* length)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ public:
     // The bytes of the first entry named `name` (ignoring case) in the package file `packagePath`
     // ("wenlex\ime.img"), or null. The bytes stay owned by this object until the next successful read.
     const std::uint8_t* ReadEntry(std::string_view packagePath, std::string_view name, int* length);
+    // The same as a span; nothing when there is no such entry.
+    std::optional<std::span<const std::uint8_t>> ReadEntry(std::string_view packagePath, std::string_view name);
     // The same over a package held in memory.
     const std::uint8_t* ReadEntryFrom(std::span<const std::uint8_t> package, std::string_view name, int* length);
 
