@@ -8,5 +8,6 @@ void TavKEY_Set_Beep_Hook(void (*beep)());
 void RuKEY_Set_Beep_Hook(void (*beep)());
 }
 
-// Sounds the beep the host handed this library, if any.
+// The beep of this library (null: silent), and the sound of a refusal.
+void SetKeyBeep(void (*beep)());
 void KeyBeep();

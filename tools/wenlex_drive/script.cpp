@@ -91,6 +91,8 @@ public:
                           std::to_string(Wenlex_Get_Pos_Copy1()) + " " + std::to_string(Wenlex_Get_Pos_Copy2()));
         } else if (command == "expect-beeps" && args.size() == 1) {
             return Expect("beeps", args[0], std::to_string(g_iBeeps));
+        } else if (command == "expect-state4" && args.size() == 1) {
+            return Expect("key handler state", args[0], std::to_string(Wenlex_Get_State4()));
         } else if (command == "dump" && args.size() == 2) {
             return Dump(args[0], args[1]);
         } else {

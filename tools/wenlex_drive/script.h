@@ -13,6 +13,7 @@
 //   expect-selection A B   selection start and end
 //   expect-copy [HEX]      the text copied last
 //   expect-beeps N         refusals the key handlers sounded so far
+//   expect-state4 N        state of the active key handler (0 idle, 1 typing, 2 confirmed)
 //   dump buf1|buf2|buf3|ime4 FILE   the bytes of a buffer
 // Blank lines and lines starting with # are skipped. Keys are named as in key_names.h.
 #pragma once

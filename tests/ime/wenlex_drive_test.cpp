@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/support/ime_fixture.h"
+#include "tests/ime/ime_files.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -81,12 +81,22 @@ const ScriptCase kScripts[] = {
      "expect-beeps 0\n"
      "press 1\npress q\n"
      "expect-beeps 1\n"},
+    {"radical-code handler: Space confirms a code the dictionary knows",
+     "press a\npress b\n"
+     "expect-state4 1\n"
+     "press space\n"
+     "expect-state4 2\n"
+     "expect-beeps 0\n"},
+    {"radical-code handler: Space on an unknown code beeps and keeps typing",
+     "press x\npress z\npress space\n"
+     "expect-beeps 1\n"
+     "expect-state4 1\n"},
 };
 
 TEST(WenlexDrive, Scripts)
 {
     testsupport::TempDir dir;
-    imefixture::WriteImeData(dir.path());
+    imetest::WriteWenlex(dir.path(), {.readable = true});
     for (const ScriptCase& c : kScripts) {
         SCOPED_TRACE(c.name);
         testsupport::WriteFile(dir / "script.txt", std::string(c.script));
@@ -100,7 +110,7 @@ TEST(WenlexDrive, Scripts)
 TEST(WenlexDrive, FailedExpectationAndBadLines)
 {
     testsupport::TempDir dir;
-    imefixture::WriteImeData(dir.path());
+    imetest::WriteWenlex(dir.path(), {.readable = true});
     testsupport::WriteFile(dir / "script.txt", std::string("mode 2\npress a\nexpect-text 62\n"));
     auto result = testsupport::RunProgram(
         {testsupport::BinPath("wenlex_drive").string(), "--data", dir.path().string(), (dir / "script.txt").string()});
@@ -119,7 +129,7 @@ TEST(WenlexDrive, FailedExpectationAndBadLines)
 TEST(WenlexDrive, DumpsBufferOne)
 {
     testsupport::TempDir dir;
-    imefixture::WriteImeData(dir.path());
+    imetest::WriteWenlex(dir.path(), {.readable = true});
     testsupport::WriteFile(dir / "script.txt", "dump buf1 " + (dir / "buf1.bin").string() + "\n");
     const auto result = testsupport::RunProgram(
         {testsupport::BinPath("wenlex_drive").string(), "--data", dir.path().string(), (dir / "script.txt").string()});

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "ime/core/input_method.h"
-#include "tests/support/ime_fixture.h"
 #include "tests/support/test_support.h"
 
 struct InputMethodProbe {

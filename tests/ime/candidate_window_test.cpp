@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/ime_core/ime_test_fixture.h"
+#include "tests/ime/ime_test_fixture.h"
 
 namespace {
 
@@ -43,11 +43,11 @@ protected:
     std::uint8_t Pixel(int x, int y) { return P().Buffer1()[y * CInputMethod::kBuffer1Width + x]; }
     int RowCode(int row, std::uint8_t ink)
     {
-        return imefixture::ReadBig5Code(P().Buffer1(), CInputMethod::kBuffer1Width, 16, 4 + 12 * row, ink);
+        return imetest::ReadWideCode(P().Buffer1(), CInputMethod::kBuffer1Width, 16, 4 + 12 * row, ink);
     }
     std::string PageLabel(int chars)
     {
-        return imefixture::ReadLatinText(P().Buffer1(), CInputMethod::kBuffer1Width, 4, 114, kC1, chars);
+        return imetest::ReadLatinText(P().Buffer1(), CInputMethod::kBuffer1Width, 4, 114, kC1, chars);
     }
 };
 

@@ -10,8 +10,9 @@
 #include "ime/core/input_method.h"
 #include "ime/core/scan_codes.h"
 #include "platform/window_messages.h"
-#include "tests/ime_core/input_method_probe.h"
-#include "tests/support/ime_fixture.h"
+#include "tests/ime/input_method_probe.h"
+#include "ime/dict/dict_exports.h"
+#include "tests/ime/ime_files.h"
 #include "tests/support/test_support.h"
 #include "tools/wenlex_drive/key_names.h"
 
@@ -28,8 +29,8 @@ protected:
 
     void SetUp() override
     {
-        imefixture::WriteImeData(m_dir.path());
-        m_cwd = std::make_unique<imefixture::WorkingDir>(m_dir.path());
+        imetest::WriteWenlex(m_dir.path(), {.readable = true});
+        m_cwd = std::make_unique<imetest::WorkingFolder>(m_dir.path());
         SetImeClipboard(&m_clipboard);
         m_im = std::make_unique<CInputMethod>();
         ASSERT_EQ(m_im->Init(kWindow), 1);
@@ -39,6 +40,8 @@ protected:
     void TearDown() override
     {
         m_im.reset();
+        // Leave no dictionary pointing at this folder for the libraries' own release at exit.
+        RuskDB_Release();
         SetImeClipboard(nullptr);
         m_cwd.reset();
     }
@@ -67,7 +70,7 @@ protected:
     int Click(int x, int y) { return Send(platform::WM_LBUTTONDOWN, platform::MakeMouseLParam(x, y)); }
 
     testsupport::TempDir m_dir;
-    std::unique_ptr<imefixture::WorkingDir> m_cwd;
+    std::unique_ptr<imetest::WorkingFolder> m_cwd;
     CMemoryClipboard m_clipboard;
     std::unique_ptr<CInputMethod> m_im;
 };

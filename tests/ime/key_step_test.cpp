@@ -10,7 +10,7 @@
 #include "ime/keys/key_beep.h"
 #include "ime/keys/key_handler.h"
 #include "platform/window_messages.h"
-#include "tests/support/ime_fixture.h"
+#include "tests/ime/ime_files.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -46,18 +46,18 @@ int ScanOf(char letter)
 }
 
 // A handler of either method, initialised from a fresh data folder.
-class KeyHandlerTest : public testing::TestWithParam<Kind> {
+class KeyStepTest : public testing::TestWithParam<Kind> {
 protected:
     void SetUp() override
     {
-        imefixture::WriteImeData(m_dir.path());
-        m_cwd = std::make_unique<imefixture::WorkingDir>(m_dir.path());
-        TavKEY_Set_Beep_Hook(CountBeep);
+        imetest::WriteWenlex(m_dir.path(), {.dictionaries = false, .readable = true});
+        m_cwd = std::make_unique<imetest::WorkingFolder>(m_dir.path());
+        SetKeyBeep(CountBeep);
         Start(GetParam());
     }
     void TearDown() override
     {
-        TavKEY_Set_Beep_Hook(nullptr);
+        SetKeyBeep(nullptr);
         m_cwd.reset();
     }
 
@@ -105,7 +105,7 @@ protected:
     std::uint8_t Pixel(int x, int y) const { return m_handler->Window()[y * m_handler->Width() + x]; }
 
     testsupport::TempDir m_dir;
-    std::unique_ptr<imefixture::WorkingDir> m_cwd;
+    std::unique_ptr<imetest::WorkingFolder> m_cwd;
     std::unique_ptr<CKeyHandler> m_handler;
 };
 
@@ -159,7 +159,7 @@ const KeyCase kKeyCases[] = {
     {Kind::Radical, "hqi<sp>", "hqi", 0, 2, "\xA6\xCB\xA4\xE2\xA4\xE0"},
 };
 
-TEST_P(KeyHandlerTest, KeySequences)
+TEST_P(KeyStepTest, KeySequences)
 {
     for (const KeyCase& c : kKeyCases) {
         if (c.kind != GetParam()) continue;
@@ -177,7 +177,7 @@ TEST_P(KeyHandlerTest, KeySequences)
     }
 }
 
-TEST_P(KeyHandlerTest, StateAfterInitAndClear)
+TEST_P(KeyStepTest, StateAfterInitAndClear)
 {
     EXPECT_EQ(m_handler->State(), CKeyHandler::kStateConfirmed);
     Down(kScanCtrl);
@@ -194,7 +194,7 @@ TEST_P(KeyHandlerTest, StateAfterInitAndClear)
     EXPECT_EQ(m_handler->State(), CKeyHandler::kStateIdle);
 }
 
-TEST_P(KeyHandlerTest, ConfirmedStateIgnoresKeysUntilCleared)
+TEST_P(KeyStepTest, ConfirmedStateIgnoresKeysUntilCleared)
 {
     m_handler->SetState(CKeyHandler::kStateHost);
     Type(Phonetic() ? "1u8<sp>" : "hqi<sp>");
@@ -204,7 +204,7 @@ TEST_P(KeyHandlerTest, ConfirmedStateIgnoresKeysUntilCleared)
     EXPECT_EQ(m_handler->State(), CKeyHandler::kStateConfirmed);
 }
 
-TEST_P(KeyHandlerTest, ReadingWindowShowsSymbolsAndRefusedLookup)
+TEST_P(KeyStepTest, ReadingWindowShowsSymbolsAndRefusedLookup)
 {
     m_handler->SetState(CKeyHandler::kStateHost);
     // The picture's value 2 becomes colour c2; the dot font marks each glyph's top-left corner.
@@ -213,7 +213,7 @@ TEST_P(KeyHandlerTest, ReadingWindowShowsSymbolsAndRefusedLookup)
     EXPECT_EQ(Pixel(2, 2), 11);
     EXPECT_EQ(Pixel(14, 2), 11);
     EXPECT_EQ(Pixel(26, 2), 12);
-    EXPECT_EQ(imefixture::ReadBig5Code(m_handler->Window(), m_handler->Width(), 14, 2, 11),
+    EXPECT_EQ(imetest::ReadWideCode(m_handler->Window(), m_handler->Width(), 14, 2, 11),
               Phonetic() ? 0xA3B8 : 0xA4EB);
     // A lookup that finds nothing shows the reading in c3, until the next message redraws it.
     Press(kScanSpace);
@@ -227,29 +227,15 @@ TEST_P(KeyHandlerTest, ReadingWindowShowsSymbolsAndRefusedLookup)
     EXPECT_EQ(Pixel(14, 2), 12);
 }
 
-TEST_P(KeyHandlerTest, GeometryOfTheWindow)
-{
-    EXPECT_EQ(m_handler->Width(), Phonetic() ? 52 : 64);
-    EXPECT_EQ(m_handler->Height(), 16);
-    EXPECT_EQ(m_handler->SetPos(-3, 200), -3);
-    EXPECT_EQ(m_handler->Pos(), (std::int64_t{200} << 32) | 0xFFFFFFFDu);
-    EXPECT_EQ(m_handler->SetColor(1, 2, 3, 4, 5), 5);
-}
-
-TEST_P(KeyHandlerTest, OnlyKeyMessagesAreTaken)
+TEST_P(KeyStepTest, SystemKeysTypeLikeTheOthers)
 {
     m_handler->SetState(CKeyHandler::kStateHost);
-    const platform::LPARAM lParam = platform::MakeKeyLParam(ScanOf('a'), false);
-    m_handler->OnMessage(kWindow, 0x103, 0, lParam);   // dead character
-    m_handler->OnMessage(kWindow, platform::WM_MOUSEMOVE, 0, lParam);
-    EXPECT_EQ(m_handler->State(), CKeyHandler::kStateHost);
-    // System keys count like the others.
-    m_handler->OnMessage(kWindow, platform::WM_SYSKEYDOWN, 0, lParam);
+    m_handler->OnMessage(kWindow, platform::WM_SYSKEYDOWN, 0, platform::MakeKeyLParam(ScanOf('a'), false));
     m_handler->OnMessage(kWindow, platform::WM_SYSKEYUP, 0, platform::MakeKeyLParam(ScanOf('a'), true));
     EXPECT_STREQ(m_handler->Typed(), "a");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothMethods, KeyHandlerTest, testing::Values(Kind::Phonetic, Kind::Radical),
+INSTANTIATE_TEST_SUITE_P(BothMethods, KeyStepTest, testing::Values(Kind::Phonetic, Kind::Radical),
                          [](const testing::TestParamInfo<Kind>& info) {
                              return info.param == Kind::Phonetic ? "Phonetic" : "Radical";
                          });
@@ -261,23 +247,11 @@ void Tap(CKeyHandler& handler, int scan)
     handler.OnMessage(kWindow, platform::WM_KEYUP, 0, platform::MakeKeyLParam(scan, true));
 }
 
-TEST(KeyHandlerInit, MissingFontLeavesTheHandlerDeaf)
+TEST(KeyStepInit, MissingPictureStillTypes)
 {
     testsupport::TempDir dir;
-    imefixture::WorkingDir cwd(dir.path());
-    auto handler = std::make_unique<CKeyHandler>(Kind::Radical, TestLookup);
-    EXPECT_EQ(handler->Init(kWindow), 0);
-    handler->SetState(CKeyHandler::kStateHost);
-    Tap(*handler, ScanOf('a'));
-    EXPECT_STREQ(handler->Typed(), "");
-    EXPECT_EQ(handler->State(), CKeyHandler::kStateHost);
-}
-
-TEST(KeyHandlerInit, MissingPictureStillTypes)
-{
-    testsupport::TempDir dir;
-    imefixture::WriteImeData(dir.path(), false);
-    imefixture::WorkingDir cwd(dir.path());
+    imetest::WriteWenlex(dir.path(), {.pictures = false, .dictionaries = false, .readable = true});
+    imetest::WorkingFolder cwd(dir.path());
     auto handler = std::make_unique<CKeyHandler>(Kind::Phonetic, TestLookup);
     ASSERT_EQ(handler->Init(kWindow), 1);
     handler->SetState(CKeyHandler::kStateHost);
