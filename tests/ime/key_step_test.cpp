@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "ime/core/scan_codes.h"
 #include "ime/keys/key_beep.h"
 #include "ime/keys/key_handler.h"
 #include "platform/window_messages.h"
@@ -15,9 +16,9 @@
 
 namespace {
 
-constexpr int kScanBackspace = 14;
-constexpr int kScanCtrl = 29;
-constexpr int kScanSpace = 57;
+using imescan::kBackspace;
+using imescan::kCtrl;
+using imescan::kSpace;
 constexpr int kWindow = 7;
 
 int g_iBeeps = 0;
@@ -95,10 +96,10 @@ protected:
             const std::size_t end = keys.find('>', i);
             const std::string token = keys.substr(i + 1, end - i - 1);
             i = end;
-            if (token == "sp") Press(kScanSpace);
-            else if (token == "bs") Press(kScanBackspace);
-            else if (token == "ctrl") Down(kScanCtrl);
-            else if (token == "/ctrl") Up(kScanCtrl);
+            if (token == "sp") Press(kSpace);
+            else if (token == "bs") Press(kBackspace);
+            else if (token == "ctrl") Down(kCtrl);
+            else if (token == "/ctrl") Up(kCtrl);
             else ADD_FAILURE() << "unknown key " << token;
         }
     }
@@ -180,9 +181,9 @@ TEST_P(KeyStepTest, KeySequences)
 TEST_P(KeyStepTest, StateAfterInitAndClear)
 {
     EXPECT_EQ(m_handler->State(), CKeyHandler::kStateConfirmed);
-    Down(kScanCtrl);
+    Down(kCtrl);
     EXPECT_EQ(m_handler->State(), CKeyHandler::kStateIdle);
-    Up(kScanCtrl);
+    Up(kCtrl);
     Type(Phonetic() ? "1u8<sp>" : "hqi<sp>");
     ASSERT_EQ(m_handler->State(), CKeyHandler::kStateConfirmed);
     // The host takes the confirmed keys, then clears: the state reads 2 until the next message.
@@ -190,7 +191,7 @@ TEST_P(KeyStepTest, StateAfterInitAndClear)
     EXPECT_EQ(m_handler->State(), CKeyHandler::kStateConfirmed);
     EXPECT_STREQ(m_handler->Typed(), "");
     EXPECT_STREQ(m_handler->Confirmed(), Phonetic() ? "1u8" : "hqi");
-    Down(kScanCtrl);
+    Down(kCtrl);
     EXPECT_EQ(m_handler->State(), CKeyHandler::kStateIdle);
 }
 
@@ -216,10 +217,10 @@ TEST_P(KeyStepTest, ReadingWindowShowsSymbolsAndRefusedLookup)
     EXPECT_EQ(imetest::ReadWideCode(m_handler->Window(), m_handler->Width(), 14, 2, 11),
               Phonetic() ? 0xA3B8 : 0xA4EB);
     // A lookup that finds nothing shows the reading in c3, until the next message redraws it.
-    Press(kScanSpace);
+    Press(kSpace);
     EXPECT_EQ(Pixel(2, 2), 13);
     EXPECT_EQ(Pixel(14, 2), 13);
-    Down(kScanCtrl);
+    Down(kCtrl);
     EXPECT_EQ(Pixel(2, 2), 11);
     // Clear leaves only the picture.
     m_handler->Clear();
