@@ -99,17 +99,22 @@ void CInputMethod::DrawCandidateWindow()
         }
         m_iClickX = m_iClickY = 0;
         m_aChosen[segment] = std::min(m_iFirstShown + row, m_iLastCand);
-        std::memset(m_szComp, 0, sizeof m_szComp);
-        for (int s = 0; s < std::min(m_iSegCount, static_cast<int>(kSegments)); ++s) {
-            const int k = std::clamp(m_aChosen[s], 0, kCandidates - 1);
-            ime::AppendText(m_szComp, kMaxTextBytes, m_aCand[s][k]);
-        }
-        ime::CopyText(m_szLine, m_szText);
-        ime::AppendText(m_szLine, kMaxTextBytes, m_szComp);
-        m_iTextCaret = static_cast<int>(std::strlen(m_szText));
-        m_iCompCaret = static_cast<int>(std::strlen(m_szComp));
-        m_iCaret = m_iTextCaret + m_iCompCaret;
+        RebuildFromChoices();
         RunWindowStep();
         return;
     }
+}
+
+void CInputMethod::RebuildFromChoices()
+{
+    std::memset(m_szComp, 0, sizeof m_szComp);
+    for (int s = 0; s < std::min(m_iSegCount, static_cast<int>(kSegments)); ++s) {
+        const int k = std::clamp(m_aChosen[s], 0, kCandidates - 1);
+        ime::AppendText(m_szComp, kMaxTextBytes, m_aCand[s][k]);
+    }
+    ime::CopyText(m_szLine, m_szText);
+    ime::AppendText(m_szLine, kMaxTextBytes, m_szComp);
+    m_iTextCaret = static_cast<int>(std::strlen(m_szText));
+    m_iCompCaret = static_cast<int>(std::strlen(m_szComp));
+    m_iCaret = m_iTextCaret + m_iCompCaret;
 }

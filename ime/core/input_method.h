@@ -179,6 +179,8 @@ private:
     void AdvanceMode();
     void ReleaseHandlerKeys(int mode);
     void RunWindowStep();
+    // Composition := the chosen candidate of every segment; shown line and carets follow.
+    void RebuildFromChoices();
     int m_bBackspacePhase = 0;   // a held Backspace in the Latin modes acts on every second message
 
     // Members in the object's order; see the library's description of each.
