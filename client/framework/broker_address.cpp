@@ -29,15 +29,6 @@ std::uint8_t DecodeIpDatValue(const std::uint8_t* bytes, const std::array<std::u
     return value;
 }
 
-void EncodeIpDatValue(std::uint8_t value, std::uint8_t* bytes, const std::array<std::uint8_t, 8>& positions,
-                      std::uint8_t filler)
-{
-    for (int i = 0; i < kIpDatValueBytes; ++i) {
-        const std::uint8_t bit = static_cast<std::uint8_t>(1u << (positions[static_cast<std::size_t>(i)] & 7));
-        bytes[i] = static_cast<std::uint8_t>((filler & ~bit) | ((value >> i & 1) ? bit : 0));
-    }
-}
-
 std::array<std::uint8_t, kIpDatValues> DecodeIpDatRecord(const std::uint8_t* record,
                                                          const std::array<std::uint8_t, 8>& positions)
 {

@@ -16,10 +16,8 @@ inline constexpr int kIpDatFileSize = kIpDatZones * kIpDatRecordsPerZone * kIpDa
 inline constexpr int kIpDatValueBytes = 8;   // file bytes per value, one bit in each
 inline constexpr int kIpDatValues = 6;       // four address bytes and two further bytes
 
-// One value from its 8 file bytes, and back (`filler` gives the bits that carry nothing).
+// One value from its 8 file bytes.
 std::uint8_t DecodeIpDatValue(const std::uint8_t* bytes, const std::array<std::uint8_t, 8>& positions);
-void EncodeIpDatValue(std::uint8_t value, std::uint8_t* bytes, const std::array<std::uint8_t, 8>& positions,
-                      std::uint8_t filler);
 
 // The six values of a 48-byte record.
 std::array<std::uint8_t, kIpDatValues> DecodeIpDatRecord(const std::uint8_t* record,

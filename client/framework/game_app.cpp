@@ -125,8 +125,8 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
 
     CreateConnections();
     m_pHttpThread = new CHttpHitThread;
-    m_GameDataOwner = std::make_unique<CGameData>(m_pCodec);
-    m_pGameData = m_GameDataOwner.get();
+    m_pGameData = new CGameData;
+    m_pGameData->Load(m_pCodec);
     m_pMessage = new CMessage(&window.Queue());
     m_pMessage->SetChannelSocket(0, m_pSocketGame);
     m_pMessage->SetChannelSocket(1, m_pSocketRelogin);
@@ -182,8 +182,8 @@ CGameApp::~CGameApp()
     m_pServerData->Release();
     delete m_pServerData;
     delete m_pMessage;
-    m_pGameData->SaveHitRate();
-    m_GameDataOwner.reset();
+    m_pGameData->SaveHitRates();
+    delete m_pGameData;
     m_pGameData = nullptr;
     delete m_pTextFields;
     delete m_pDisplay;
@@ -351,7 +351,7 @@ void CGameApp::SwitchMode(int n)
     }
     Mode(n)->SetGameMode();
     m_pEdit->ClearText();
-    m_pGameData->CountVisit(n);
+    m_pGameData->AddHitCount(n, 1);
     StartMusic(n);
 }
 
@@ -388,7 +388,7 @@ void CGameApp::Tick()
     } else {
         for (std::uint32_t n = elapsed / step; n > 0; --n) stepOnce();
     }
-    m_pGameData->AddMilliseconds(m_iMode, elapsed);
+    m_pGameData->AddHitTicks(m_iMode, elapsed);
     RunRelogin();
     m_dwLastTick = now - elapsed % step;
 

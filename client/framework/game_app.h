@@ -126,7 +126,6 @@ private:
     // "GM%02d.mid" by screen id.
     void StartMusic(int mode);
 
-    std::unique_ptr<CGameData> m_GameDataOwner;
 };
 
 // The music file of a screen (empty: none). `bgmId` is the battle's music number.

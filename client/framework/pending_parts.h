@@ -1,5 +1,5 @@
-// Stand-ins for the pieces the application object owns that are being built elsewhere: local game
-// data, server data record, graphics manager, widgets, banners, notice ticker and video player. Each
+// Stand-ins for the pieces the application object owns that are being built elsewhere: server data
+// record, graphics manager, widgets, banners, notice ticker and video player. Each
 // keeps the name and the calls the application makes, with the least behaviour start-up needs. This
 // header goes once the real classes are in; the application includes only it for them.
 #pragma once
@@ -9,32 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "client/framework/game_data.h"
+#include "client/framework/lzh_codec.h"
+#include "client/framework/mini_notice.h"
 #include "platform/paths.h"
-
-class CLzhCodec {};
-
-// Local game tables; here only what start-up, switching and the hit-rate table need.
-class CGameData {
-public:
-    static constexpr int kHitRateEntries = 1000;
-    struct HitRate {
-        std::uint32_t count = 0;
-        std::uint32_t milliseconds = 0;
-    };
-
-    explicit CGameData(CLzhCodec*) { m_bLoaded = 1; }
-    void CountVisit(int mode) { if (mode >= 0 && mode < kHitRateEntries) ++m_aHitRate[mode].count; }
-    void AddMilliseconds(int mode, std::uint32_t ms) { if (mode >= 0 && mode < kHitRateEntries) m_aHitRate[mode].milliseconds += ms; }
-    void ClearHitRates() { for (auto& entry : m_aHitRate) entry = {}; }
-    void SaveHitRate() {}
-
-    int m_bLoaded = 0;
-    int m_iLanguage = 3;
-    int m_iClientVersion = 0;
-    int m_iOptMusic = 1;
-    int m_iOptEffects = 1;
-    HitRate m_aHitRate[kHitRateEntries];
-};
 
 // What the servers told the client; here the own login, the server list and the four-word table flag.
 class CServerData {
@@ -49,9 +27,9 @@ public:
 
     void Init(CLzhCodec*)
     {
-        // The four-word table must be present; its content is the data issue's.
+        // The four-word table must be present.
         if (FILE* f = std::fopen(platform::DataPath("fourword.dat").c_str(), "rb")) {
-            m_bFourWordLoaded = std::fgetc(f) != EOF;
+            m_bFourWordLoaded = 1;
             std::fclose(f);
         }
     }
@@ -189,11 +167,6 @@ public:
     std::string Link(int) const { return {}; }
 };
 
-class CMiniNotice {
-public:
-    void Load() {}
-};
-
 // The intro movie's player: no video is played here, so opening always fails.
 class CVideoPlayer {
 public:
@@ -204,4 +177,3 @@ public:
 
 inline CBannerRotator g_BannerRotator;
 inline CBannerLinks g_BannerLinks;
-inline CMiniNotice g_MiniNotice;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/png_file.h"
+#include "platform/tcp_socket.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -14,7 +15,20 @@ constexpr const char* kToken = "0123456789ABCDE";
 
 class HeadlessRunTest : public testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override { testsupport::WriteFile(dir / "client.cfg", std::string("launch_token = ") + kToken + "\n"); }
+    // A data folder with which the program starts; no broker listens, so it shows the error screen.
+    void SetUp() override
+    {
+        platform::TcpListener freed;
+        ASSERT_TRUE(freed.Listen(0));
+        const int port = freed.Port();
+        freed.Close();
+        testsupport::WriteFile(dir / "client.cfg", std::string("launch_token = ") + kToken +
+                                                       "\nbroker_port_base = " + std::to_string(port) + "\n");
+        ASSERT_EQ(RunProgram({BinPath("mkdata").string(), "startup", dir.path().string(), "--port",
+                              std::to_string(port), "--no-ime"})
+                      .exitCode,
+                  0);
+    }
 
     std::vector<std::string> Command(const std::string& script, std::vector<std::string> extra = {}) const
     {
@@ -60,7 +74,7 @@ TEST_P(HeadlessRunTest, ScriptErrorsNameTheLineAndFail)
     testsupport::WriteFile(dir / "run.txt", "wait 2\nexpect-screen 12\n");
     result = RunWithStderr(Command((dir / "run.txt").string(), {"--headless", "--fast"}));
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_NE(result.out.find("run.txt:2: expected screen 12, the screen is 0"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("run.txt:2: expected screen 12, the screen is 8"), std::string::npos) << result.out;
 }
 
 TEST_P(HeadlessRunTest, RealTimeWaitTakesItsTicks)

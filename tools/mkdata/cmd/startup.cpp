@@ -1,59 +1,64 @@
-// mkdata startup DIR [--port N] [--settings FILE] [--no-fourword] [--no-ime]: the smallest data folder
-// with which the clients start; mkdata demo DIR: the demo data set, the start-up folder included.
+// mkdata startup [--settings FILE] DIR [--port N] [--no-fourword] [--no-ime]: the smallest data folder
+// with which the clients start and reach the logo screen. The demo set gets the same client files.
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/settings.h"
+#include "tools/mkdata/cmd/demo_parts.h"
 #include "tools/mkdata/command.h"
 #include "tools/mkdata/lib/startup_data.h"
 
 namespace {
 
-constexpr int kUsageExit = 2;
+using namespace datagen;
 
-int Usage(const char* text)
+constexpr int kUsageExit = 2;
+constexpr const char* kUsage = "[--settings FILE] DIR [--port N] [--no-fourword] [--no-ime]";
+
+int Usage()
 {
-    std::fprintf(stderr, "mkdata: %s\n", text);
+    std::fprintf(stderr, "usage: mkdata startup %s\n", kUsage);
     return kUsageExit;
 }
 
-int Run(const std::vector<std::string>& args)
+int Run(const std::vector<std::string>& arguments)
 {
-    if (args.empty()) return Usage("usage: mkdata startup DIR [--port N] [--settings FILE] [--no-fourword] [--no-ime]");
+    std::vector<std::string> args = arguments;
+    if (!TakeSettingsOption(args, "startup")) return kUsageExit;
+    if (args.empty()) return Usage();
     StartupDataOptions options;
-    platform::Settings settings = platform::DefaultSettings();
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--no-fourword") {
             options.fourWord = false;
         } else if (args[i] == "--no-ime") {
             options.ime = false;
         } else if (args[i] == "--port" && i + 1 < args.size()) {
-            const int port = std::atoi(args[++i].c_str());
-            if (port <= 0 || port > 65535) return Usage("--port needs a port number");
-            options.port = port;
-        } else if (args[i] == "--settings" && i + 1 < args.size()) {
-            std::vector<std::string> messages;
-            settings = platform::LoadSettings(args[++i], &messages);
-            for (const auto& message : messages) std::fprintf(stderr, "%s\n", message.c_str());
+            const std::string& text = args[++i];
+            unsigned port = 0;
+            const auto r = std::from_chars(text.data(), text.data() + text.size(), port);
+            if (r.ec != std::errc() || r.ptr != text.data() + text.size() || port == 0 || port > 0xFFFF) return Usage();
+            options.port = static_cast<std::uint16_t>(port);
         } else {
-            return Usage(("unknown argument " + args[i]).c_str());
+            return Usage();
         }
     }
-    options.bitPositions = settings.ipDatBitPositions;
     std::string error;
-    if (!WriteStartupData(args[0], options, error)) {
+    if (!WriteStartupData(args[0], options, &error)) {
         std::fprintf(stderr, "mkdata startup: %s\n", error.c_str());
         return 1;
     }
     return 0;
 }
 
-const MkdataCommandRegistrar kStartup({"startup", "DIR [--port N] [--settings FILE] [--no-fourword] [--no-ime]",
+bool WriteDemoClientFiles(const std::filesystem::path& dir, std::string* error)
+{
+    return WriteClientStartupFiles(dir, true, error);
+}
+
+const MkdataCommandRegistrar kStartup({"startup", kUsage,
                                        "the smallest data folder with which the clients start and reach the logo",
                                        Run});
-const MkdataCommandRegistrar kDemo({"demo", "DIR [--port N] [--settings FILE]",
-                                    "a data set for trying the clients (the start-up folder included)", Run});
+const MkdataDemoRegistrar kDemoClient({"client start-up files", WriteDemoClientFiles});
 
 }  // namespace

@@ -1,0 +1,119 @@
+// Both programs started as real processes on a data folder from `mkdata startup`, with the test peer
+// as the broker: the first screen, and the error codes of a failed start and a lost connection.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/tcp_socket.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testsupport::BinPath;
+using namespace std::chrono_literals;
+
+constexpr const char* kToken = "0123456789ABCDE";
+
+struct Case {
+    const char* name;
+    bool broker;          // the test peer listens as broker
+    bool fourWord;        // fourword.dat is in the data folder
+    bool serverCloses;    // the peer closes the connection once the client is in
+    std::vector<std::string> lines;   // event lines the client prints, in order
+};
+
+struct Program {
+    const char* name;
+    // The second program reconnects to a broker after a server close, except in the server selection.
+    bool closeNeedsServerSelection;
+};
+
+class StartupTest : public testing::TestWithParam<std::tuple<Program, Case>> {
+protected:
+    std::string Peer(bool serverCloses)
+    {
+        std::string script = "listen-broker b\naccept-broker b c\nprint connected\n";
+        // Long enough for the client to pass the logo; it waits for the close itself.
+        script += serverCloses ? "wait 3000\nclose c\n" : "wait 20000\n";
+        script += "print finished\n";
+        testsupport::WriteFile(dir / "peer.txt", script);
+        return script;
+    }
+
+    testsupport::TempDir dir;
+};
+
+// A port nobody listens on any more.
+int FreedPort()
+{
+    platform::TcpListener listener;
+    if (!listener.Listen(0)) return 0;
+    return listener.Port();
+}
+
+// Reads the peer's "listen b BASE" line.
+int BrokerBase(testsupport::ChildProcess& peer)
+{
+    while (auto line = peer.ReadLine(10s)) {
+        std::istringstream words(*line);
+        std::string verb, name;
+        int base = 0;
+        if (words >> verb >> name >> base && verb == "listen") return base;
+    }
+    return 0;
+}
+
+TEST_P(StartupTest, FirstScreenAndErrorCodes)
+{
+    const auto& [program, c] = GetParam();
+    int base = FreedPort();
+    testsupport::ChildProcess peer;
+    if (c.broker) {
+        Peer(c.serverCloses);
+        ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program",
+                                program.name}));
+        base = BrokerBase(peer);
+        ASSERT_GT(base, 0);
+    }
+    const auto data = dir / "data";
+    std::vector<std::string> mkdata = {BinPath("mkdata").string(), "startup", data.string(), "--port",
+                                       std::to_string(base), "--no-ime"};
+    if (!c.fourWord) mkdata.push_back("--no-fourword");
+    ASSERT_EQ(testsupport::RunProgram(mkdata).exitCode, 0);
+    testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) +
+                                                   "\nbroker_port_base = " + std::to_string(base) + "\n");
+
+    std::string script;
+    for (const auto& line : c.lines)
+        if (line.rfind("screen ", 0) == 0) script += "wait-screen " + line.substr(7) + " 100000\n";
+    if (c.serverCloses && program.closeNeedsServerSelection) script = "wait-screen 12 1000\nwait-screen 11 1000\nwait-screen 8 100000\n";
+    script += "quit\n";
+    testsupport::WriteFile(dir / "script.txt", script);
+
+    const auto result = testsupport::RunProgram({BinPath(program.name).string(), "--headless", "--fast", "--settings",
+                                                 (dir / "client.cfg").string(), "--data", data.string(), "--script",
+                                                 (dir / "script.txt").string(), kToken});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    std::size_t at = 0;
+    for (const auto& line : c.lines) {
+        const std::size_t found = result.out.find(line + "\n", at);
+        ASSERT_NE(found, std::string::npos) << "\"" << line << "\" in order in:\n" << result.out;
+        at = found + line.size();
+    }
+    if (c.broker) peer.Kill();
+}
+
+const Program kPrograms[] = {{"quorvane2", false}, {"halcyra", true}};
+const Case kCases[] = {
+    {"BrokerUp", true, true, false, {"screen 12"}},
+    {"NoBroker", false, true, false, {"screen 8", "error 1"}},
+    {"NoFourWord", true, false, false, {"screen 8", "error 8"}},
+    {"ServerCloses", true, true, true, {"screen 12", "screen 8", "error 7"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, StartupTest, testing::Combine(testing::ValuesIn(kPrograms), testing::ValuesIn(kCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+}  // namespace
