@@ -117,3 +117,75 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, StartupTest, testing::Combine(testing::Va
                          });
 
 }  // namespace
+
+namespace {
+
+class StartupFolderTest : public testing::Test {
+protected:
+    // Starts the peer as broker and writes the start-up folder for its ports.
+    int StartBroker(const std::string& script, const char* program)
+    {
+        testsupport::WriteFile(dir / "peer.txt", script);
+        if (!peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", program}))
+            return 0;
+        const int base = BrokerBase(peer);
+        if (base == 0) return 0;
+        const auto data = dir / "data";
+        if (testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port", std::to_string(base),
+                                     "--no-ime"})
+                .exitCode != 0)
+            return 0;
+        testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) +
+                                                       "\nbroker_port_base = " + std::to_string(base) + "\n");
+        return base;
+    }
+
+    testsupport::ProcessResult Run(const char* program, const std::string& script, const std::filesystem::path& cwd = {})
+    {
+        testsupport::WriteFile(dir / "script.txt", script);
+        return testsupport::RunProgram({BinPath(program).string(), "--headless", "--fast", "--settings",
+                                        (dir / "client.cfg").string(), "--data", (dir / "data").string(), "--script",
+                                        (dir / "script.txt").string(), kToken},
+                                       cwd);
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ChildProcess peer;
+};
+
+TEST_F(StartupFolderTest, TestFileIsDeletedInTheDataFolderOnly)
+{
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2"), 0);
+    testsupport::WriteFile(dir / "data" / "test.txt", "x");
+    const auto cwd = dir / "cwd";
+    std::filesystem::create_directories(cwd);
+    testsupport::WriteFile(cwd / "test.txt", "x");
+    const auto result = Run("quorvane2", "wait-screen 12 1000\nquit\n", cwd);
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "test.txt"));
+    EXPECT_TRUE(std::filesystem::exists(cwd / "test.txt"));
+}
+
+TEST_F(StartupFolderTest, SecondProgramReconnectsToABrokerWhenTheServerCloses)
+{
+    // Closed while the logo shows: a fresh broker connection and the server selection, no error.
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nclose c\naccept-broker b d\nprint reconnected\n"
+                          "wait 20000\n",
+                          "halcyra"),
+              0);
+    const auto result = Run("halcyra", "wait-screen 12 1000\nwait-screen 11 1000\nquit\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_TRUE(peer.WaitForLine("reconnected", 10s));
+    EXPECT_EQ(result.out.find("screen 8"), std::string::npos) << result.out;
+}
+
+TEST_F(StartupFolderTest, SecondProgramStopsWithoutItsMapFiles)
+{
+    ASSERT_GT(StartBroker("listen-broker b\nwait 20000\n", "halcyra"), 0);
+    testsupport::WriteFile(dir / "data" / "stage10014f.i16", std::string(101333, '\0'));
+    const auto result = Run("halcyra", "quit\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out.find("screen"), std::string::npos) << result.out;
+}
+
+}  // namespace
