@@ -57,13 +57,6 @@ constexpr int kImeOffScreen = 1000;
 constexpr int kImeColours[5] = {48, 87, 52, 55, 3};
 constexpr int kImeTextLength = 80;
 
-bool ModeIn(int mode, std::initializer_list<int> modes)
-{
-    for (const int m : modes)
-        if (m == mode) return true;
-    return false;
-}
-
 bool ReadMiniMapSwitch()
 {
     FILE* f = std::fopen(platform::DataPath("map.dat").c_str(), "rb");
@@ -435,8 +428,10 @@ void CGameApp::DrawFrame()
     void* pixels = nullptr;
     int pitch = 0;
     if (!m_pDisplay->Lock(&pixels, &pitch)) return;
-    if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeExit, kModeMovie, kModePlay})) g_BannerRotator.DrawStrip();
-    if (m_iMode != kModePlay && (m_iPendingMode || m_bFadingIn || m_bClosing))
+    // The battle's own tank turns the frame by its screen effects; without one the battle composes as
+    // any screen does.
+    if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeExit, kModeMovie})) g_BannerRotator.DrawStrip();
+    if (m_iPendingMode || m_bFadingIn || m_bClosing)
         m_pGraphics->ComposeFrameShifted(pixels, pitch, g_iBytesPerPixel, m_iFadeLevel);
     else
         m_pGraphics->ComposeFrame(pixels, pitch, g_iBytesPerPixel);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/window_messages.h"
 
@@ -57,3 +58,17 @@ enum : int {
     kErrorDataMissing = 8,
     kErrorLoginFailed = 9,
 };
+
+// Whether `mode` is one of `modes`.
+inline bool ModeIn(int mode, std::initializer_list<int> modes)
+{
+    for (const int m : modes)
+        if (m == mode) return true;
+    return false;
+}
+
+// Timers on the main window: dialog countdowns every second, the keep-alive every minute, and one
+// every five minutes that only reaches the screens.
+inline constexpr std::uintptr_t kTimerSecond = 1;
+inline constexpr std::uintptr_t kTimerMinute = 100;
+inline constexpr std::uintptr_t kTimerFiveMinutes = 200;

@@ -36,7 +36,6 @@ std::unique_ptr<platform::NamedMutex> g_hMutex;
 
 constexpr int kClientVersion = 600;
 constexpr int kLanguageChinese = 3;
-constexpr std::uint32_t kTimerSecond = 1, kTimerMinute = 100, kTimerFiveMinutes = 200;
 constexpr std::uint32_t kSecondMs = 1000, kMinuteMs = 60000, kFiveMinutesMs = 300000;
 
 // The region's shared picture sheets by language: ids 300 (error texts), 320, 340, 360, 380, 390, 50000.

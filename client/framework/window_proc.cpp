@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr std::uintptr_t kTimerSecond = 1;
-constexpr std::uintptr_t kTimerMinute = 100;
-
 constexpr int kCursorArrow = 0;
 constexpr int kCursorHand = 9;
 // The two banner strips at the top of the screen.
@@ -37,13 +34,6 @@ int MouseX(platform::LPARAM lParam) { return static_cast<std::int16_t>(lParam & 
 int MouseY(platform::LPARAM lParam) { return static_cast<std::int16_t>((lParam >> 16) & 0xFFFF); }
 
 bool In(int v, int low, int high) { return v >= low && v <= high; }
-
-bool ModeIn(int mode, std::initializer_list<int> modes)
-{
-    for (const int m : modes)
-        if (m == mode) return true;
-    return false;
-}
 
 }  // namespace
 
