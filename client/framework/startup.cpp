@@ -176,7 +176,9 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
     windowOptions.title = profile.windowTitle;
     windowOptions.fullScreen = platform::CurrentSettings().fullscreen && !options.window;
     windowOptions.headless = options.headless;
-    if (windowOptions.fullScreen) platform::ClosePreviousInstance(profile.windowClass, profile.windowTitle);
+    // A headless run has no window a user could confuse with another: it leaves running copies alone.
+    if (windowOptions.fullScreen && !windowOptions.headless)
+        platform::ClosePreviousInstance(profile.windowClass, profile.windowTitle);
 
     bool existed = false;
     g_hMutex = platform::NamedMutex::Create(profile.mutexName, existed);
