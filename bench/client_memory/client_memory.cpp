@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "client/framework/game_app.h"
@@ -33,15 +34,15 @@ double ResidentMegabytes()
 
 void BM_ResidentAtLogo(benchmark::State& state)
 {
-    char pattern[] = "/tmp/qvbench-XXXXXX";
-    const char* dir = mkdtemp(pattern);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qvbench-" + std::to_string(std::random_device{}()));
     std::string error;
     datagen::StartupDataOptions options;
-    if (!dir || !datagen::WriteStartupData(dir, options, &error)) {
+    if (!datagen::WriteStartupData(dir, options, &error)) {
         state.SkipWithError(("no start-up folder: " + error).c_str());
         return;
     }
-    platform::SetDataFolder(dir);
+    platform::SetDataFolder(dir.string());
     platform::UseVirtualClock(0);
     platform::WindowOptions windowOptions;
     windowOptions.headless = true;
