@@ -271,6 +271,8 @@ void CGameApp::ReconnectToBroker()
     m_bFadingIn = 0;
 }
 
+bool CGameApp::MarkerIntact() const { return m_szMarker[0] == kMarker[0]; }
+
 const char* CGameApp::FindBlank(const char* text) { return text ? std::strchr(text, ' ') : nullptr; }
 
 bool CGameApp::CheckServerChanged()

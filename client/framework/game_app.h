@@ -61,6 +61,9 @@ public:
     // Every receive thread is stopped before its socket goes.
     void DeleteConnections();
 
+    // The main loop runs only while the marker text written by the constructor is unchanged.
+    bool MarkerIntact() const;
+
     GMode* Mode(int id) const { return m_apModes[static_cast<std::size_t>(id)].get(); }
 
     char m_szMarker[256] = {};

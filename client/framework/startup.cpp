@@ -254,7 +254,7 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
     int result = 0;
     try {
         const platform::MainLoopHooks hooks{[] { if (g_pApp) g_pApp->Tick(); },
-                                            [] { return g_pApp && g_pApp->m_szMarker[0] == 'Q'; }};
+                                            [] { return g_pApp && g_pApp->MarkerIntact(); }};
         result = platform::RunMessageLoop(w, hooks, options.script.empty() ? nullptr : &script);
     } catch (...) {
         result = 0;

@@ -2,7 +2,9 @@
 #include "client/framework/frame.h"
 #include "client/framework/message_ids.h"
 #include "client/framework/recv_ring.h"
+#include "client/framework/socket.h"
 #include "platform/settings.h"
+#include "platform/tcp_socket.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -151,5 +153,41 @@ TEST(ListedNameTest, UnusedEntriesNeverMatch)
     platform::SetCurrentSettings(saved);
     EXPECT_FALSE(IsOwnNameListed(""));
 }
+
+}  // namespace
+
+namespace {
+
+using KeepAliveWiringTest = AppTest;
+
+// The minute timer sends the keep-alive, unciphered, on the game connection.
+TEST_P(KeepAliveWiringTest, MinuteTimerSendsTheKeepAlive)
+{
+    platform::TcpListener listener;
+    ASSERT_TRUE(listener.Listen(0));
+    ASSERT_EQ(App().m_pSocketGame->Open("127.0.0.1", listener.Port()), 1);
+    platform::TcpSocket server;
+    ASSERT_TRUE(listener.Accept(server, 5000));
+    server.SetReceiveTimeout(5000);
+
+    Enter(kModeLobby);
+    m_window->Queue().Dispatch({platform::WM_TIMER, kTimerMinute, 0, 0});   // still logging in: nothing
+    App().m_bNeedLogin = 0;
+    m_window->Queue().Dispatch({platform::WM_TIMER, kTimerMinute, 0, 0});
+
+    std::uint8_t frame[6] = {};
+    int got = 0;
+    while (got < 4) {
+        const int n = server.Receive(frame + got, static_cast<int>(sizeof frame) - got);
+        ASSERT_GT(n, 0);
+        got += n;
+    }
+    EXPECT_EQ(frame[2] << 8 | frame[3], C_LGIN_ALIVE);
+    const int length = frame[0] << 8 | frame[1];
+    EXPECT_EQ(length, GetParam()->frameChecks ? 4 : 2) << "an empty body";
+    App().m_pSocketGame->Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, KeepAliveWiringTest, testing::ValuesIn(kBothProfiles));
 
 }  // namespace

@@ -189,3 +189,52 @@ TEST_F(StartupFolderTest, SecondProgramStopsWithoutItsMapFiles)
 }
 
 }  // namespace
+
+namespace {
+
+struct MissingFile {
+    const char* file;
+    const char* firstProgramText;
+    const char* secondProgramText;
+};
+
+class StartupFailureTest : public testing::TestWithParam<MissingFile> {};
+
+// A start-up that cannot go on shows its message and ends before any screen.
+TEST_P(StartupFailureTest, MissingFileEndsTheStartWithItsMessage)
+{
+    for (const char* program : {"quorvane2", "halcyra"}) {
+        testsupport::TempDir dir;
+        const auto data = dir / "data";
+        ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--no-ime"}).exitCode, 0);
+        std::filesystem::remove(data / GetParam().file);
+        testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) + "\n");
+        testsupport::WriteFile(dir / "script.txt", "quit\n");
+        const std::string line = "'" + BinPath(program).string() + "' --headless --fast --settings '" +
+                                 (dir / "client.cfg").string() + "' --data '" + data.string() + "' --script '" +
+                                 (dir / "script.txt").string() + "' " + kToken + " 2>&1";
+        const auto result = testsupport::RunProgram({"/bin/sh", "-c", line});
+        EXPECT_EQ(result.exitCode, 0) << program;
+        const std::string text = program == std::string("quorvane2") ? GetParam().firstProgramText
+                                                                      : GetParam().secondProgramText;
+        EXPECT_NE(result.out.find(text), std::string::npos) << program << ":\n" << result.out;
+        EXPECT_EQ(result.out.find("screen "), std::string::npos) << program << ":\n" << result.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupFailureTest,
+    testing::Values(MissingFile{"oxbelyp.dat", "Data Initialization failed. Please install again.",
+                                "Data Initialization failed. Please install again."},
+                    MissingFile{"zul.dat", "Broken File Error. Please install again.",
+                                "Broken File Error. Please install again."},
+                    MissingFile{"ip.dat", "Can not find IP.", "Can not connect."},
+                    MissingFile{"ip_china.dat", "Can not find IP.", "Can not connect."}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        for (char& c : name)
+            if (c == '.') c = '_';
+        return name;
+    });
+
+}  // namespace
