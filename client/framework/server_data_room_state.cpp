@@ -1,0 +1,336 @@
+// Parsers of the room's messages (room state in its short and full forms, a newcomer's slot, the game
+// start) and the team prizes that follow from the slots.
+#include "client/framework/server_data.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "client/framework/body_reader_pending.h"
+#include "client/framework/debug_print.h"
+#include "client/variant/build_profile.h"
+#include "platform/random.h"
+
+namespace {
+
+constexpr int kTankTypes = 13;
+constexpr int kMaxPlayerLimit = 8;
+constexpr std::uint8_t kTeamMask = 7;
+constexpr std::size_t kGameStartRecordSize = 44;
+constexpr std::size_t kSlotUpdateSize = 40;
+// Tank codes above this count twelve types instead of thirteen.
+constexpr std::uint8_t kHighTankCode = 38;
+// A classic server's stages stop at this one.
+constexpr std::uint16_t kClassicLastStage = 16;
+
+// Battle music numbers that each stage chooses from.
+struct CStageMusic {
+    int iCount;
+    int aiBgm[4];
+};
+constexpr CStageMusic kStageMusic[] = {
+    {1, {0}},           {3, {1, 2, 3}},  {3, {8, 9, 12}},     {3, {4, 8, 9}},   {4, {2, 10, 12, 4}},
+    {3, {9, 4, 14}},    {1, {15}},       {3, {8, 7, 12}},     {4, {2, 5, 6, 10}}, {1, {10}},
+    {2, {2, 3}},        {2, {5, 11}},    {4, {2, 3, 13, 10}}, {3, {7, 11, 14}}, {1, {16}},
+    {1, {17}},          {1, {18}},       {1, {19}},           {1, {20}},        {1, {21}},
+};
+constexpr int kMusicStages = static_cast<int>(std::size(kStageMusic));
+
+std::uint8_t SlotTeam(std::uint8_t team)
+{
+    return team == CServerData::kNoTeam ? team : static_cast<std::uint8_t>(team & kTeamMask);
+}
+
+// One slot entry of the room-state messages.
+struct CSlotEntry {
+    std::uint8_t byStatus = 0;
+    std::uint8_t byGrade = 0;
+    std::uint8_t byMark = 0;
+    const std::uint8_t* pName = nullptr;
+    std::uint8_t byReady = 0;
+    std::uint8_t byTank = 0;
+    std::uint8_t byTeam = 0;
+    const std::uint8_t* pGuild = nullptr;  // full form only
+    std::uint16_t wColour = 0;
+    std::uint16_t wValue = 0;
+    std::uint32_t dwValueA = 0;
+    std::uint32_t dwValueB = 0;
+};
+
+bool ReadSlotEntries(CBodyReader& reader, CSlotEntry (&slots)[CServerData::kSlots], bool full)
+{
+    for (CSlotEntry& slot : slots) {
+        if (!reader.ReadU8(slot.byStatus)) return false;
+        if (slot.byStatus == 0) continue;
+        reader.ReadU8(slot.byGrade);
+        reader.ReadU8(slot.byMark);
+        reader.ReadSpan(slot.pName, kWireNameSize);
+        reader.ReadU8(slot.byReady);
+        reader.ReadU8(slot.byTank);
+        if (!reader.ReadU8(slot.byTeam)) return false;
+        if (!full) continue;
+        reader.ReadSpan(slot.pGuild, kWireNameSize);
+        reader.Skip(1);
+        reader.ReadU16(slot.wColour);
+        reader.ReadU16(slot.wValue);
+        reader.ReadU32(slot.dwValueA);
+        if (!reader.ReadU32(slot.dwValueB)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int CServerData::MapIndexOf(std::uint16_t stage) const
+{
+    const int maps = m_pGameData ? m_pGameData->m_iMapCount : 0;
+    return maps > 0 ? stage % maps : 0;
+}
+
+int CServerData::TeamMoneyBase() const { return m_pGameData ? m_pGameData->m_aiGameDat[0] : 0; }
+
+int CServerData::TeamMoneyFactor() const { return m_pGameData ? m_pGameData->m_aiGameDat[1] : 0; }
+
+bool CServerData::ParseRoomInfo(const std::uint8_t* body, std::size_t size)
+{
+    CBodyReader reader(body, size);
+    std::uint16_t stage = 0, mode = 0, boss = 0;
+    std::uint8_t master = 0, option = 0, speed = 0, damage = 0, limit = 0;
+    reader.ReadU16(stage);
+    reader.ReadU8(master);
+    reader.ReadU8(option);
+    reader.ReadU8(speed);
+    reader.ReadU8(damage);
+    reader.ReadU16(mode);
+    reader.ReadU16(boss);
+    reader.ReadU8(limit);
+    CSlotEntry slots[kSlots];
+    if (reader.Failed() || !ReadSlotEntries(reader, slots, true)) return false;
+
+    m_iMapIndex = MapIndexOf(stage);
+    m_iMasterSlot = master;
+    m_bIAmMaster = m_iMySlot == m_iMasterSlot;
+    if (master < kSlots) m_abyReady[master] = 0;
+    m_byRoomOption = option;
+    if (m_pSettings) {
+        m_pSettings->m_iGameSpeed = speed & 1;
+        m_pSettings->m_iTeamDamage = damage & 1;
+        m_pSettings->m_iGameMode = mode & 3;
+        m_pSettings->m_iBossMask = boss;
+        DebugPrint("GameSpeed : %d \n", m_pSettings->m_iGameSpeed);
+        DebugPrint("TeamDamage : %d \n", m_pSettings->m_iTeamDamage);
+        DebugPrint("GameMode : %d \n", m_pSettings->m_iGameMode);
+        DebugPrint("BossMask : %d \n", m_pSettings->m_iBossMask);
+    }
+    m_byMaxPlayers = static_cast<std::uint8_t>(limit % (kMaxPlayerLimit + 1));
+
+    for (int s = 0; s < kSlots; ++s) {
+        const CSlotEntry& slot = slots[s];
+        m_abySlotStatus[s] = slot.byStatus;
+        if (slot.byStatus == 0) continue;
+        m_abyGrade[s] = slot.byGrade;
+        m_abyMedal[s] = slot.byMark;
+        StoreName(m_aszName[s], slot.pName);
+        m_abyReady[s] = slot.byReady & 1;
+        m_abyTankType[s] = static_cast<std::uint8_t>(slot.byTank % kTankTypes);
+        m_abyTeam[s] = SlotTeam(slot.byTeam);
+        StoreCutName(m_aszGuild[s], slot.pGuild);
+        m_abyGuildColour[s] = static_cast<std::uint8_t>(slot.wColour);
+        m_awSlotValue[s] = slot.wValue;
+        m_aiSlotValueA[s] = slot.dwValueA;
+        m_aiSlotValueB[s] = slot.dwValueB;
+        // "%d 번 슬롯" (slot number %d)
+        DebugPrint("%d \xb9\xf8 \xbd\xbd\xb7\xd4 : GameReady : %d, GameChar : %d, GameTeam : %d \n", s, m_abyReady[s],
+                   m_abyTankType[s], m_abyTeam[s]);
+        if (Profile().roomSlotTrace) DebugPrint("Room Char Data[%d] : %x, %d \n", s, slot.byStatus, m_abyTankType[s]);
+    }
+    ComputeTeamPrizes();
+    return true;
+}
+
+bool CServerData::ParseRoomMembers(const std::uint8_t* body, std::size_t size)
+{
+    CBodyReader reader(body, size);
+    std::uint16_t stage = 0;
+    std::uint8_t master = 0, option = 0, limit = 0;
+    reader.ReadU16(stage);
+    reader.ReadU8(master);
+    reader.ReadU8(option);
+    reader.ReadU8(limit);
+    CSlotEntry slots[kSlots];
+    if (reader.Failed() || !ReadSlotEntries(reader, slots, false)) return false;
+
+    m_iMapIndex = MapIndexOf(stage);
+    m_iMasterSlot = master;
+    m_bIAmMaster = m_iMySlot == m_iMasterSlot;
+    if (master < kSlots) m_abyReady[master] = 0;
+    m_byRoomOption = option;
+    m_byMaxPlayers = static_cast<std::uint8_t>(limit % (kMaxPlayerLimit + 1));
+
+    for (int s = 0; s < kSlots; ++s) {
+        const CSlotEntry& slot = slots[s];
+        m_abySlotStatus[s] = slot.byStatus;
+        if (slot.byStatus == 0) continue;
+        m_abyGrade[s] = slot.byGrade;
+        m_abyMedal[s] = slot.byMark;
+        StoreName(m_aszName[s], slot.pName);
+        DebugPrint("GamdID[%d] : %s \n", s, m_aszName[s]);
+        m_abyReady[s] = slot.byReady & 1;
+        m_abyTankType[s] = static_cast<std::uint8_t>(slot.byTank % kTankTypes);
+        m_abyTeam[s] = SlotTeam(slot.byTeam);
+        std::memset(m_aszGuild[s], 0, kNameBufferSize);
+        m_abyGuildColour[s] = 0;
+        m_awSlotValue[s] = 0;
+        m_aiSlotValueA[s] = 0;
+        m_aiSlotValueB[s] = 0;
+    }
+    ComputeTeamPrizes();
+    return true;
+}
+
+bool CServerData::ParseSlotUpdate(const std::uint8_t* body, std::size_t size)
+{
+    CBodyReader reader(body, size);
+    std::uint8_t slot = 0;
+    if (size < kSlotUpdateSize || !reader.ReadU8(slot) || slot >= kSlots) return false;
+    const std::uint8_t* name = nullptr;
+    const std::uint8_t* guild = nullptr;
+    std::uint16_t colour = 0;
+    m_abyTankType[slot] = 0;
+    m_abyTeam[slot] = 0;
+    m_abySlotStatus[slot] = kSlotInRoom;
+    m_abyReady[slot] = 0;
+    reader.ReadU8(m_abyGrade[slot]);
+    reader.ReadU8(m_abyMedal[slot]);
+    reader.ReadSpan(name, kWireNameSize);
+    reader.ReadSpan(guild, kWireNameSize);
+    reader.Skip(1);
+    reader.ReadU16(colour);
+    reader.ReadU16(m_awSlotValue[slot]);
+    reader.ReadU32(m_aiSlotValueA[slot]);
+    reader.ReadU32(m_aiSlotValueB[slot]);
+    StoreName(m_aszName[slot], name);
+    StoreCutName(m_aszGuild[slot], guild);
+    m_abyGuildColour[slot] = static_cast<std::uint8_t>(colour);
+    return true;
+}
+
+bool CServerData::ParseGameStart(const std::uint8_t* body, std::size_t size)
+{
+    CBodyReader reader(body, size);
+    std::uint16_t stage = 0, music = 0;
+    std::uint8_t event = 0, itemsOn = 0, count = 0;
+    reader.ReadU16(stage);
+    reader.ReadU8(event);
+    reader.ReadU16(music);
+    reader.ReadU8(itemsOn);
+    if (!reader.ReadU8(count)) return false;
+    const int players = std::min<int>(count, kSlots);
+    if (reader.Remaining() < players * kGameStartRecordSize) return false;
+
+    if (m_pSettings) {
+        m_pSettings->m_iBattleTag = platform::Random();
+        m_pSettings->m_iHitTag = platform::Random();
+        m_pSettings->m_byStageEvent = event;
+    }
+    std::fill(std::begin(m_abyPlayerA), std::end(m_abyPlayerA), kNotInBattle);
+    if (g_bClassicServer && stage >= kClassicLastStage) stage = kClassicLastStage;
+    m_wStage = stage;
+    if (stage < kMusicStages) {
+        const CStageMusic& list = kStageMusic[stage];
+        m_iBgmId = list.aiBgm[music % list.iCount];
+    } else {
+        m_iBgmId = 0;
+    }
+    DebugPrint("StartStageBMG : %d \n", m_iBgmId);
+    m_byItemsOn = itemsOn;
+    m_byPlayerCount = static_cast<std::uint8_t>(players);
+
+    for (int i = 0; i < players; ++i) {
+        std::uint8_t slot = 0, a = 0, b = 0, code = 0, team = 0;
+        std::uint16_t value = 0, d = 0, e = 0;
+        std::uint32_t f = 0, g = 0;
+        const std::uint8_t* name = nullptr;
+        const std::uint8_t* guild = nullptr;
+        reader.ReadU8(slot);
+        reader.ReadU8(a);
+        reader.ReadU8(b);
+        reader.ReadSpan(name, kWireNameSize);
+        reader.ReadU8(code);
+        reader.ReadU8(team);
+        reader.ReadU16(value);
+        reader.ReadSpan(guild, kWireNameSize);
+        reader.Skip(1);
+        reader.ReadU16(d);
+        reader.ReadU16(e);
+        reader.ReadU32(f);
+        reader.ReadU32(g);
+        if (slot >= kSlots) continue;  // no such slot: the record has nowhere to go
+        m_abyPlayerA[slot] = a;
+        m_abyPlayerB[slot] = b;
+        StoreName(m_aszPlayerName[slot], name);
+        m_abyPlayerTank[slot] = static_cast<std::uint8_t>((code > kHighTankCode ? code % 12 : code % kTankTypes) + 1);
+        m_abyPlayerTeam[slot] = team;
+        m_awPlayerValue[slot] = value;
+        StoreCutName(m_aszPlayerGuild[slot], guild);
+        m_abyPlayerD[slot] = static_cast<std::uint8_t>(d);
+        m_awPlayerE[slot] = e;
+        m_aiPlayerF[slot] = f;
+        m_aiPlayerG[slot] = g;
+        DebugPrint("Start data[%d] : %s, %x, %d\n", slot, m_aszPlayerName[slot], code, m_abyPlayerTank[slot]);
+    }
+    return true;
+}
+
+void CServerData::CountTeams(const std::uint8_t* teams, const bool* present, CTeamCounts& counts) const
+{
+    counts = CTeamCounts{};
+    for (int s = 0; s < kSlots; ++s) {
+        if (!present[s] || teams[s] >= kTeams) continue;  // no team (200) or no player
+        if (counts.aiPlayers[teams[s]]++ == 0) ++counts.iTeams;
+        ++counts.iPlayers;
+    }
+    for (const int players : counts.aiPlayers) counts.iLargest = std::max(counts.iLargest, players);
+}
+
+void CServerData::ComputeTeamPrizes()
+{
+    bool present[kSlots];
+    for (int s = 0; s < kSlots; ++s) present[s] = m_abySlotStatus[s] != 0;
+    CTeamCounts counts;
+    CountTeams(m_abyTeam, present, counts);
+    std::copy(std::begin(counts.aiPlayers), std::end(counts.aiPlayers), m_aiTeamPlayers);
+    std::fill(std::begin(m_aiTeamPrize), std::end(m_aiTeamPrize), 0);
+    if (counts.iPlayers < 2 || counts.iTeams < 2) return;
+
+    const long long base = TeamMoneyBase();
+    const long long factor = TeamMoneyFactor();
+    for (int t = 0; t < kTeams; ++t) {
+        const int d = counts.aiPlayers[t];
+        if (d == 0 || m_abyTeam[t] == kNoTeam) continue;
+        const long long prize = (counts.iLargest - d) * factor + base * counts.iPlayers / d;
+        m_aiTeamPrize[t] = static_cast<int>(std::clamp<long long>(prize, INT32_MIN, INT32_MAX));
+    }
+}
+
+int CServerData::TeamPrize(int team)
+{
+    bool present[kSlots];
+    for (int s = 0; s < kSlots; ++s) present[s] = m_abyPlayerA[s] != kNotInBattle;
+    CTeamCounts counts;
+    CountTeams(m_abyPlayerTeam, present, counts);
+    std::copy(std::begin(counts.aiPlayers), std::end(counts.aiPlayers), m_aiTeamPlayers);
+    std::fill(std::begin(m_aiTeamPrize), std::end(m_aiTeamPrize), 0);
+    if (team < 0 || team >= kTeams || counts.aiPlayers[team] == 0) return 0;
+
+    const long long d = counts.aiPlayers[team];
+    const long long base = TeamMoneyBase();
+    const long long factor = TeamMoneyFactor();
+    const long long prize = (counts.iLargest - d) * factor + (m_iGameValue + base * counts.iPlayers) / d;
+    const int result = static_cast<int>(std::clamp<long long>(prize, INT32_MIN, kMaxTeamPrize));
+    DebugPrint("TeamNumber : %d, Play : %d, Price : %d, GameMoney : %d, total : %d \nmaxteam : %d, "
+               "moneyteamnumber : %d \n\n",
+               team, counts.iPlayers, m_iGameValue, static_cast<int>(base), result, counts.iLargest,
+               static_cast<int>(d));
+    return result;
+}
