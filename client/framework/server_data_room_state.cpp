@@ -79,6 +79,54 @@ bool ReadSlotEntries(CBodyReader& reader, CSlotEntry (&slots)[CServerData::kSlot
     return true;
 }
 
+// The header both room-state forms begin with.
+struct CRoomHeader {
+    std::uint16_t wStage = 0;
+    std::uint8_t byMaster = 0;
+    std::uint8_t byOption = 0;
+    std::uint8_t byLimit = 0;
+};
+
+// What both room-state forms store: the header and the slots; the full form carries each occupied slot's
+// guild fields, the short form clears them.
+void StoreRoomState(CServerData& d, int mapIndex, const CRoomHeader& header, const CSlotEntry (&slots)[CServerData::kSlots],
+                    bool full)
+{
+    d.m_iMapIndex = mapIndex;
+    d.m_iMasterSlot = header.byMaster;
+    d.m_bIAmMaster = d.m_iMySlot == d.m_iMasterSlot;
+    if (header.byMaster < CServerData::kSlots) d.m_abyReady[header.byMaster] = 0;
+    d.m_byRoomOption = header.byOption;
+    d.m_byMaxPlayers = static_cast<std::uint8_t>(header.byLimit % (kMaxPlayerLimit + 1));
+
+    for (int s = 0; s < CServerData::kSlots; ++s) {
+        const CSlotEntry& slot = slots[s];
+        d.m_abySlotStatus[s] = slot.byStatus;
+        if (slot.byStatus == 0) continue;
+        d.m_abyGrade[s] = slot.byGrade;
+        d.m_abyMedal[s] = slot.byMark;
+        StoreName(d.m_aszName[s], slot.pName);
+        d.m_abyReady[s] = slot.byReady & 1;
+        d.m_abyTankType[s] = static_cast<std::uint8_t>(slot.byTank % kTankTypes);
+        d.m_abyTeam[s] = SlotTeam(slot.byTeam);
+        if (full) {
+            StoreCutName(d.m_aszGuild[s], slot.pGuild);
+        } else {
+            std::memset(d.m_aszGuild[s], 0, kNameBufferSize);
+            DebugPrint("GamdID[%d] : %s \n", s, d.m_aszName[s]);
+        }
+        d.m_abyGuildColour[s] = static_cast<std::uint8_t>(slot.wColour);
+        d.m_awSlotValue[s] = slot.wValue;
+        d.m_aiSlotValueA[s] = slot.dwValueA;
+        d.m_aiSlotValueB[s] = slot.dwValueB;
+        if (!full) continue;
+        // "%d 번 슬롯" (slot number %d)
+        DebugPrint("%d \xb9\xf8 \xbd\xbd\xb7\xd4 : GameReady : %d, GameChar : %d, GameTeam : %d \n", s,
+                   d.m_abyReady[s], d.m_abyTankType[s], d.m_abyTeam[s]);
+        if (Profile().roomSlotTrace) DebugPrint("Room Char Data[%d] : %x, %d \n", s, slot.byStatus, d.m_abyTankType[s]);
+    }
+}
+
 }  // namespace
 
 int CServerData::MapIndexOf(std::uint16_t stage) const
@@ -94,24 +142,20 @@ int CServerData::TeamMoneyFactor() const { return m_pGameData ? m_pGameData->m_a
 bool CServerData::ParseRoomInfo(const std::uint8_t* body, std::size_t size)
 {
     CBodyReader reader(body, size);
-    std::uint16_t stage = 0, mode = 0, boss = 0;
-    std::uint8_t master = 0, option = 0, speed = 0, damage = 0, limit = 0;
-    reader.ReadU16(stage);
-    reader.ReadU8(master);
-    reader.ReadU8(option);
+    CRoomHeader header;
+    std::uint16_t mode = 0, boss = 0;
+    std::uint8_t speed = 0, damage = 0;
+    reader.ReadU16(header.wStage);
+    reader.ReadU8(header.byMaster);
+    reader.ReadU8(header.byOption);
     reader.ReadU8(speed);
     reader.ReadU8(damage);
     reader.ReadU16(mode);
     reader.ReadU16(boss);
-    reader.ReadU8(limit);
+    reader.ReadU8(header.byLimit);
     CSlotEntry slots[kSlots];
     if (reader.Failed() || !ReadSlotEntries(reader, slots, true)) return false;
 
-    m_iMapIndex = MapIndexOf(stage);
-    m_iMasterSlot = master;
-    m_bIAmMaster = m_iMySlot == m_iMasterSlot;
-    if (master < kSlots) m_abyReady[master] = 0;
-    m_byRoomOption = option;
     if (m_pSettings) {
         m_pSettings->m_iGameSpeed = speed & 1;
         m_pSettings->m_iTeamDamage = damage & 1;
@@ -122,28 +166,7 @@ bool CServerData::ParseRoomInfo(const std::uint8_t* body, std::size_t size)
         DebugPrint("GameMode : %d \n", m_pSettings->m_iGameMode);
         DebugPrint("BossMask : %d \n", m_pSettings->m_iBossMask);
     }
-    m_byMaxPlayers = static_cast<std::uint8_t>(limit % (kMaxPlayerLimit + 1));
-
-    for (int s = 0; s < kSlots; ++s) {
-        const CSlotEntry& slot = slots[s];
-        m_abySlotStatus[s] = slot.byStatus;
-        if (slot.byStatus == 0) continue;
-        m_abyGrade[s] = slot.byGrade;
-        m_abyMedal[s] = slot.byMark;
-        StoreName(m_aszName[s], slot.pName);
-        m_abyReady[s] = slot.byReady & 1;
-        m_abyTankType[s] = static_cast<std::uint8_t>(slot.byTank % kTankTypes);
-        m_abyTeam[s] = SlotTeam(slot.byTeam);
-        StoreCutName(m_aszGuild[s], slot.pGuild);
-        m_abyGuildColour[s] = static_cast<std::uint8_t>(slot.wColour);
-        m_awSlotValue[s] = slot.wValue;
-        m_aiSlotValueA[s] = slot.dwValueA;
-        m_aiSlotValueB[s] = slot.dwValueB;
-        // "%d 번 슬롯" (slot number %d)
-        DebugPrint("%d \xb9\xf8 \xbd\xbd\xb7\xd4 : GameReady : %d, GameChar : %d, GameTeam : %d \n", s, m_abyReady[s],
-                   m_abyTankType[s], m_abyTeam[s]);
-        if (Profile().roomSlotTrace) DebugPrint("Room Char Data[%d] : %x, %d \n", s, slot.byStatus, m_abyTankType[s]);
-    }
+    StoreRoomState(*this, MapIndexOf(header.wStage), header, slots, true);
     ComputeTeamPrizes();
     return true;
 }
@@ -151,39 +174,15 @@ bool CServerData::ParseRoomInfo(const std::uint8_t* body, std::size_t size)
 bool CServerData::ParseRoomMembers(const std::uint8_t* body, std::size_t size)
 {
     CBodyReader reader(body, size);
-    std::uint16_t stage = 0;
-    std::uint8_t master = 0, option = 0, limit = 0;
-    reader.ReadU16(stage);
-    reader.ReadU8(master);
-    reader.ReadU8(option);
-    reader.ReadU8(limit);
+    CRoomHeader header;
+    reader.ReadU16(header.wStage);
+    reader.ReadU8(header.byMaster);
+    reader.ReadU8(header.byOption);
+    reader.ReadU8(header.byLimit);
     CSlotEntry slots[kSlots];
     if (reader.Failed() || !ReadSlotEntries(reader, slots, false)) return false;
 
-    m_iMapIndex = MapIndexOf(stage);
-    m_iMasterSlot = master;
-    m_bIAmMaster = m_iMySlot == m_iMasterSlot;
-    if (master < kSlots) m_abyReady[master] = 0;
-    m_byRoomOption = option;
-    m_byMaxPlayers = static_cast<std::uint8_t>(limit % (kMaxPlayerLimit + 1));
-
-    for (int s = 0; s < kSlots; ++s) {
-        const CSlotEntry& slot = slots[s];
-        m_abySlotStatus[s] = slot.byStatus;
-        if (slot.byStatus == 0) continue;
-        m_abyGrade[s] = slot.byGrade;
-        m_abyMedal[s] = slot.byMark;
-        StoreName(m_aszName[s], slot.pName);
-        DebugPrint("GamdID[%d] : %s \n", s, m_aszName[s]);
-        m_abyReady[s] = slot.byReady & 1;
-        m_abyTankType[s] = static_cast<std::uint8_t>(slot.byTank % kTankTypes);
-        m_abyTeam[s] = SlotTeam(slot.byTeam);
-        std::memset(m_aszGuild[s], 0, kNameBufferSize);
-        m_abyGuildColour[s] = 0;
-        m_awSlotValue[s] = 0;
-        m_aiSlotValueA[s] = 0;
-        m_aiSlotValueB[s] = 0;
-    }
+    StoreRoomState(*this, MapIndexOf(header.wStage), header, slots, false);
     ComputeTeamPrizes();
     return true;
 }

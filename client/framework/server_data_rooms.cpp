@@ -43,6 +43,17 @@ void StoreRoomTitle(char (&dst)[CServerData::kRoomTitleSize], const void* src)
     std::memcpy(dst, src, kRoomTitleWire);
 }
 
+// The state of a page room and, unless it is an empty entry, its title, flags, players and password flag.
+void StorePageRoom(CServerData& d, int room, const CRoomEntry& entry)
+{
+    d.m_abyRoomState[room] = entry.byState;
+    if (entry.byState == CServerData::kRoomStateEmpty) return;
+    StoreRoomTitle(d.m_aszRoomTitle[room], entry.pTitle);
+    d.m_abyRoomFlags[room] = entry.byFlags;
+    d.m_abyRoomPlayers[room] = std::min(entry.byPlayers, kMaxRoomPlayers);
+    d.m_abyRoomLocked[room] = entry.byLocked;
+}
+
 }  // namespace
 
 void CServerData::ClearPageRoom(int room)
@@ -93,13 +104,7 @@ bool CServerData::ParseRoomPage(const std::uint8_t* body, std::size_t size)
     for (int room = 0; room < kPageRooms; ++room) {
         const CRoomEntry& entry = entries[room];
         m_awRoomNumber[room] = entry.wNumber;
-        m_abyRoomState[room] = entry.byState;
-        if (entry.byState != kRoomStateEmpty) {
-            StoreRoomTitle(m_aszRoomTitle[room], entry.pTitle);
-            m_abyRoomFlags[room] = entry.byFlags;
-            m_abyRoomPlayers[room] = std::min(entry.byPlayers, kMaxRoomPlayers);
-            m_abyRoomLocked[room] = entry.byLocked;
-        }
+        StorePageRoom(*this, room, entry);
         DebugPrint("room no %d. : %d \n", room, entry.wNumber);
     }
     return true;
@@ -112,13 +117,7 @@ bool CServerData::ParseRoomUpdate(const std::uint8_t* body, std::size_t size)
     if (!ReadRoomEntry(reader, entry)) return false;
     const int room = FindPageRoom(entry.wNumber);
     if (room < 0) return false;
-    m_abyRoomState[room] = entry.byState;
-    if (entry.byState != kRoomStateEmpty) {
-        StoreRoomTitle(m_aszRoomTitle[room], entry.pTitle);
-        m_abyRoomFlags[room] = entry.byFlags;
-        m_abyRoomPlayers[room] = std::min(entry.byPlayers, kMaxRoomPlayers);
-        m_abyRoomLocked[room] = entry.byLocked;
-    }
+    StorePageRoom(*this, room, entry);
     return true;
 }
 
@@ -242,11 +241,9 @@ bool CServerData::ShowRoomPage(int page)
     for (int room = 0; room < kPageRooms && first + room < m_iChannelCount; ++room) {
         const CRoomListEntry& entry = m_aChannels[first + room];
         m_awRoomNumber[room] = entry.wNumber;
-        m_abyRoomState[room] = 0;
-        StoreRoomTitle(m_aszRoomTitle[room], entry.szTitle);
-        m_abyRoomFlags[room] = entry.byFlags;
-        m_abyRoomPlayers[room] = std::min(entry.byPlayers, kMaxRoomPlayers);
-        m_abyRoomLocked[room] = entry.byMode;
+        StorePageRoom(*this, room,
+                      {entry.wNumber, 0, reinterpret_cast<const std::uint8_t*>(entry.szTitle), entry.byFlags,
+                       entry.byPlayers, entry.byMode});
     }
     return true;
 }
