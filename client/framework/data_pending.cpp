@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-extern "C" int ABuse_CheckAbuse(const char* text);
-
 bool CLzhCodec::Decode(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t) const { return false; }
 
 int CGameData::IsFriendName(const char* text) const
@@ -19,5 +17,3 @@ int CGameData::IsFriendName(const char* text) const
         if (matches(name)) return 1;
     return 0;
 }
-
-int CheckAbuse(const char* text) { return ABuse_CheckAbuse(text); }

@@ -1,5 +1,5 @@
-// Interim stand-ins for what the server data record uses from the codec, the game tables and the word
-// filter until those arrive in the client library (then this header and its source are deleted).
+// Interim stand-ins for what the server data record uses from the codec and the game tables until those
+// arrive in the client library (then this header and its source are deleted).
 #pragma once
 
 #include <cstddef>
@@ -23,6 +23,3 @@ public:
     // 1 when text starts with a friend name followed by a blank or the end, or with a 12-byte friend name.
     int IsFriendName(const char* text) const;
 };
-
-// Nonzero when the word filter finds a filtered word in text.
-int CheckAbuse(const char* text);

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
+#include "client/framework/body_writer.h"
 #include "client/framework/debug_print.h"
 #include "platform/paths.h"
 
@@ -35,31 +37,37 @@ void ClearRing(CNameRing& ring)
     ring.m_iBrowse = 0;
 }
 
-int FindInRing(const CNameRing& ring, const char* name)
+// A name as the rings keep it: at most 12 bytes, cut on a character boundary.
+struct CRingName {
+    explicit CRingName(const char* name) { CopyTextCut(sz, kNameBufferSize, name, std::strlen(name)); }
+    char sz[kNameBufferSize];
+};
+
+int FindInRing(const CNameRing& ring, const CRingName& name)
 {
     for (int i = 0; i < ring.m_iCount; ++i)
-        if (std::strncmp(ring.m_aszNames[i], name, kWireNameSize) == 0) return i;
+        if (std::strcmp(ring.m_aszNames[i], name.sz) == 0) return i;
     return -1;
 }
 
-// Moves entries 0..n-1 down by one and puts the name at index 0 (n = count for a new name, which drops
-// the oldest when the ring is full).
-void PutFirst(CNameRing& ring, const char* name, int n)
+// Moves entries first..n-1 down by one and puts the name at index first (n = count for a new name,
+// which drops the oldest when the ring is full).
+void PutAt(CNameRing& ring, const CRingName& name, int first, int n)
 {
     if (n >= CNameRing::kNames) n = CNameRing::kNames - 1;
-    for (int i = n; i > 0; --i) std::memcpy(ring.m_aszNames[i], ring.m_aszNames[i - 1], kNameBufferSize);
-    CopyTextCut(ring.m_aszNames[0], kNameBufferSize, name, kWireNameSize);
+    for (int i = n; i > first; --i) std::memcpy(ring.m_aszNames[i], ring.m_aszNames[i - 1], kNameBufferSize);
+    std::memcpy(ring.m_aszNames[first], name.sz, kNameBufferSize);
 }
 
-void PushToFront(CNameRing& ring, const char* name)
+void PushToFront(CNameRing& ring, const CRingName& name)
 {
     ring.m_iBrowse = 0;
     const int found = FindInRing(ring, name);
     if (found >= 0) {
-        PutFirst(ring, name, found);
+        PutAt(ring, name, 0, found);
         return;
     }
-    PutFirst(ring, name, ring.m_iCount);
+    PutAt(ring, name, 0, ring.m_iCount);
     ring.m_iCount = std::min(ring.m_iCount + 1, CNameRing::kNames);
 }
 
@@ -193,34 +201,36 @@ void CServerData::AddChatHistory(const char* text, int length)
     char* last = m_aChatHistory[kChatHistoryLines - 1];
     std::memset(last, 0, kChatHistoryWidth + 1);
     if (!text || length <= 0) return;
-    const std::size_t n = CharBoundaryPrefix(text, static_cast<std::size_t>(length), kChatHistoryWidth);
+    const std::size_t n =
+        TextPrefixLength(std::string_view(text, static_cast<std::size_t>(length)), kChatHistoryWidth);
     std::memcpy(last, text, n);
 }
 
-void CServerData::PushGuildTarget(const char* name) { PushToFront(m_aGuildRing, name); }
+void CServerData::PushGuildTarget(const char* name) { PushToFront(m_aGuildRing, CRingName(name)); }
 
 void CServerData::PushWhisperTarget(const char* name)
 {
     m_aWhisperRing.m_iBrowse = 0;
-    if (std::strncmp(name, m_szMyName, kWireNameSize) == 0) return;
-    PushToFront(m_aWhisperRing, name);
+    const CRingName cut(name);
+    if (std::strcmp(cut.sz, m_szMyName) == 0) return;
+    PushToFront(m_aWhisperRing, cut);
 }
 
 void CServerData::PushWhisperSender(const char* name)
 {
     CNameRing& ring = m_aWhisperRing;
     ring.m_iBrowse = 0;
-    if (std::strncmp(name, m_szMyName, kWireNameSize) == 0) return;
-    const int found = FindInRing(ring, name);
+    const CRingName cut(name);
+    if (std::strcmp(cut.sz, m_szMyName) == 0) return;
+    const int found = FindInRing(ring, cut);
     if (found == 0 || found == 1) return;
     if (found >= 2) {
         // A returning correspondent goes behind the current one instead of taking its place.
-        for (int i = found; i > 1; --i) std::memcpy(ring.m_aszNames[i], ring.m_aszNames[i - 1], kNameBufferSize);
-        CopyTextCut(ring.m_aszNames[1], kNameBufferSize, name, kWireNameSize);
+        PutAt(ring, cut, 1, found);
         return;
     }
-    PushToFront(ring, name);
-    if (m_szWhisperTarget[0] == '\0') CopyTextCut(m_szWhisperTarget, kNameBufferSize, name, kWireNameSize);
+    PushToFront(ring, cut);
+    if (m_szWhisperTarget[0] == '\0') std::memcpy(m_szWhisperTarget, cut.sz, kNameBufferSize);
 }
 
 void MaskText(char* text)

@@ -9,8 +9,9 @@
 #include <iterator>
 #include <string>
 
-#include "client/framework/body_reader_pending.h"
+#include "client/framework/body_reader.h"
 #include "client/framework/debug_print.h"
+#include "client/framework/word_filter.h"
 #include "platform/paths.h"
 
 namespace {
@@ -112,40 +113,33 @@ void CServerData::LoadNoticeBoard(const char* text, int size)
 int CServerData::ParseBoardList(const std::uint8_t* body, std::size_t size)
 {
     CBodyReader reader(body, size);
-    std::uint8_t count = 0;
-    if (!reader.ReadU8(count) || count == 0) return 0;
+    const std::uint8_t count = reader.ReadU8();
+    if (reader.Failed() || count == 0) return 0;
 
     CBoardPage page = m_aBoard;
     std::fill(std::begin(page.m_aiNumber), std::end(page.m_aiNumber), -1);
     const int stored = std::min<int>(count, CBoardPage::kRows);
     for (int i = 0; i < stored; ++i) {
-        std::uint32_t number = 0;
-        const std::uint8_t* writer = nullptr;
-        std::uint8_t titleLength = 0;
-        const std::uint8_t* title = nullptr;
-        std::uint16_t year = 0, value = 0;
-        std::uint8_t month = 0, day = 0, hour = 0, minute = 0;
-        reader.ReadU32(number);
-        reader.ReadSpan(writer, kWireNameSize);
-        reader.ReadU8(titleLength);
-        reader.ReadSpan(title, titleLength);
-        reader.ReadU16(year);
-        reader.ReadU8(month);
-        reader.ReadU8(day);
-        reader.ReadU8(hour);
-        reader.ReadU8(minute);
-        if (!reader.ReadU16(value)) return 0;  // a short body leaves the page as it was
+        const std::uint32_t number = reader.ReadU32();
+        reader.ReadText(page.m_aszWriter[i]);
+        const std::uint8_t titleLength = reader.ReadU8();
+        char title[UINT8_MAX + 1] = {};
+        reader.ReadBytes(title, titleLength);
+        const unsigned year = reader.ReadU16();
+        const unsigned month = reader.ReadU8();
+        const unsigned day = reader.ReadU8();
+        const unsigned hour = reader.ReadU8();
+        const unsigned minute = reader.ReadU8();
+        const std::uint16_t value = reader.ReadU16();
+        if (reader.Failed()) return 0;  // a short body leaves the page as it was
 
         page.m_aiNumber[i] = static_cast<std::int32_t>(number);
-        StoreName(page.m_aszWriter[i], writer);
         char* const text = page.m_aszTitle[i];
-        std::memset(text, 0, CBoardPage::kTitleSize);
-        const std::size_t n = CharBoundaryPrefix(reinterpret_cast<const char*>(title), titleLength, CBoardPage::kTitleSize - 1);
-        std::memcpy(text, title, n);
+        CopyTextCut(text, CBoardPage::kTitleSize, title, titleLength);
         if (CheckAbuse(text)) MaskText(text);
         // Values out of range would make a longer text than the field holds: it is cut to the field.
         char date[32];
-        std::snprintf(date, sizeof date, "%04d/%02d/%02d %02d:%02d", year, month, day, hour, minute);
+        std::snprintf(date, sizeof date, "%04u/%02u/%02u %02u:%02u", year, month, day, hour, minute);
         CopyTextCut(page.m_aszDate[i], CBoardPage::kDateSize, date, sizeof date);
         page.m_awValue[i] = value;
     }
@@ -163,24 +157,19 @@ int CServerData::ParseBoardList(const std::uint8_t* body, std::size_t size)
 int CServerData::ParseRankingList(const std::uint8_t* body, std::size_t size)
 {
     CBodyReader reader(body, size);
-    std::uint8_t count = 0;
-    if (!reader.ReadU8(count) || count == 0) return 0;
+    const std::uint8_t count = reader.ReadU8();
+    if (reader.Failed() || count == 0) return 0;
     const int stored = std::min<int>(count, CRankingPage::kRows);
     if (reader.Remaining() < stored * kRankingRecordSize) return 0;
 
     CRankingPage& page = m_aRanking;
     std::fill(std::begin(page.m_aiPlace), std::end(page.m_aiPlace), -1);
     for (int i = 0; i < stored; ++i) {
-        std::uint32_t place = 0, score = 0;
-        const std::uint8_t* name = nullptr;
-        reader.ReadU32(place);
-        reader.ReadU8(page.m_abyMark1[i]);
-        reader.ReadU8(page.m_abyMark2[i]);
-        reader.ReadSpan(name, kWireNameSize);
-        reader.ReadU32(score);
-        page.m_aiPlace[i] = static_cast<std::int32_t>(place);
-        StoreName(page.m_aszName[i], name);
-        page.m_aiScore[i] = static_cast<std::int32_t>(score);
+        page.m_aiPlace[i] = reader.ReadI32();
+        page.m_abyMark1[i] = reader.ReadU8();
+        page.m_abyMark2[i] = reader.ReadU8();
+        reader.ReadText(page.m_aszName[i]);
+        page.m_aiScore[i] = reader.ReadI32();
     }
     if (page.m_bReverse) {
         ReverseRows(page.m_aiPlace, stored);

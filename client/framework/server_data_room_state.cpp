@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "client/framework/body_reader_pending.h"
+#include "client/framework/body_reader.h"
 #include "client/framework/debug_print.h"
 #include "client/variant/build_profile.h"
 #include "platform/random.h"
@@ -46,11 +46,11 @@ struct CSlotEntry {
     std::uint8_t byStatus = 0;
     std::uint8_t byGrade = 0;
     std::uint8_t byMark = 0;
-    const std::uint8_t* pName = nullptr;
+    char szName[kNameBufferSize] = {};
     std::uint8_t byReady = 0;
     std::uint8_t byTank = 0;
     std::uint8_t byTeam = 0;
-    const std::uint8_t* pGuild = nullptr;  // full form only
+    char szGuild[kNameBufferSize] = {};      // full form only
     std::uint16_t wColour = 0;
     std::uint16_t wValue = 0;
     std::uint32_t dwValueA = 0;
@@ -60,23 +60,23 @@ struct CSlotEntry {
 bool ReadSlotEntries(CBodyReader& reader, CSlotEntry (&slots)[CServerData::kSlots], bool full)
 {
     for (CSlotEntry& slot : slots) {
-        if (!reader.ReadU8(slot.byStatus)) return false;
+        slot.byStatus = reader.ReadU8();
         if (slot.byStatus == 0) continue;
-        reader.ReadU8(slot.byGrade);
-        reader.ReadU8(slot.byMark);
-        reader.ReadSpan(slot.pName, kWireNameSize);
-        reader.ReadU8(slot.byReady);
-        reader.ReadU8(slot.byTank);
-        if (!reader.ReadU8(slot.byTeam)) return false;
+        slot.byGrade = reader.ReadU8();
+        slot.byMark = reader.ReadU8();
+        reader.ReadText(slot.szName);
+        slot.byReady = reader.ReadU8();
+        slot.byTank = reader.ReadU8();
+        slot.byTeam = reader.ReadU8();
         if (!full) continue;
-        reader.ReadSpan(slot.pGuild, kWireNameSize);
+        reader.ReadText(slot.szGuild, TextCut::SplitCharacter);
         reader.Skip(1);
-        reader.ReadU16(slot.wColour);
-        reader.ReadU16(slot.wValue);
-        reader.ReadU32(slot.dwValueA);
-        if (!reader.ReadU32(slot.dwValueB)) return false;
+        slot.wColour = reader.ReadU16();
+        slot.wValue = reader.ReadU16();
+        slot.dwValueA = reader.ReadU32();
+        slot.dwValueB = reader.ReadU32();
     }
-    return true;
+    return !reader.Failed();
 }
 
 // The header both room-state forms begin with.
@@ -105,16 +105,12 @@ void StoreRoomState(CServerData& d, int mapIndex, const CRoomHeader& header, con
         if (slot.byStatus == 0) continue;
         d.m_abyGrade[s] = slot.byGrade;
         d.m_abyMedal[s] = slot.byMark;
-        StoreName(d.m_aszName[s], slot.pName);
+        std::memcpy(d.m_aszName[s], slot.szName, kNameBufferSize);
         d.m_abyReady[s] = slot.byReady & 1;
         d.m_abyTankType[s] = static_cast<std::uint8_t>(slot.byTank % kTankTypes);
         d.m_abyTeam[s] = SlotTeam(slot.byTeam);
-        if (full) {
-            StoreCutName(d.m_aszGuild[s], slot.pGuild);
-        } else {
-            std::memset(d.m_aszGuild[s], 0, kNameBufferSize);
-            DebugPrint("GamdID[%d] : %s \n", s, d.m_aszName[s]);
-        }
+        std::memcpy(d.m_aszGuild[s], slot.szGuild, kNameBufferSize);
+        if (!full) DebugPrint("GamdID[%d] : %s \n", s, d.m_aszName[s]);
         d.m_abyGuildColour[s] = static_cast<std::uint8_t>(slot.wColour);
         d.m_awSlotValue[s] = slot.wValue;
         d.m_aiSlotValueA[s] = slot.dwValueA;
@@ -143,18 +139,16 @@ bool CServerData::ParseRoomInfo(const std::uint8_t* body, std::size_t size)
 {
     CBodyReader reader(body, size);
     CRoomHeader header;
-    std::uint16_t mode = 0, boss = 0;
-    std::uint8_t speed = 0, damage = 0;
-    reader.ReadU16(header.wStage);
-    reader.ReadU8(header.byMaster);
-    reader.ReadU8(header.byOption);
-    reader.ReadU8(speed);
-    reader.ReadU8(damage);
-    reader.ReadU16(mode);
-    reader.ReadU16(boss);
-    reader.ReadU8(header.byLimit);
+    header.wStage = reader.ReadU16();
+    header.byMaster = reader.ReadU8();
+    header.byOption = reader.ReadU8();
+    const std::uint8_t speed = reader.ReadU8();
+    const std::uint8_t damage = reader.ReadU8();
+    const std::uint16_t mode = reader.ReadU16();
+    const std::uint16_t boss = reader.ReadU16();
+    header.byLimit = reader.ReadU8();
     CSlotEntry slots[kSlots];
-    if (reader.Failed() || !ReadSlotEntries(reader, slots, true)) return false;
+    if (!ReadSlotEntries(reader, slots, true)) return false;
 
     if (m_pSettings) {
         m_pSettings->m_iGameSpeed = speed & 1;
@@ -175,12 +169,12 @@ bool CServerData::ParseRoomMembers(const std::uint8_t* body, std::size_t size)
 {
     CBodyReader reader(body, size);
     CRoomHeader header;
-    reader.ReadU16(header.wStage);
-    reader.ReadU8(header.byMaster);
-    reader.ReadU8(header.byOption);
-    reader.ReadU8(header.byLimit);
+    header.wStage = reader.ReadU16();
+    header.byMaster = reader.ReadU8();
+    header.byOption = reader.ReadU8();
+    header.byLimit = reader.ReadU8();
     CSlotEntry slots[kSlots];
-    if (reader.Failed() || !ReadSlotEntries(reader, slots, false)) return false;
+    if (!ReadSlotEntries(reader, slots, false)) return false;
 
     StoreRoomState(*this, MapIndexOf(header.wStage), header, slots, false);
     ComputeTeamPrizes();
@@ -190,42 +184,34 @@ bool CServerData::ParseRoomMembers(const std::uint8_t* body, std::size_t size)
 bool CServerData::ParseSlotUpdate(const std::uint8_t* body, std::size_t size)
 {
     CBodyReader reader(body, size);
-    std::uint8_t slot = 0;
-    if (size < kSlotUpdateSize || !reader.ReadU8(slot) || slot >= kSlots) return false;
-    const std::uint8_t* name = nullptr;
-    const std::uint8_t* guild = nullptr;
-    std::uint16_t colour = 0;
+    const std::uint8_t slot = reader.ReadU8();
+    if (size < kSlotUpdateSize || slot >= kSlots) return false;
     m_abyTankType[slot] = 0;
     m_abyTeam[slot] = 0;
     m_abySlotStatus[slot] = kSlotInRoom;
     m_abyReady[slot] = 0;
-    reader.ReadU8(m_abyGrade[slot]);
-    reader.ReadU8(m_abyMedal[slot]);
-    reader.ReadSpan(name, kWireNameSize);
-    reader.ReadSpan(guild, kWireNameSize);
+    m_abyGrade[slot] = reader.ReadU8();
+    m_abyMedal[slot] = reader.ReadU8();
+    reader.ReadText(m_aszName[slot]);
+    reader.ReadText(m_aszGuild[slot], TextCut::SplitCharacter);
     reader.Skip(1);
-    reader.ReadU16(colour);
-    reader.ReadU16(m_awSlotValue[slot]);
-    reader.ReadU32(m_aiSlotValueA[slot]);
-    reader.ReadU32(m_aiSlotValueB[slot]);
-    StoreName(m_aszName[slot], name);
-    StoreCutName(m_aszGuild[slot], guild);
-    m_abyGuildColour[slot] = static_cast<std::uint8_t>(colour);
+    m_abyGuildColour[slot] = static_cast<std::uint8_t>(reader.ReadU16());
+    m_awSlotValue[slot] = reader.ReadU16();
+    m_aiSlotValueA[slot] = reader.ReadU32();
+    m_aiSlotValueB[slot] = reader.ReadU32();
     return true;
 }
 
 bool CServerData::ParseGameStart(const std::uint8_t* body, std::size_t size)
 {
     CBodyReader reader(body, size);
-    std::uint16_t stage = 0, music = 0;
-    std::uint8_t event = 0, itemsOn = 0, count = 0;
-    reader.ReadU16(stage);
-    reader.ReadU8(event);
-    reader.ReadU16(music);
-    reader.ReadU8(itemsOn);
-    if (!reader.ReadU8(count)) return false;
+    std::uint16_t stage = reader.ReadU16();
+    const std::uint8_t event = reader.ReadU8();
+    const std::uint16_t music = reader.ReadU16();
+    const std::uint8_t itemsOn = reader.ReadU8();
+    const std::uint8_t count = reader.ReadU8();
     const int players = std::min<int>(count, kSlots);
-    if (reader.Remaining() < players * kGameStartRecordSize) return false;
+    if (reader.Failed() || reader.Remaining() < players * kGameStartRecordSize) return false;
 
     if (m_pSettings) {
         m_pSettings->m_iBattleTag = platform::Random();
@@ -246,36 +232,24 @@ bool CServerData::ParseGameStart(const std::uint8_t* body, std::size_t size)
     m_byPlayerCount = static_cast<std::uint8_t>(players);
 
     for (int i = 0; i < players; ++i) {
-        std::uint8_t slot = 0, a = 0, b = 0, code = 0, team = 0;
-        std::uint16_t value = 0, d = 0, e = 0;
-        std::uint32_t f = 0, g = 0;
-        const std::uint8_t* name = nullptr;
-        const std::uint8_t* guild = nullptr;
-        reader.ReadU8(slot);
-        reader.ReadU8(a);
-        reader.ReadU8(b);
-        reader.ReadSpan(name, kWireNameSize);
-        reader.ReadU8(code);
-        reader.ReadU8(team);
-        reader.ReadU16(value);
-        reader.ReadSpan(guild, kWireNameSize);
-        reader.Skip(1);
-        reader.ReadU16(d);
-        reader.ReadU16(e);
-        reader.ReadU32(f);
-        reader.ReadU32(g);
-        if (slot >= kSlots) continue;  // no such slot: the record has nowhere to go
-        m_abyPlayerA[slot] = a;
-        m_abyPlayerB[slot] = b;
-        StoreName(m_aszPlayerName[slot], name);
+        const std::uint8_t slot = reader.ReadU8();
+        if (slot >= kSlots) {  // no such slot: the record has nowhere to go
+            reader.Skip(kGameStartRecordSize - 1);
+            continue;
+        }
+        m_abyPlayerA[slot] = reader.ReadU8();
+        m_abyPlayerB[slot] = reader.ReadU8();
+        reader.ReadText(m_aszPlayerName[slot]);
+        const std::uint8_t code = reader.ReadU8();
         m_abyPlayerTank[slot] = static_cast<std::uint8_t>((code > kHighTankCode ? code % 12 : code % kTankTypes) + 1);
-        m_abyPlayerTeam[slot] = team;
-        m_awPlayerValue[slot] = value;
-        StoreCutName(m_aszPlayerGuild[slot], guild);
-        m_abyPlayerD[slot] = static_cast<std::uint8_t>(d);
-        m_awPlayerE[slot] = e;
-        m_aiPlayerF[slot] = f;
-        m_aiPlayerG[slot] = g;
+        m_abyPlayerTeam[slot] = reader.ReadU8();
+        m_awPlayerValue[slot] = reader.ReadU16();
+        reader.ReadText(m_aszPlayerGuild[slot], TextCut::SplitCharacter);
+        reader.Skip(1);
+        m_abyPlayerD[slot] = static_cast<std::uint8_t>(reader.ReadU16());
+        m_awPlayerE[slot] = reader.ReadU16();
+        m_aiPlayerF[slot] = reader.ReadU32();
+        m_aiPlayerG[slot] = reader.ReadU32();
         DebugPrint("Start data[%d] : %s, %x, %d\n", slot, m_aszPlayerName[slot], code, m_abyPlayerTank[slot]);
     }
     return true;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "client/framework/body_reader_pending.h"
+#include "client/framework/body_reader.h"
 #include "client/framework/debug_print.h"
 
 namespace {
@@ -14,16 +14,15 @@ constexpr std::size_t kRoomTitleWire = 20;
 constexpr std::size_t kMemberRecordSize = 39;
 constexpr std::size_t kRoomListRecordSize = 25;
 constexpr std::uint8_t kMaxRoomPlayers = 8;
-// Byte offsets in the member-change body: the leaving member's name, the joining member's mark and name.
+// Byte offsets of the member's name in the member-change body, for a leaving and a joining member.
 constexpr std::size_t kLeavingNameOffset = 9;
-constexpr std::size_t kJoiningMarkOffset = 8;
 constexpr std::size_t kJoiningNameOffset = 13;
 
 // One room entry of the page and update messages.
 struct CRoomEntry {
     std::uint16_t wNumber = 0;
     std::uint8_t byState = CServerData::kRoomStateEmpty;
-    const std::uint8_t* pTitle = nullptr;
+    char szTitle[kRoomTitleWire + 1] = {};
     std::uint8_t byFlags = 0;
     std::uint8_t byPlayers = 0;
     std::uint8_t byLocked = 0;
@@ -31,16 +30,15 @@ struct CRoomEntry {
 
 bool ReadRoomEntry(CBodyReader& reader, CRoomEntry& entry)
 {
-    if (!reader.ReadU16(entry.wNumber) || !reader.ReadU8(entry.byState)) return false;
-    if (entry.byState == CServerData::kRoomStateEmpty) return true;
-    return reader.ReadSpan(entry.pTitle, kRoomTitleWire) && reader.ReadU8(entry.byFlags)
-           && reader.ReadU8(entry.byPlayers) && reader.ReadU8(entry.byLocked);
-}
-
-void StoreRoomTitle(char (&dst)[CServerData::kRoomTitleSize], const void* src)
-{
-    std::memset(dst, 0, sizeof dst);
-    std::memcpy(dst, src, kRoomTitleWire);
+    entry.wNumber = reader.ReadU16();
+    entry.byState = reader.ReadU8();
+    if (!reader.Failed() && entry.byState != CServerData::kRoomStateEmpty) {
+        reader.ReadText(entry.szTitle);
+        entry.byFlags = reader.ReadU8();
+        entry.byPlayers = reader.ReadU8();
+        entry.byLocked = reader.ReadU8();
+    }
+    return !reader.Failed();
 }
 
 // The state of a page room and, unless it is an empty entry, its title, flags, players and password flag.
@@ -48,7 +46,8 @@ void StorePageRoom(CServerData& d, int room, const CRoomEntry& entry)
 {
     d.m_abyRoomState[room] = entry.byState;
     if (entry.byState == CServerData::kRoomStateEmpty) return;
-    StoreRoomTitle(d.m_aszRoomTitle[room], entry.pTitle);
+    std::memset(d.m_aszRoomTitle[room], 0, CServerData::kRoomTitleSize);
+    std::memcpy(d.m_aszRoomTitle[room], entry.szTitle, sizeof entry.szTitle);
     d.m_abyRoomFlags[room] = entry.byFlags;
     d.m_abyRoomPlayers[room] = std::min(entry.byPlayers, kMaxRoomPlayers);
     d.m_abyRoomLocked[room] = entry.byLocked;
@@ -124,31 +123,25 @@ bool CServerData::ParseRoomUpdate(const std::uint8_t* body, std::size_t size)
 bool CServerData::ParseRoomDetail(const std::uint8_t* body, std::size_t size)
 {
     CBodyReader reader(body, size);
-    std::uint16_t number = 0;
-    std::uint8_t count = 0;
-    if (!reader.ReadU16(number) || !reader.ReadU8(count) || !reader.Skip(1)) return false;
+    const std::uint16_t number = reader.ReadU16();
+    const std::uint8_t count = reader.ReadU8();
+    reader.Skip(1);
     const int listed = std::min<int>(count, kRoomMembers);
-    if (reader.Remaining() < listed * kMemberRecordSize) return false;
+    if (reader.Failed() || reader.Remaining() < listed * kMemberRecordSize) return false;
     const int room = FindPageRoom(number);
     if (room < 0) return false;
 
     m_aiRoomInfo[room] = listed;
     for (int m = 0; m < listed; ++m) {
-        const std::uint8_t* name = nullptr;
-        const std::uint8_t* guild = nullptr;
-        std::uint16_t colour = 0;
-        reader.ReadU8(m_aRoomMemberGrade[room][m]);
-        reader.ReadU8(m_aRoomMemberMark[room][m]);
-        reader.ReadSpan(name, kWireNameSize);
-        reader.ReadSpan(guild, kWireNameSize);
+        m_aRoomMemberGrade[room][m] = reader.ReadU8();
+        m_aRoomMemberMark[room][m] = reader.ReadU8();
+        reader.ReadText(m_aRoomMembers[room][m]);
+        reader.ReadText(m_aRoomMemberGuild[room][m], TextCut::SplitCharacter);
         reader.Skip(1);
-        reader.ReadU16(colour);
-        reader.ReadU16(m_aRoomMemberValue[room][m]);
-        reader.ReadU32(m_aRoomMemberValueA[room][m]);
-        reader.ReadU32(m_aRoomMemberValueB[room][m]);
-        StoreName(m_aRoomMembers[room][m], name);
-        StoreCutName(m_aRoomMemberGuild[room][m], guild);
-        m_aRoomMemberColour[room][m] = static_cast<std::uint8_t>(colour);
+        m_aRoomMemberColour[room][m] = static_cast<std::uint8_t>(reader.ReadU16());
+        m_aRoomMemberValue[room][m] = reader.ReadU16();
+        m_aRoomMemberValueA[room][m] = reader.ReadU32();
+        m_aRoomMemberValueB[room][m] = reader.ReadU32();
         DebugPrint("Receive Detail Data : %d, %s, %d, %d, %x, %d \n", m, m_aRoomMembers[room][m],
                    m_aRoomMemberGrade[room][m], m_aRoomMemberMark[room][m], m_aRoomMemberColour[room][m],
                    m_aRoomMemberValue[room][m]);
@@ -159,26 +152,29 @@ bool CServerData::ParseRoomDetail(const std::uint8_t* body, std::size_t size)
 bool CServerData::ParseRoomMember(const std::uint8_t* body, std::size_t size)
 {
     CBodyReader reader(body, size);
-    std::uint16_t number = 0;
-    std::uint8_t state = 0;
-    if (!reader.ReadU16(number) || !reader.ReadU8(state)) return false;
+    const std::uint16_t number = reader.ReadU16();
+    const std::uint8_t state = reader.ReadU8();
+    if (reader.Failed()) return false;
     const int room = FindPageRoom(number);
     if (room < 0) return false;
-
-    std::uint32_t detail = 0;
-    std::uint8_t leave = 0;
-    if (state != kRoomStateEmpty) {
-        if (!reader.ReadU32(detail) || !reader.ReadU8(leave)) return false;
-        const std::size_t nameOffset = leave ? kLeavingNameOffset : kJoiningNameOffset;
-        if (size < nameOffset + kWireNameSize) return false;
+    if (state == kRoomStateEmpty) {
+        m_abyRoomState[room] = state;
+        return true;
     }
+
+    const std::uint32_t detail = reader.ReadU32();
+    const bool leave = reader.ReadU8() != 0;
+    const std::uint8_t mark = reader.ReadU8();
+    // The name sits further on for a newcomer than for a leaving member.
+    CBodyReader at(body, size);
+    at.Skip(leave ? kLeavingNameOffset : kJoiningNameOffset);
+    char name[kNameBufferSize];
+    at.ReadText(name);
+    if (reader.Failed() || at.Failed()) return false;
     m_abyRoomState[room] = state;
-    if (state == kRoomStateEmpty) return true;
     m_aiRoomDetail[room] = static_cast<int>(detail);
 
-    char name[kNameBufferSize];
     if (leave) {
-        StoreName(name, body + kLeavingNameOffset);
         int member = 0;
         while (member < kRoomMembers && std::strcmp(m_aRoomMembers[room][member], name) != 0) ++member;
         if (member == kRoomMembers) return true;
@@ -202,8 +198,8 @@ bool CServerData::ParseRoomMember(const std::uint8_t* body, std::size_t size)
     if (member == kRoomMembers) return true;
     ClearPageMember(room, member);
     m_aiRoomInfo[room] = std::min(m_aiRoomInfo[room] + 1, kRoomMembers);
-    m_aRoomMemberMark[room][member] = body[kJoiningMarkOffset];
-    StoreName(m_aRoomMembers[room][member], body + kJoiningNameOffset);
+    m_aRoomMemberMark[room][member] = mark;
+    std::memcpy(m_aRoomMembers[room][member], name, kNameBufferSize);
     // A newcomer's guild is not in the message: even slots take their index as colour, all stay guildless.
     m_aRoomMemberColour[room][member] = (member % 2 == 0) ? static_cast<std::uint8_t>(member) : 0;
     return true;
@@ -212,20 +208,19 @@ bool CServerData::ParseRoomMember(const std::uint8_t* body, std::size_t size)
 int CServerData::ParseAllRooms(const std::uint8_t* body, std::size_t size)
 {
     CBodyReader reader(body, size);
-    std::uint16_t count = 0;
-    if (!reader.ReadU16(count)) return 0;
+    const std::uint16_t count = reader.ReadU16();
     const int stored = std::min<int>(count, kMaxRoomList);
-    if (reader.Remaining() < stored * kRoomListRecordSize) return 0;
+    if (reader.Failed() || reader.Remaining() < stored * kRoomListRecordSize) return 0;
 
     m_iChannelCount = stored;
     for (int i = 0; i < stored; ++i) {
         CRoomListEntry& entry = m_aChannels[i];
         entry = CRoomListEntry{};
-        reader.ReadU16(entry.wNumber);
-        reader.ReadBytes(entry.szTitle, kRoomTitleWire);
-        reader.ReadU8(entry.byFlags);
-        reader.ReadU8(entry.byPlayers);
-        reader.ReadU8(entry.byMode);
+        entry.wNumber = reader.ReadU16();
+        reader.ReadText(entry.szTitle);
+        entry.byFlags = reader.ReadU8();
+        entry.byPlayers = reader.ReadU8();
+        entry.byMode = reader.ReadU8();
     }
     std::fill(m_aChannels + stored, m_aChannels + kMaxRoomList, CRoomListEntry{});
     std::stable_sort(m_aChannels, m_aChannels + stored,
@@ -241,9 +236,10 @@ bool CServerData::ShowRoomPage(int page)
     for (int room = 0; room < kPageRooms && first + room < m_iChannelCount; ++room) {
         const CRoomListEntry& entry = m_aChannels[first + room];
         m_awRoomNumber[room] = entry.wNumber;
-        StorePageRoom(*this, room,
-                      {entry.wNumber, 0, reinterpret_cast<const std::uint8_t*>(entry.szTitle), entry.byFlags,
-                       entry.byPlayers, entry.byMode});
+        CRoomEntry shown{.wNumber = entry.wNumber, .byState = 0, .byFlags = entry.byFlags, .byPlayers = entry.byPlayers,
+                         .byLocked = entry.byMode};
+        std::memcpy(shown.szTitle, entry.szTitle, sizeof shown.szTitle);
+        StorePageRoom(*this, room, shown);
     }
     return true;
 }

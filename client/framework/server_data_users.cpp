@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "client/framework/body_reader_pending.h"
+#include "client/framework/body_reader.h"
 
 namespace {
 
@@ -77,26 +77,20 @@ int CServerData::FindUsersByName(const char* prefix) { return FindUsers(prefix, 
 bool CServerData::ParseUserList(const std::uint8_t* body, std::size_t size)
 {
     CBodyReader reader(body, size);
-    std::uint16_t count = 0;
-    if (!reader.ReadU16(count) || reader.Remaining() < count * kUserRecordSize) return false;
+    const std::uint16_t count = reader.ReadU16();
+    if (reader.Failed() || reader.Remaining() < count * kUserRecordSize) return false;
 
     for (int i = 0; i < count; ++i) {
         CUserNode user;
-        const std::uint8_t* name = nullptr;
-        const std::uint8_t* guild = nullptr;
-        std::uint16_t colour = 0;
-        reader.ReadU8(user.byA);
-        reader.ReadU8(user.byB);
-        reader.ReadSpan(name, kWireNameSize);
-        reader.ReadSpan(guild, kWireNameSize);
+        user.byA = reader.ReadU8();
+        user.byB = reader.ReadU8();
+        reader.ReadText(user.szName);
+        reader.ReadText(user.szGuild, TextCut::SplitCharacter);
         reader.Skip(1);
-        reader.ReadU16(colour);
-        reader.ReadU16(user.wValue);
-        reader.ReadU32(user.dwValueA);
-        reader.ReadU32(user.dwValueB);
-        StoreName(user.szName, name);
-        StoreCutName(user.szGuild, guild);
-        user.byColour = static_cast<std::uint8_t>(colour);
+        user.byColour = static_cast<std::uint8_t>(reader.ReadU16());
+        user.wValue = reader.ReadU16();
+        user.dwValueA = reader.ReadU32();
+        user.dwValueB = reader.ReadU32();
         const bool own = std::strcmp(user.szName, m_szMyName) == 0;
         const bool friendName = m_pGameData && m_pGameData->IsFriendName(user.szName);
         user.byFlag = (own || friendName) ? 1 : 0;

@@ -4,17 +4,53 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "client/framework/body_reader_pending.h"
+#include "client/framework/body_writer.h"
 #include "client/framework/server_data.h"
 #include "platform/paths.h"
 #include "tests/support/test_support.h"
 
 namespace serverdatatest {
+
+// Golden bodies for the parsers, built through the project's body writer. Text fields are written as
+// given (cut or padded with zeros to the field), so a test can send a character split by a field's end.
+class BodyBuilder {
+public:
+    static constexpr std::size_t kCapacity = 65536;
+
+    BodyBuilder() : m_pBuffer(std::make_unique<std::uint8_t[]>(kCapacity)), m_writer(m_pBuffer.get(), kCapacity) {}
+
+    BodyBuilder& U8(unsigned value) { return Check(m_writer.PutU8(static_cast<std::uint8_t>(value))); }
+    BodyBuilder& U16(unsigned value) { return Check(m_writer.PutU16(static_cast<std::uint16_t>(value))); }
+    BodyBuilder& U32(std::uint32_t value) { return Check(m_writer.PutU32(value)); }
+    BodyBuilder& Bytes(std::string_view bytes) { return Check(m_writer.PutBytes(bytes.data(), bytes.size())); }
+    BodyBuilder& Text(std::string_view text, std::size_t width)
+    {
+        const std::size_t n = std::min(text.size(), width);
+        Check(m_writer.PutBytes(text.data(), n));
+        return Check(m_writer.PutZeros(width - n));
+    }
+
+    const std::uint8_t* Body() const { return m_writer.Data(); }
+    std::size_t Size() const { return m_writer.Size(); }
+    std::vector<std::uint8_t> Data() const { return {Body(), Body() + Size()}; }
+
+private:
+    BodyBuilder& Check(bool written)
+    {
+        EXPECT_TRUE(written) << "test body larger than the builder";
+        return *this;
+    }
+
+    std::unique_ptr<std::uint8_t[]> m_pBuffer;
+    CBodyWriter m_writer;
+};
 
 // One user or room-member record (39 bytes).
 struct Member {
@@ -28,7 +64,7 @@ struct Member {
     std::uint32_t valueB = 0;
 };
 
-inline CBodyBuilder& PutMember(CBodyBuilder& body, const Member& m)
+inline BodyBuilder& PutMember(BodyBuilder& body, const Member& m)
 {
     return body.U8(m.a).U8(m.b).Text(m.name, 12).Text(m.guild, 12).U8(0).U16(m.colour).U16(m.value).U32(m.valueA).U32(
         m.valueB);
@@ -50,7 +86,7 @@ struct Slot {
     std::uint32_t valueB = 0;
 };
 
-inline CBodyBuilder& PutSlot(CBodyBuilder& body, const Slot& s, bool full)
+inline BodyBuilder& PutSlot(BodyBuilder& body, const Slot& s, bool full)
 {
     body.U8(s.status);
     if (s.status == 0) return body;
@@ -75,14 +111,14 @@ struct Player {
     std::uint32_t g = 0;
 };
 
-inline CBodyBuilder& PutPlayer(CBodyBuilder& body, const Player& p)
+inline BodyBuilder& PutPlayer(BodyBuilder& body, const Player& p)
 {
     return body.U8(p.slot).U8(p.a).U8(p.b).Text(p.name, 12).U8(p.code).U8(p.team).U16(p.start).Text(p.guild, 12).U8(0).U16(
         p.d).U16(p.e).U32(p.f).U32(p.g);
 }
 
 // A room entry of the page and update messages (3 bytes when empty, 26 otherwise).
-inline CBodyBuilder& PutRoom(CBodyBuilder& body, std::uint16_t number, std::uint8_t state, std::string_view title = {},
+inline BodyBuilder& PutRoom(BodyBuilder& body, std::uint16_t number, std::uint8_t state, std::string_view title = {},
                              std::uint8_t flags = 0, std::uint8_t players = 0, std::uint8_t locked = 0)
 {
     body.U16(number).U8(state);

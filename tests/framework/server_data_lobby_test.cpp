@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "client/framework/word_filter.h"
+#include "platform/abuse/dictionary_format.h"
 #include "tests/framework/server_data_fixture.h"
 
 namespace serverdatatest {
@@ -86,9 +88,9 @@ struct Post {
     std::uint16_t value = 0;
 };
 
-CBodyBuilder BoardPage(const std::vector<Post>& posts, int count = -1)
+BodyBuilder BoardPage(const std::vector<Post>& posts, int count = -1)
 {
-    CBodyBuilder body;
+    BodyBuilder body;
     body.U8(count < 0 ? static_cast<unsigned>(posts.size()) : static_cast<unsigned>(count));
     for (const Post& p : posts)
         body.U32(p.number).Text(p.writer, 12).U8(static_cast<unsigned>(p.title.size())).Bytes(p.title).U16(p.year).U8(
@@ -98,7 +100,7 @@ CBodyBuilder BoardPage(const std::vector<Post>& posts, int count = -1)
 
 TEST_F(BoardTest, OldestFirstIsStoredNewestFirst)
 {
-    const CBodyBuilder body = BoardPage({{.number = 10, .writer = "ann", .title = "old", .value = 1},
+    const BodyBuilder body = BoardPage({{.number = 10, .writer = "ann", .title = "old", .value = 1},
                                          {.number = 11, .writer = "bob", .title = "mid", .value = 2},
                                          {.number = 12, .writer = "cid", .title = "new", .value = 3}});
     EXPECT_EQ(m_data->ParseBoardList(body.Body(), body.Size()), 3);
@@ -116,7 +118,7 @@ TEST_F(BoardTest, OldestFirstIsStoredNewestFirst)
 TEST_F(BoardTest, NewestFirstStaysAndLongTitlesAreCut)
 {
     const std::string longTitle = std::string(49, 't') + "\xb0\xa1" + "more";
-    const CBodyBuilder body = BoardPage({{.number = 9, .writer = "ann", .title = longTitle},
+    const BodyBuilder body = BoardPage({{.number = 9, .writer = "ann", .title = longTitle},
                                          {.number = 8, .writer = "bob", .title = "b", .year = 65535, .month = 255, .hour = 255, .minute = 255}});
     EXPECT_EQ(m_data->ParseBoardList(body.Body(), body.Size()), 2);
     EXPECT_EQ(m_data->m_aBoard.m_aiNumber[0], 9);
@@ -124,12 +126,23 @@ TEST_F(BoardTest, NewestFirstStaysAndLongTitlesAreCut)
     EXPECT_EQ(std::string(m_data->m_aBoard.m_aszDate[1]), "65535/255/09 255:25") << "cut to the field";
 }
 
+TEST_F(BoardTest, FilteredTitlesAreMasked)
+{
+    testsupport::WriteFile(m_dir / "oxbelyp.dat", abuse::EncodeDictionary({"badword"}, 0x5D));
+    ASSERT_EQ(LoadWordFilter((m_dir / "oxbelyp.dat").string()), WordFilterLoad::Ready);
+    const BodyBuilder body = BoardPage({{.number = 2, .writer = "ann", .title = "a badword \xb0\xa1"},
+                                        {.number = 1, .writer = "bob", .title = "fine"}});
+    EXPECT_EQ(m_data->ParseBoardList(body.Body(), body.Size()), 2);
+    EXPECT_STREQ(m_data->m_aBoard.m_aszTitle[0], "????????????") << "one mark per byte";
+    EXPECT_STREQ(m_data->m_aBoard.m_aszTitle[1], "fine");
+}
+
 TEST_F(BoardTest, EmptyOrShortPageLeavesTheOldRows)
 {
-    const CBodyBuilder first = BoardPage({{.number = 5, .writer = "ann", .title = "kept"}});
+    const BodyBuilder first = BoardPage({{.number = 5, .writer = "ann", .title = "kept"}});
     ASSERT_EQ(m_data->ParseBoardList(first.Body(), first.Size()), 1);
 
-    const CBodyBuilder empty = BoardPage({});
+    const BodyBuilder empty = BoardPage({});
     EXPECT_EQ(m_data->ParseBoardList(empty.Body(), empty.Size()), 0);
     EXPECT_EQ(m_data->ParseBoardList(nullptr, 0), 0);
     std::vector<std::uint8_t> shortBody = BoardPage({{.number = 6, .writer = "x", .title = "lost"}}).Data();
@@ -143,21 +156,21 @@ TEST_F(BoardTest, AtMostFifteenPostsAreStored)
 {
     std::vector<Post> posts;
     for (int i = 0; i < 20; ++i) posts.push_back({.number = static_cast<std::uint32_t>(100 - i), .writer = "w", .title = "t"});
-    const CBodyBuilder body = BoardPage(posts);
+    const BodyBuilder body = BoardPage(posts);
     EXPECT_EQ(m_data->ParseBoardList(body.Body(), body.Size()), 20);
     EXPECT_EQ(m_data->m_aBoard.m_aiNumber[0], 100);
     EXPECT_EQ(m_data->m_aBoard.m_aiNumber[14], 86);
 
     // A count above what follows: the fifteen stored posts must be present.
-    const CBodyBuilder counted = BoardPage({posts.begin(), posts.begin() + 15}, 200);
+    const BodyBuilder counted = BoardPage({posts.begin(), posts.begin() + 15}, 200);
     EXPECT_EQ(m_data->ParseBoardList(counted.Body(), counted.Size()), 200);
-    const CBodyBuilder missing = BoardPage({posts.begin(), posts.begin() + 3}, 200);
+    const BodyBuilder missing = BoardPage({posts.begin(), posts.begin() + 3}, 200);
     EXPECT_EQ(m_data->ParseBoardList(missing.Body(), missing.Size()), 0);
 }
 
-CBodyBuilder Ranking(const std::vector<std::pair<std::uint32_t, std::string_view>>& rows)
+BodyBuilder Ranking(const std::vector<std::pair<std::uint32_t, std::string_view>>& rows)
 {
-    CBodyBuilder body;
+    BodyBuilder body;
     body.U8(static_cast<unsigned>(rows.size()));
     for (const auto& [place, name] : rows) body.U32(place).U8(1).U8(2).Text(name, 12).U32(place * 10);
     return body;
@@ -165,7 +178,7 @@ CBodyBuilder Ranking(const std::vector<std::pair<std::uint32_t, std::string_view
 
 TEST_F(BoardTest, RankingOrderFollowsTheFlag)
 {
-    const CBodyBuilder body = Ranking({{1, "ann"}, {2, "bob"}, {3, "cid"}});
+    const BodyBuilder body = Ranking({{1, "ann"}, {2, "bob"}, {3, "cid"}});
     EXPECT_EQ(m_data->ParseRankingList(body.Body(), body.Size()), 3);
     EXPECT_EQ(m_data->m_aRanking.m_aiPlace[0], 1);
     EXPECT_STREQ(m_data->m_aRanking.m_aszName[2], "cid");
@@ -180,7 +193,7 @@ TEST_F(BoardTest, RankingOrderFollowsTheFlag)
     EXPECT_EQ(m_data->m_aRanking.m_aiScore[0], 30);
     EXPECT_EQ(m_data->m_aRanking.m_aiPlace[2], 1);
 
-    const CBodyBuilder empty = Ranking({});
+    const BodyBuilder empty = Ranking({});
     EXPECT_EQ(m_data->ParseRankingList(empty.Body(), empty.Size()), 0);
     EXPECT_EQ(m_data->m_aRanking.m_aiPlace[0], 3) << "an empty answer leaves the page";
 }

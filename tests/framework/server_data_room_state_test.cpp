@@ -22,9 +22,9 @@ struct RoomHeader {
 };
 
 // S_CHAT_STATUS_EXT with the given occupied slots (the others empty).
-CBodyBuilder FullState(const RoomHeader& h, const std::vector<std::pair<int, Slot>>& slots)
+BodyBuilder FullState(const RoomHeader& h, const std::vector<std::pair<int, Slot>>& slots)
 {
-    CBodyBuilder body;
+    BodyBuilder body;
     body.U16(h.stage).U8(h.master).U8(h.option).U8(h.speed).U8(h.damage).U16(h.mode).U16(h.boss).U8(h.limit);
     for (int s = 0; s < CServerData::kSlots; ++s) {
         Slot slot{.status = 0};
@@ -36,9 +36,9 @@ CBodyBuilder FullState(const RoomHeader& h, const std::vector<std::pair<int, Slo
 }
 
 // S_CHAT_STATUS with the given occupied slots.
-CBodyBuilder ShortState(const RoomHeader& h, const std::vector<std::pair<int, Slot>>& slots)
+BodyBuilder ShortState(const RoomHeader& h, const std::vector<std::pair<int, Slot>>& slots)
 {
-    CBodyBuilder body;
+    BodyBuilder body;
     body.U16(h.stage).U8(h.master).U8(h.option).U8(h.limit);
     for (int s = 0; s < CServerData::kSlots; ++s) {
         Slot slot{.status = 0};
@@ -68,7 +68,7 @@ protected:
 TEST_P(RoomStateTest, FullStateIsStoredWithinRange)
 {
     m_data->m_iMySlot = 2;
-    const CBodyBuilder body =
+    const BodyBuilder body =
         FullState({.stage = 30, .master = 2, .option = 0, .speed = 3, .damage = 2, .mode = 7, .boss = 0x8104, .limit = 12},
                   {{0, {.grade = 4, .mark = 2, .name = "ann", .ready = 3, .tank = 14, .team = 9, .guild = "abcdefghijk\xb0\xa1",
                         .colour = 0x0311, .value = 5, .valueA = 6, .valueB = 7}},
@@ -110,7 +110,7 @@ TEST_P(RoomStateTest, ShortStateClearsTheGuildFields)
     m_data->m_abyGuildColour[0] = 5;
     m_data->m_aiSlotValueA[0] = 9;
     m_data->m_abyReady[3] = 1;
-    const CBodyBuilder body = ShortState({.stage = 4, .master = 3, .option = 1, .limit = 9},
+    const BodyBuilder body = ShortState({.stage = 4, .master = 3, .option = 1, .limit = 9},
                                          {{0, {.grade = 1, .name = "ann", .ready = 2, .tank = 13, .team = 10}}});
     ASSERT_TRUE(m_data->ParseRoomMembers(body.Body(), body.Size()));
     const CServerData& d = *m_data;
@@ -146,7 +146,7 @@ TEST_P(RoomStateTest, MalformedStateChangesNothing)
 TEST_P(RoomStateTest, MasterOutsideTheSlotsAndNoMapsAreSafe)
 {
     m_game.m_iMapCount = 0;
-    const CBodyBuilder body = FullState({.stage = 7, .master = 200}, {});
+    const BodyBuilder body = FullState({.stage = 7, .master = 200}, {});
     ASSERT_TRUE(m_data->ParseRoomInfo(body.Body(), body.Size()));
     EXPECT_EQ(m_data->m_iMapIndex, 0);
     EXPECT_EQ(m_data->m_iMasterSlot, 200);
@@ -163,7 +163,7 @@ TEST_F(SlotUpdateTest, NewcomerEntersTheRoom)
     m_data->m_abyTankType[5] = 9;
     m_data->m_abyTeam[5] = 3;
     m_data->m_abyReady[5] = 1;
-    CBodyBuilder body;
+    BodyBuilder body;
     body.U8(5).U8(7).U8(3).Text("newbie", 12).Text("guild", 12).U8(0).U16(0x0102).U16(300).U32(11).U32(12);
     ASSERT_EQ(body.Size(), 40u);
     ASSERT_TRUE(m_data->ParseSlotUpdate(body.Body(), body.Size()));
@@ -188,10 +188,10 @@ TEST_F(SlotUpdateTest, NewcomerEntersTheRoom)
 }
 
 // S_CHAT_START with the given header and players.
-CBodyBuilder GameStart(std::uint16_t stage, std::uint16_t music, const std::vector<Player>& players, std::uint8_t event = 0,
+BodyBuilder GameStart(std::uint16_t stage, std::uint16_t music, const std::vector<Player>& players, std::uint8_t event = 0,
                        int count = -1)
 {
-    CBodyBuilder body;
+    BodyBuilder body;
     body.U16(stage).U8(event).U16(music).U8(1).U8(count < 0 ? static_cast<unsigned>(players.size())
                                                              : static_cast<unsigned>(count));
     for (const Player& p : players) PutPlayer(body, p);
@@ -211,7 +211,7 @@ TEST_F(GameStartTest, TankCodesGiveTankTypes)
 {
     const std::pair<int, int> rows[] = {{0, 1}, {12, 13}, {13, 1}, {38, 13}, {39, 4}, {40, 5}, {255, 4}};
     for (const auto& [code, type] : rows) {
-        const CBodyBuilder body = GameStart(1, 0, {{.slot = 3, .name = "p", .code = static_cast<std::uint8_t>(code)}});
+        const BodyBuilder body = GameStart(1, 0, {{.slot = 3, .name = "p", .code = static_cast<std::uint8_t>(code)}});
         ASSERT_TRUE(m_data->ParseGameStart(body.Body(), body.Size()));
         EXPECT_EQ(m_data->m_abyPlayerTank[3], type) << "code " << code;
     }
@@ -227,7 +227,7 @@ TEST_F(GameStartTest, ClassicServerCutsTheStage)
     const Row rows[] = {{true, 18, 16}, {true, 16, 16}, {true, 15, 15}, {false, 18, 18}};
     for (const Row& row : rows) {
         g_bClassicServer = row.classic;
-        const CBodyBuilder body = GameStart(row.stage, 0, {});
+        const BodyBuilder body = GameStart(row.stage, 0, {});
         ASSERT_TRUE(m_data->ParseGameStart(body.Body(), body.Size()));
         EXPECT_EQ(m_data->m_wStage, row.stored);
     }
@@ -243,7 +243,7 @@ TEST_F(GameStartTest, StageMusic)
     const Row rows[] = {{0, 7, 0},  {1, 0, 1},   {1, 4, 2},   {4, 3, 4},   {8, 6, 6},
                         {12, 2, 13}, {13, 5, 14}, {19, 9, 21}, {20, 1, 0},  {65535, 3, 0}};
     for (const Row& row : rows) {
-        const CBodyBuilder body = GameStart(row.stage, row.choice, {});
+        const BodyBuilder body = GameStart(row.stage, row.choice, {});
         ASSERT_TRUE(m_data->ParseGameStart(body.Body(), body.Size()));
         EXPECT_EQ(m_data->m_iBgmId, row.bgm) << "stage " << row.stage << " choice " << row.choice;
     }
@@ -251,7 +251,7 @@ TEST_F(GameStartTest, StageMusic)
 
 TEST_F(GameStartTest, PlayersAreStoredBySlot)
 {
-    const CBodyBuilder body = GameStart(2, 0,
+    const BodyBuilder body = GameStart(2, 0,
                                         {{.slot = 4, .a = 7, .b = 8, .name = "ann", .code = 2, .team = 1, .start = 500,
                                           .guild = "abcdefghijk\xb0\xa1", .d = 0x0A0B, .e = 33, .f = 44, .g = 55},
                                          {.slot = 9, .name = "nowhere"},
@@ -282,11 +282,11 @@ TEST_F(GameStartTest, PlayersAreStoredBySlot)
 
 TEST_F(GameStartTest, ShortOrOverCountedStartChangesNothing)
 {
-    const CBodyBuilder first = GameStart(3, 0, {{.slot = 1, .name = "kept"}});
+    const BodyBuilder first = GameStart(3, 0, {{.slot = 1, .name = "kept"}});
     ASSERT_TRUE(m_data->ParseGameStart(first.Body(), first.Size()));
     const int battleTag = m_settings.m_iBattleTag;
 
-    const CBodyBuilder overCounted = GameStart(5, 0, {{.slot = 2, .name = "x"}}, 0, 3);
+    const BodyBuilder overCounted = GameStart(5, 0, {{.slot = 2, .name = "x"}}, 0, 3);
     EXPECT_FALSE(m_data->ParseGameStart(overCounted.Body(), overCounted.Size()));
     EXPECT_FALSE(m_data->ParseGameStart(overCounted.Body(), 6));
     EXPECT_EQ(m_data->m_wStage, 3);
@@ -296,7 +296,7 @@ TEST_F(GameStartTest, ShortOrOverCountedStartChangesNothing)
 
     std::vector<Player> nine;
     for (int i = 0; i < 9; ++i) nine.push_back({.slot = static_cast<std::uint8_t>(i % 8), .name = "p"});
-    const CBodyBuilder many = GameStart(1, 0, {nine.begin(), nine.begin() + 8}, 0, 9);
+    const BodyBuilder many = GameStart(1, 0, {nine.begin(), nine.begin() + 8}, 0, 9);
     ASSERT_TRUE(m_data->ParseGameStart(many.Body(), many.Size())) << "at most eight records are read";
     EXPECT_EQ(m_data->m_byPlayerCount, 8);
 }
@@ -371,7 +371,7 @@ TEST_F(TeamPrizeTest, PrizeAtTheEndOfTheBattle)
 
 TEST_F(TeamPrizeTest, RoomParsersRecomputeThePrizes)
 {
-    const CBodyBuilder body = ShortState({}, {{0, {.name = "a", .team = 0}}, {1, {.name = "b", .team = 1}}});
+    const BodyBuilder body = ShortState({}, {{0, {.name = "a", .team = 0}}, {1, {.name = "b", .team = 1}}});
     ASSERT_TRUE(m_data->ParseRoomMembers(body.Body(), body.Size()));
     EXPECT_EQ(m_data->m_aiTeamPrize[0], 200);
     EXPECT_EQ(m_data->m_aiTeamPrize[1], 200);

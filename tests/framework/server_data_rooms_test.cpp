@@ -12,9 +12,9 @@ namespace {
 using RoomPageTest = ServerDataTest;
 
 // A page whose rooms 0..5 have numbers 10..15; rooms 1 and 4 are empty entries.
-CBodyBuilder SamplePage()
+BodyBuilder SamplePage()
 {
-    CBodyBuilder body;
+    BodyBuilder body;
     PutRoom(body, 10, 0, "first room", 1, 4, 0);
     PutRoom(body, 11, 3);
     PutRoom(body, 12, 2, "twelve", 0, 9, 1);
@@ -24,13 +24,17 @@ CBodyBuilder SamplePage()
     return body;
 }
 
-CBodyBuilder MemberChange(std::uint16_t room, std::uint8_t state, std::uint32_t detail, bool leave,
+BodyBuilder MemberChange(std::uint16_t room, std::uint8_t state, std::uint32_t detail, bool leave,
                           std::string_view name, std::uint8_t mark = 0)
 {
-    CBodyBuilder body;
+    BodyBuilder body;
     body.U16(room).U8(state).U32(detail).U8(leave ? 1 : 0).U8(mark);
-    if (leave) return body.Text(name, 12);
-    return body.Text("", 4).Text(name, 12);  // the joining name sits at offset 13
+    if (leave) {
+        body.Text(name, 12);
+    } else {
+        body.Text("", 4).Text(name, 12);  // the joining name sits at offset 13
+    }
+    return body;
 }
 
 class RoomsTest : public ServerDataTest {
@@ -38,7 +42,7 @@ protected:
     void SetUp() override
     {
         ServerDataTest::SetUp();
-        const CBodyBuilder page = SamplePage();
+        const BodyBuilder page = SamplePage();
         ASSERT_TRUE(m_data->ParseRoomPage(page.Body(), page.Size()));
     }
     // Gives room 13 (page index 3) members in the given member slots.
@@ -78,7 +82,7 @@ TEST_F(RoomsTest, MalformedPageChangesNothing)
 
 TEST_F(RoomsTest, UpdateOfARoomOnThePage)
 {
-    CBodyBuilder update;
+    BodyBuilder update;
     PutRoom(update, 11, 0, "now open", 2, 6, 1);
     ASSERT_TRUE(m_data->ParseRoomUpdate(update.Body(), update.Size()));
     EXPECT_EQ(m_data->m_abyRoomState[1], 0);
@@ -86,20 +90,20 @@ TEST_F(RoomsTest, UpdateOfARoomOnThePage)
     EXPECT_EQ(m_data->m_abyRoomPlayers[1], 6);
     EXPECT_EQ(m_data->m_abyRoomLocked[1], 1);
 
-    CBodyBuilder closed;
+    BodyBuilder closed;
     PutRoom(closed, 11, 3);
     ASSERT_TRUE(m_data->ParseRoomUpdate(closed.Body(), closed.Size()));
     EXPECT_EQ(m_data->m_abyRoomState[1], 3);
     EXPECT_STREQ(m_data->m_aszRoomTitle[1], "now open") << "an empty state carries no title";
 
-    CBodyBuilder elsewhere;
+    BodyBuilder elsewhere;
     PutRoom(elsewhere, 99, 0, "not here", 0, 4, 0);
     EXPECT_FALSE(m_data->ParseRoomUpdate(elsewhere.Body(), elsewhere.Size()));
 }
 
 TEST_F(RoomsTest, DetailStoresTheMembers)
 {
-    CBodyBuilder body;
+    BodyBuilder body;
     body.U16(13).U8(2).U8(0);
     PutMember(body, {.a = 5, .b = 6, .name = "ann", .guild = "g1", .colour = 0x0203, .value = 7, .valueA = 8, .valueB = 9});
     PutMember(body, {.a = 1, .b = 0, .name = "bob"});
@@ -118,14 +122,14 @@ TEST_F(RoomsTest, DetailStoresTheMembers)
 
 TEST_F(RoomsTest, DetailCountIsBounded)
 {
-    CBodyBuilder body;
+    BodyBuilder body;
     body.U16(13).U8(20).U8(0);
     for (int m = 0; m < 8; ++m) PutMember(body, {.name = "p" + std::to_string(m)});
     ASSERT_TRUE(m_data->ParseRoomDetail(body.Body(), body.Size()));
     EXPECT_EQ(m_data->m_aiRoomInfo[3], 8);
     EXPECT_STREQ(m_data->m_aRoomMembers[3][7], "p7");
 
-    CBodyBuilder shortBody;
+    BodyBuilder shortBody;
     shortBody.U16(12).U8(3).U8(0);
     PutMember(shortBody, {.name = "x"});
     EXPECT_FALSE(m_data->ParseRoomDetail(shortBody.Body(), shortBody.Size()));
@@ -134,7 +138,7 @@ TEST_F(RoomsTest, DetailCountIsBounded)
 
 TEST_F(RoomsTest, MemberChangeForARoomNotOnThePageChangesNothing)
 {
-    const CBodyBuilder body = MemberChange(99, 0, 5, false, "new");
+    const BodyBuilder body = MemberChange(99, 0, 5, false, "new");
     EXPECT_FALSE(m_data->ParseRoomMember(body.Body(), body.Size()));
     for (int room = 0; room < CServerData::kPageRooms; ++room) {
         EXPECT_EQ(m_data->m_aiRoomInfo[room], 0);
@@ -156,10 +160,10 @@ TEST_F(RoomsTest, JoiningMemberTakesTheFirstEmptySlot)
         {{0, 1, 2, 3}, 4, 4},
     };
     for (const Row& row : rows) {
-        const CBodyBuilder page = SamplePage();
+        const BodyBuilder page = SamplePage();
         ASSERT_TRUE(m_data->ParseRoomPage(page.Body(), page.Size()));
         SeatMembers(row.seated);
-        const CBodyBuilder body = MemberChange(13, 0, 0x01020304, false, "newcomer", 6);
+        const BodyBuilder body = MemberChange(13, 0, 0x01020304, false, "newcomer", 6);
         ASSERT_TRUE(m_data->ParseRoomMember(body.Body(), body.Size()));
         EXPECT_STREQ(m_data->m_aRoomMembers[3][row.expected], "newcomer");
         EXPECT_EQ(m_data->m_aRoomMemberMark[3][row.expected], 6);
@@ -174,7 +178,7 @@ TEST_F(RoomsTest, JoiningMemberTakesTheFirstEmptySlot)
 TEST_F(RoomsTest, FullRoomTakesNoNewMember)
 {
     SeatMembers({0, 1, 2, 3, 4, 5, 6, 7});
-    const CBodyBuilder body = MemberChange(13, 0, 1, false, "extra");
+    const BodyBuilder body = MemberChange(13, 0, 1, false, "extra");
     ASSERT_TRUE(m_data->ParseRoomMember(body.Body(), body.Size()));
     EXPECT_EQ(m_data->m_aiRoomInfo[3], 8);
     EXPECT_STREQ(m_data->m_aRoomMembers[3][7], "m7");
@@ -184,7 +188,7 @@ TEST_F(RoomsTest, LeavingMemberIsRemovedAndTheRestMoveUp)
 {
     SeatMembers({0, 1, 2});
     m_data->m_aRoomMemberColour[3][2] = 9;
-    const CBodyBuilder body = MemberChange(13, 0, 1, true, "m1");
+    const BodyBuilder body = MemberChange(13, 0, 1, true, "m1");
     ASSERT_TRUE(m_data->ParseRoomMember(body.Body(), body.Size()));
     EXPECT_STREQ(m_data->m_aRoomMembers[3][0], "m0");
     EXPECT_STREQ(m_data->m_aRoomMembers[3][1], "m2");
@@ -192,7 +196,7 @@ TEST_F(RoomsTest, LeavingMemberIsRemovedAndTheRestMoveUp)
     EXPECT_STREQ(m_data->m_aRoomMembers[3][2], "");
     EXPECT_EQ(m_data->m_aiRoomInfo[3], 2);
 
-    const CBodyBuilder stranger = MemberChange(13, 0, 1, true, "nobody");
+    const BodyBuilder stranger = MemberChange(13, 0, 1, true, "nobody");
     ASSERT_TRUE(m_data->ParseRoomMember(stranger.Body(), stranger.Size()));
     EXPECT_EQ(m_data->m_aiRoomInfo[3], 2);
 }
@@ -200,7 +204,7 @@ TEST_F(RoomsTest, LeavingMemberIsRemovedAndTheRestMoveUp)
 TEST_F(RoomsTest, EmptyStateEndsTheMemberChange)
 {
     SeatMembers({0});
-    CBodyBuilder body;
+    BodyBuilder body;
     body.U16(13).U8(3);
     ASSERT_TRUE(m_data->ParseRoomMember(body.Body(), body.Size()));
     EXPECT_EQ(m_data->m_abyRoomState[3], 3);
@@ -212,9 +216,9 @@ TEST_F(RoomsTest, EmptyStateEndsTheMemberChange)
     EXPECT_EQ(m_data->m_abyRoomState[3], 3) << "a short body changes nothing";
 }
 
-CBodyBuilder AllRooms(const std::vector<std::uint16_t>& numbers)
+BodyBuilder AllRooms(const std::vector<std::uint16_t>& numbers)
 {
-    CBodyBuilder body;
+    BodyBuilder body;
     body.U16(static_cast<unsigned>(numbers.size()));
     for (const std::uint16_t n : numbers) body.U16(n).Text("room " + std::to_string(n), 20).U8(1).U8(6).U8(n % 2);
     return body;
@@ -222,7 +226,7 @@ CBodyBuilder AllRooms(const std::vector<std::uint16_t>& numbers)
 
 TEST_F(RoomPageTest, FullListIsSortedAndPaged)
 {
-    const CBodyBuilder body = AllRooms({30, 4, 17, 9, 1, 25, 12, 8});
+    const BodyBuilder body = AllRooms({30, 4, 17, 9, 1, 25, 12, 8});
     ASSERT_EQ(m_data->ParseAllRooms(body.Body(), body.Size()), 8);
     ASSERT_EQ(m_data->m_iChannelCount, 8);
     std::vector<int> numbers;
@@ -245,7 +249,7 @@ TEST_F(RoomPageTest, FullListIsSortedAndPaged)
 
 TEST_F(RoomPageTest, RemoveRoomFromTheFullList)
 {
-    const CBodyBuilder body = AllRooms({1, 2, 3});
+    const BodyBuilder body = AllRooms({1, 2, 3});
     ASSERT_EQ(m_data->ParseAllRooms(body.Body(), body.Size()), 3);
     m_data->RemoveRoom(2);
     EXPECT_EQ(m_data->m_iChannelCount, 2);
@@ -258,7 +262,7 @@ TEST_F(RoomPageTest, FullListIsBounded)
 {
     std::vector<std::uint16_t> numbers;
     for (int i = 0; i < 520; ++i) numbers.push_back(static_cast<std::uint16_t>(1000 - i));
-    const CBodyBuilder body = AllRooms(numbers);
+    const BodyBuilder body = AllRooms(numbers);
     EXPECT_EQ(m_data->ParseAllRooms(body.Body(), body.Size()), 520);
     EXPECT_EQ(m_data->m_iChannelCount, CServerData::kMaxRoomList);
 

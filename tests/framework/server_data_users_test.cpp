@@ -11,9 +11,9 @@ namespace {
 
 using UserListTest = ServerDataTest;
 
-CBodyBuilder UserList(const std::vector<Member>& users)
+BodyBuilder UserList(const std::vector<Member>& users)
 {
-    CBodyBuilder body;
+    BodyBuilder body;
     body.U16(static_cast<unsigned>(users.size()));
     for (const Member& user : users) PutMember(body, user);
     return body;
@@ -30,7 +30,7 @@ std::vector<std::string> ListedNames(const CServerData& data)
 TEST_F(UserListTest, FriendsAndOwnNameFirstThenByteOrder)
 {
     SetFriend(0, "zed");
-    const CBodyBuilder body = UserList({{.name = "bob"}, {.name = "zed"}, {.name = "Carl"}, {.name = "me"},
+    const BodyBuilder body = UserList({{.name = "bob"}, {.name = "zed"}, {.name = "Carl"}, {.name = "me"},
                                         {.name = "\xb0\xa1kim"}, {.name = "alice"}});
     ASSERT_TRUE(m_data->ParseUserList(body.Body(), body.Size()));
     EXPECT_EQ(ListedNames(*m_data), (std::vector<std::string>{"me", "zed", "Carl", "alice", "bob", "\xb0\xa1kim"}));
@@ -44,8 +44,8 @@ TEST_F(UserListTest, FriendsAndOwnNameFirstThenByteOrder)
 
 TEST_F(UserListTest, RepeatedUserIsAddedOnce)
 {
-    const CBodyBuilder first = UserList({{.a = 1, .name = "bob"}, {.a = 2, .name = "bob"}});
-    const CBodyBuilder again = UserList({{.a = 3, .name = "bob"}});
+    const BodyBuilder first = UserList({{.a = 1, .name = "bob"}, {.a = 2, .name = "bob"}});
+    const BodyBuilder again = UserList({{.a = 3, .name = "bob"}});
     ASSERT_TRUE(m_data->ParseUserList(first.Body(), first.Size()));
     ASSERT_TRUE(m_data->ParseUserList(again.Body(), again.Size()));
     EXPECT_EQ(ListedNames(*m_data), (std::vector<std::string>{"bob"}));
@@ -57,7 +57,7 @@ TEST_F(UserListTest, RepeatedUserIsAddedOnce)
 
 TEST_F(UserListTest, RecordFieldsAreStored)
 {
-    const CBodyBuilder body = UserList({{.a = 7, .b = 8, .name = "bob", .guild = "abcdefghijk\xb0\xa1", .colour = 0x0105,
+    const BodyBuilder body = UserList({{.a = 7, .b = 8, .name = "bob", .guild = "abcdefghijk\xb0\xa1", .colour = 0x0105,
                                          .value = 0x1234, .valueA = 0xA0B0C0D0, .valueB = 42}});
     ASSERT_TRUE(m_data->ParseUserList(body.Body(), body.Size()));
     CUserNode user;
@@ -82,13 +82,13 @@ TEST_F(UserListTest, GetUserPastTheEndIsMarkedEmpty)
 
 TEST_F(UserListTest, ShortListChangesNothing)
 {
-    CBodyBuilder body = UserList({{.name = "bob"}, {.name = "ann"}});
+    BodyBuilder body = UserList({{.name = "bob"}, {.name = "ann"}});
     std::vector<std::uint8_t> bytes = body.Data();
     bytes.pop_back();
     EXPECT_FALSE(m_data->ParseUserList(bytes.data(), bytes.size()));
     EXPECT_FALSE(m_data->ParseUserList(bytes.data(), 1));
     EXPECT_EQ(m_data->m_iUserCount, 0);
-    CBodyBuilder overCount;
+    BodyBuilder overCount;
     overCount.U16(3);
     PutMember(overCount, {.name = "bob"});
     EXPECT_FALSE(m_data->ParseUserList(overCount.Body(), overCount.Size()));
@@ -97,7 +97,7 @@ TEST_F(UserListTest, ShortListChangesNothing)
 
 TEST_F(UserListTest, NameAndGuildSearches)
 {
-    const CBodyBuilder body = UserList({{.name = "alpha", .guild = "red"}, {.name = "alps", .guild = "blue"},
+    const BodyBuilder body = UserList({{.name = "alpha", .guild = "red"}, {.name = "alps", .guild = "blue"},
                                         {.name = "beta", .guild = "redwood"}, {.name = "me", .guild = "reds"}});
     ASSERT_TRUE(m_data->ParseUserList(body.Body(), body.Size()));
     EXPECT_TRUE(m_data->HasUser("beta"));
@@ -119,7 +119,7 @@ TEST_F(UserListTest, SearchStopsAtAThousandNames)
     for (int i = 0; i < 1005; ++i) names.push_back("u" + std::to_string(1000 + i));
     std::vector<Member> users;
     for (const std::string& name : names) users.push_back({.name = name});
-    const CBodyBuilder body = UserList(users);
+    const BodyBuilder body = UserList(users);
     ASSERT_TRUE(m_data->ParseUserList(body.Body(), body.Size()));
     EXPECT_EQ(m_data->m_iUserCount, 1005);
     EXPECT_EQ(m_data->FindUsersByName("u"), CServerData::kMaxUserResults);
@@ -128,7 +128,7 @@ TEST_F(UserListTest, SearchStopsAtAThousandNames)
 
 TEST_F(UserListTest, ClearUserListEmptiesIt)
 {
-    const CBodyBuilder body = UserList({{.name = "bob"}});
+    const BodyBuilder body = UserList({{.name = "bob"}});
     ASSERT_TRUE(m_data->ParseUserList(body.Body(), body.Size()));
     m_data->ClearUserList();
     EXPECT_EQ(m_data->m_iUserCount, 0);
