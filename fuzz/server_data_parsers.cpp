@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "client/framework/game_data.h"
+#include "client/framework/lzh_codec.h"
 #include "client/framework/server_data.h"
 
 namespace {
@@ -91,14 +93,11 @@ void Apply(CServerData& d, std::uint8_t selector, const std::uint8_t* body, std:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static CLzhCodec codec;
-    static CGameData game = [] {
-        CGameData g;
-        g.m_iMapCount = 13;
-        g.m_aiGameDat[0] = 1000;
-        g.m_aiGameDat[1] = 300;
-        std::strcpy(g.m_aOptionText[9], "friend");
-        return g;
-    }();
+    static CGameData game;
+    game.m_iMapCount = 13;
+    game.m_aiGameDat[0] = 1000;
+    game.m_aiGameDat[1] = 300;
+    std::strcpy(game.m_aOptionText[9], "friend");
     CBattleSettings settings;
     const auto record = std::make_unique<CServerData>();
     record->Init(codec, game, settings);

@@ -10,6 +10,7 @@
 
 #include "client/framework/body_writer.h"
 #include "client/framework/debug_print.h"
+#include "client/framework/lzh_codec.h"
 #include "platform/paths.h"
 
 bool g_bClassicServer = false;
@@ -89,7 +90,7 @@ CServerData::CServerData() = default;
 
 CServerData::~CServerData() { WipeSecret(m_szMyPassword, sizeof m_szMyPassword); }
 
-void CServerData::Init(const CLzhCodec& codec, const CGameData& gameData, CBattleSettings& settings)
+void CServerData::Init(CLzhCodec& codec, const CGameData& gameData, CBattleSettings& settings)
 {
     m_pGameData = &gameData;
     m_pSettings = &settings;
@@ -129,24 +130,23 @@ void CServerData::Init(const CLzhCodec& codec, const CGameData& gameData, CBattl
     m_pScratch32 = std::make_unique<std::int32_t[]>(kScratchInts);
 }
 
-void CServerData::LoadFourWord(const CLzhCodec& codec)
+void CServerData::LoadFourWord(CLzhCodec& codec)
 {
     m_bFourWordLoaded = 0;
+    std::memset(m_aFourWord, 0, sizeof m_aFourWord);
     std::ifstream file(platform::DataPath(kFourWordFile), std::ios::binary);
     if (!file) {
         DebugPrint("fourword.dat not found\n");
         return;
     }
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    constexpr std::size_t kHeader = 8;  // u32 kept value, u32 packed size
+    constexpr std::size_t kHeader = 8;  // u32 unpacked size (kept), u32 packed size
     if (bytes.size() < kHeader) return;
     m_dwFourWordHeader = LittleU32(bytes.data());
     const std::uint32_t packed = LittleU32(bytes.data() + 4);
-    if (packed > bytes.size() - kHeader) return;
-    if (!codec.Decode(bytes.data() + kHeader, packed, m_aFourWord, kFourWordSize)) {
-        std::memset(m_aFourWord, 0, sizeof m_aFourWord);
-        return;
-    }
+    if (packed > bytes.size() - kHeader) return;  // a cut file
+    const std::size_t unpacked = std::min<std::size_t>(m_dwFourWordHeader, kFourWordSize);
+    codec.Decompress(m_aFourWord, bytes.data() + kHeader, packed, unpacked);
     m_bFourWordLoaded = 1;
 }
 

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "client/framework/battle_settings.h"
-#include "client/framework/data_pending.h"
 #include "client/framework/wire_text.h"
+
+class CGameData;
+class CLzhCodec;
 
 // Set by the server selection screen while the joined server is a classic server (its stages stop at 16).
 extern bool g_bClassicServer;
@@ -127,7 +129,7 @@ public:
 
     // ---- record operations ----
     // Always finishes initialising; m_bFourWordLoaded tells whether fourword.dat was read.
-    void Init(const CLzhCodec& codec, const CGameData& gameData, CBattleSettings& settings);
+    void Init(CLzhCodec& codec, const CGameData& gameData, CBattleSettings& settings);
     void Release();
     void EnterRoom(int limit);
     void ClearSlots();
@@ -320,7 +322,7 @@ private:
         int iLargest = 0;
     };
 
-    void LoadFourWord(const CLzhCodec& codec);
+    void LoadFourWord(CLzhCodec& codec);
     void InsertUser(const CUserNode& user);
     int FindUsers(const char* prefix, bool byGuild);
     int FindPageRoom(std::uint16_t number) const;

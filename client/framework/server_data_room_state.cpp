@@ -8,6 +8,7 @@
 
 #include "client/framework/body_reader.h"
 #include "client/framework/debug_print.h"
+#include "client/framework/game_data.h"
 #include "client/variant/build_profile.h"
 #include "platform/random.h"
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "client/framework/body_reader.h"
+#include "client/framework/game_data.h"
 
 namespace {
 

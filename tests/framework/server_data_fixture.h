@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "client/framework/body_writer.h"
+#include "client/framework/game_data.h"
+#include "client/framework/lzh_codec.h"
 #include "client/framework/server_data.h"
 #include "platform/paths.h"
 #include "tests/support/test_support.h"

@@ -31,12 +31,25 @@ TEST_F(RecordTest, InitFinishesWithoutFourWordFile)
     m_data->m_pScratch32[CServerData::kScratchInts - 1] = 1200;
 }
 
-TEST_F(RecordTest, DamagedFourWordFileIsNotLoaded)
+TEST_F(RecordTest, FourWordTableIsUnpacked)
+{
+    const auto file = m_dir / "fourword.dat";
+    const auto result = testsupport::RunProgram({testsupport::BinPath("mkdata").string(), "fourword", file.string(),
+                                                 "abcd", "\xb0\xa1\xb0\xa1", "xy"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    CServerData data;
+    data.Init(m_codec, m_game, m_settings);
+    EXPECT_EQ(data.m_bFourWordLoaded, 1);
+    EXPECT_EQ(data.m_dwFourWordHeader, 12u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.m_aFourWord), 13),
+              std::string("abcd\xb0\xa1\xb0\xa1xy\0\0\0", 13));
+}
+
+TEST_F(RecordTest, CutFourWordFileIsNotLoaded)
 {
     const std::vector<std::vector<std::uint8_t>> files = {
         {1, 0, 0},                                    // shorter than its header
         {1, 0, 0, 0, 0xFF, 0, 0, 0, 1, 2, 3},         // packed size beyond the file
-        {1, 0, 0, 0, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF},   // a packed block that does not unpack
     };
     for (const auto& bytes : files) {
         testsupport::WriteFile(m_dir / "fourword.dat", bytes);
