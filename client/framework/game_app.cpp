@@ -125,7 +125,7 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
     m_pMessage->SetChannelSocket(1, m_pSocketRelogin);
     m_pMessage->SetChannelSocket(2, m_pSocketBroker);
     m_pServerData = new CServerData;
-    m_pServerData->Init(m_pCodec);
+    m_pServerData->Init(*m_pCodec, *m_pGameData, m_Settings);
 
     for (int id = 0; id < kModeCount; ++id) m_apModes[static_cast<std::size_t>(id)] = CreateScreen(id);
 
@@ -282,7 +282,7 @@ bool CGameApp::CheckServerChanged()
     const int zone = g_iZone;
     const int row = m_pServerData->m_iServerIndex;
     if (zone >= 0 && zone < CServerData::kZones && row >= 0 && row < CServerData::kServerRows) {
-        const std::uint8_t* own = m_pServerData->m_aServers[zone][row].address;
+        const std::uint8_t* own = m_pServerData->m_aServerRows[zone][row].abyAddress;
         if (own[0] == ip[0] && own[1] == ip[1] && own[2] == ip[2] && own[3] == ip[3]) return false;
     }
     m_iReloginState = 0;
@@ -352,7 +352,7 @@ void CGameApp::SwitchMode(int n)
 
 void CGameApp::Tick()
 {
-    const std::uint32_t step = (m_iMode == kModePlay && m_iGameSpeed) ? kFastBattleStepMs : kStepMs;
+    const std::uint32_t step = (m_iMode == kModePlay && m_Settings.m_iGameSpeed) ? kFastBattleStepMs : kStepMs;
 
     if (const int socketError = m_bSocketError.load()) {
         if (Profile().reconnectOnServerClose && socketError == kSocketErrorClosedByServer) {
@@ -467,12 +467,12 @@ void CGameApp::RunRelogin()
     if (g_iZone >= 0 && g_iZone < CServerData::kZones) {
         const int rows = std::min(m_pServerData->m_aiServerCount[g_iZone], CServerData::kServerRows);
         for (int i = 0; i < rows; ++i) {
-            const CServerData::ServerRow& row = m_pServerData->m_aServers[g_iZone][i];
-            if (row.address[0] != ip[0] || row.address[1] != ip[1] || row.address[2] != ip[2] || row.address[3] != ip[3])
-                continue;
+            const CServerRow& row = m_pServerData->m_aServerRows[g_iZone][i];
+            const std::uint8_t* a = row.abyAddress;
+            if (a[0] != ip[0] || a[1] != ip[1] || a[2] != ip[2] || a[3] != ip[3]) continue;
             matched = true;
             // A row without ports gives its base port rather than a division by zero.
-            port = row.portBase + (row.portCount > 0 ? platform::Random() % row.portCount : 0);
+            port = row.wPortBase + (row.byPortCount > 0 ? platform::Random() % row.byPortCount : 0);
         }
     }
     if (!matched && port == 0) return;   // no default port: nothing happens, phase 1 stays

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "client/framework/battle_settings.h"
 #include "client/framework/game_mode.h"
 #include "client/framework/pending_parts.h"
+#include "client/framework/server_data.h"
 #include "platform/window_messages.h"
 
 namespace platform {
@@ -66,6 +68,8 @@ public:
 
     GMode* Mode(int id) const { return m_apModes[static_cast<std::size_t>(id)].get(); }
 
+    // Game settings of the room (mode, speed, team damage, boss mask), shared with the server data.
+    CBattleSettings m_Settings;
     char m_szMarker[256] = {};
     CServerData* m_pServerData = nullptr;
     int m_iInfoFrame = 0;
@@ -114,7 +118,6 @@ public:
     int m_iReloginTimeout = 0;
     int m_iReloginPhase = 0;
     int m_iButtonPass = 0;
-    int m_iGameSpeed = 0;
     int m_bMiniMap = 0;
     // Second program: a room value and a flag its room and shop use.
     int m_iRoomValue = 0;

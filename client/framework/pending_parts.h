@@ -1,5 +1,5 @@
-// Stand-ins for the pieces the application object owns that are being built elsewhere: server data
-// record, graphics manager, widgets, banners, notice ticker and video player. Each
+// Stand-ins for the pieces the application object owns that are being built elsewhere: graphics
+// manager, widgets, banners, notice ticker and video player. Each
 // keeps the name and the calls the application makes, with the least behaviour start-up needs. This
 // header goes once the real classes are in; the application includes only it for them.
 #pragma once
@@ -13,37 +13,6 @@
 #include "client/framework/lzh_codec.h"
 #include "client/framework/mini_notice.h"
 #include "platform/paths.h"
-
-// What the servers told the client; here the own login, the server list and the four-word table flag.
-class CServerData {
-public:
-    static constexpr int kZones = 3;
-    static constexpr int kServerRows = 16;
-    struct ServerRow {
-        std::uint8_t address[4] = {};
-        int portBase = 0;
-        int portCount = 0;
-    };
-
-    void Init(CLzhCodec*)
-    {
-        // The four-word table must be present.
-        if (FILE* f = std::fopen(platform::DataPath("fourword.dat").c_str(), "rb")) {
-            m_bFourWordLoaded = 1;
-            std::fclose(f);
-        }
-    }
-    void Release() {}
-
-    int m_bFourWordLoaded = 0;
-    char m_szMyId[13] = {};
-    char m_szMyPassword[13] = {};
-    int m_aiGameServerIp[4] = {};
-    int m_iServerIndex = 0;
-    int m_iBgmId = 0;
-    int m_aiServerCount[kZones] = {};
-    ServerRow m_aServers[kZones][kServerRows];
-};
 
 // The span renderer and picture store; here it only clears the frame it composes.
 class CGraphicsManager {

@@ -5,6 +5,13 @@ namespace {
 
 using GameAppTest = AppTest;
 
+void SetRow(CServerRow& row, std::array<std::uint8_t, 4> address, std::uint16_t portBase, std::uint8_t portCount)
+{
+    std::copy(address.begin(), address.end(), row.abyAddress);
+    row.wPortBase = portBase;
+    row.byPortCount = portCount;
+}
+
 TEST_P(GameAppTest, StepsRunPerElapsedTimeAndKeepTheRemainder)
 {
     struct Row {
@@ -24,7 +31,7 @@ TEST_P(GameAppTest, StepsRunPerElapsedTimeAndKeepTheRemainder)
     };
     for (const Row& row : rows) {
         Enter(row.mode);
-        App().m_iGameSpeed = row.gameSpeed;
+        App().m_Settings.m_iGameSpeed = row.gameSpeed;
         App().m_dwLastTick = platform::Milliseconds();
         ModeOf(row.mode).updates = 0;
         TickAfter(row.elapsed);
@@ -41,7 +48,7 @@ TEST_P(GameAppTest, RequestedSwitchFollowsTheFade)
     };
     for (const Row row : {Row{kModeWait, 9}, Row{kModePlay, 1}}) {
         Enter(row.from);
-        App().m_iGameSpeed = 0;
+        App().m_Settings.m_iGameSpeed = 0;
         App().m_dwLastTick = platform::Milliseconds();
         App().RequestMode(kModeLobby);
         int steps = 0;
@@ -165,7 +172,7 @@ TEST_P(GameAppTest, ReloginWithoutPortsNeverDivides)
     const int ip[4] = {127, 0, 0, 9};
     std::copy(ip, ip + 4, data.m_aiGameServerIp);
     data.m_aiServerCount[0] = 1;
-    data.m_aServers[0][0] = {{127, 0, 0, 9}, 1, 0};   // a row with no ports
+    SetRow(data.m_aServerRows[0][0], {127, 0, 0, 9}, 1, 0);   // a row with no ports
     data.m_iServerIndex = 1;
     g_iZone = 0;
     g_bReloginOnce = 1;
@@ -183,7 +190,7 @@ TEST_P(GameAppTest, ServerChangeNeedsAnotherAddress)
     EXPECT_FALSE(App().CheckServerChanged()) << "no address in the reply";
     const int ip[4] = {10, 1, 2, 3};
     std::copy(ip, ip + 4, data.m_aiGameServerIp);
-    data.m_aServers[0][2] = {{10, 1, 2, 3}, 41820, 2};
+    SetRow(data.m_aServerRows[0][2], {10, 1, 2, 3}, 41820, 2);
     data.m_iServerIndex = 2;
     g_iZone = 0;
     EXPECT_FALSE(App().CheckServerChanged()) << "the server this client is on";
