@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : {"ip.dat", "ip_china.dat"}) {
         FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
         if (!f) return 0;
-        std::fwrite(data, 1, size, f);
+        if (size > 0) std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
     char line[kBrokerAddressSize] = {};

@@ -35,6 +35,7 @@ namespace {
 std::unique_ptr<platform::NamedMutex> g_hMutex;
 
 constexpr int kClientVersion = 600;
+constexpr unsigned kValueNotFound = 2;   // the system's "file not found" for a missing registry value
 constexpr int kLanguageChinese = 3;
 constexpr std::uint32_t kSecondMs = 1000, kMinuteMs = 60000, kFiveMinutesMs = 300000;
 
@@ -88,7 +89,7 @@ void MakeKeyContainerName()
 bool EnsureUpdater()
 {
     if (!platform::CurrentSettings().updaterPath.empty()) return true;
-    DebugPrint("GetRegInfo Value1 : %8x \n", 2);
+    DebugPrint("GetRegInfo Value1 : %8x \n", kValueNotFound);
     const std::string updater = platform::DataPath("zul.dat");
     if (!FileExists(updater)) return false;
     std::string error;
