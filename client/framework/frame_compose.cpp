@@ -10,19 +10,18 @@
 namespace {
 
 // Overlay spans on a 16-bit frame. An overlay (a translucent raw picture at levels 1 to 3, stored as
-// levels 0 to 2) composes as the channel-wise mix of the overlay pixel and what the span shows beneath
-// it, the overlay weighing (level + 1) quarters: a quarter, a half or three quarters. The .pal blend
-// tables index palette colours and have no meaning for 5-6-5 pixels, so composition does not read them.
-constexpr int kOverlayQuarters = 4;
-
-std::uint16_t MixOverlay(std::uint16_t under, std::uint16_t over, int level)
+// levels 0 to 2) composes as a mix of the overlay pixel and what the span shows beneath it, made of the
+// same 50/50 averages as shading: level 0 lets the overlay weigh a quarter, level 1 a half, level 2 three
+// quarters. The .pal blend tables index palette colours and have no meaning for 5-6-5 pixels, so
+// composition does not read them.
+inline std::uint16_t MixOverlay(std::uint16_t under, std::uint16_t over, unsigned level)
 {
-    const int w = std::min(level, kOverlayQuarters - 1) + 1;
-    const int u = kOverlayQuarters - w;
-    const int r = (((over >> 11) & 31) * w + ((under >> 11) & 31) * u) / kOverlayQuarters;
-    const int g = (((over >> 5) & 63) * w + ((under >> 5) & 63) * u) / kOverlayQuarters;
-    const int b = ((over & 31) * w + (under & 31) * u) / kOverlayQuarters;
-    return static_cast<std::uint16_t>((r << 11) | (g << 5) | b);
+    const std::uint16_t half = AverageColor565(under, over);
+    switch (level) {
+    case 0: return AverageColor565(under, half);
+    case 1: return half;
+    default: return AverageColor565(over, half);
+    }
 }
 
 // Writers of one output format. Pixels(): a pixel span; Fill(): n copies of one value; Put(): one pixel.
@@ -30,15 +29,23 @@ struct Direct565 {
     static constexpr int kBytes = 2;
     void Pixels(std::uint8_t* out, const std::uint16_t* src, int n) const
     {
-        std::memcpy(out, src, static_cast<std::size_t>(n) * kBytes);
+        // Short spans (glyph gaps, sprite edges) are copied inline; longer ones as a block.
+        constexpr int kInlineCopy = 8;
+        if (n <= kInlineCopy) {
+            for (int i = 0; i < n; ++i) std::memcpy(out + i * kBytes, src + i, kBytes);
+        } else {
+            std::memcpy(out, src, static_cast<std::size_t>(n) * kBytes);
+        }
     }
     void Fill(std::uint8_t* out, std::uint16_t v, int n) const
     {
-        // Two pixels at a time.
-        const std::uint32_t pair = v | (static_cast<std::uint32_t>(v) << 16);
+        // Eight pixels at a time, then the rest.
+        constexpr int kChunk = 8;
+        std::uint16_t chunk[kChunk];
+        for (std::uint16_t& c : chunk) c = v;
         int i = 0;
-        for (; i + 1 < n; i += 2) std::memcpy(out + i * kBytes, &pair, sizeof pair);
-        if (i < n) std::memcpy(out + i * kBytes, &v, kBytes);
+        for (; i + kChunk <= n; i += kChunk) std::memcpy(out + i * kBytes, chunk, sizeof chunk);
+        for (; i < n; ++i) std::memcpy(out + i * kBytes, &v, kBytes);
     }
     void Put(std::uint8_t* out, std::uint16_t v) const { std::memcpy(out, &v, kBytes); }
 };
@@ -102,41 +109,45 @@ struct Table32 {
     void Put(std::uint8_t* out, std::uint16_t v) const { Write(out, table[v]); }
 };
 
-// Writes one line's spans. Kinds 3, 4, 7, 8, 11, 12 and 15 do not occur and write nothing.
+// Writes one span into its line. Kinds 3, 4, 7, 8, 11, 12 and 15 do not occur and write nothing.
 template <typename Writer>
-void ComposeLine(const SpanNode* node, std::uint8_t* line, int width, const Writer& w)
+inline void ComposeSpan(const SpanNode* node, std::uint8_t* line, const Writer& w)
 {
     constexpr int kBytes = Writer::kBytes;
-    for (; node; node = node->m_pNext) {
-        const int n = node->m_wEnd - node->m_wStart;
-        std::uint8_t* const out = line + node->m_wStart * kBytes;
-        switch (node->m_byKind) {
-        case kSpanPixels:
-            w.Pixels(out, node->m_pPixels, n);
-            break;
-        case kSpanSolid:
-            w.Fill(out, node->m_wColor, n);
-            break;
-        case kSpanPixels | kSpanShaded:
-            for (int i = 0; i < n; ++i) w.Put(out + i * kBytes, AverageColor565(node->m_pPixels[i], node->m_wShadeColor));
-            break;
-        case kSpanSolid | kSpanShaded:
-            w.Fill(out, AverageColor565(node->m_wColor, node->m_wShadeColor), n);
-            break;
-        case kSpanPixels | kSpanOverlay:
-        case kSpanSolid | kSpanOverlay:
-        case kSpanPixels | kSpanShaded | kSpanOverlay:
-        case kSpanSolid | kSpanShaded | kSpanOverlay:
-            for (int i = 0; i < n; ++i) {
-                std::uint16_t under = (node->m_byKind & kSpanPixels) ? node->m_pPixels[i] : node->m_wColor;
-                if (node->m_byKind & kSpanShaded) under = AverageColor565(under, node->m_wShadeColor);
-                w.Put(out + i * kBytes, MixOverlay(under, node->m_pOverlay[i], node->m_byLevel));
-            }
-            break;
-        default:
-            break;
+    const int n = node->m_wEnd - node->m_wStart;
+    std::uint8_t* const out = line + node->m_wStart * kBytes;
+    switch (node->m_byKind) {
+    case kSpanPixels:
+        w.Pixels(out, node->m_pPixels, n);
+        break;
+    case kSpanSolid:
+        w.Fill(out, node->m_wColor, n);
+        break;
+    case kSpanPixels | kSpanShaded:
+        for (int i = 0; i < n; ++i) w.Put(out + i * kBytes, AverageColor565(node->m_pPixels[i], node->m_wShadeColor));
+        break;
+    case kSpanSolid | kSpanShaded:
+        w.Fill(out, AverageColor565(node->m_wColor, node->m_wShadeColor), n);
+        break;
+    case kSpanPixels | kSpanOverlay:
+        for (int i = 0; i < n; ++i) w.Put(out + i * kBytes, MixOverlay(node->m_pPixels[i], node->m_pOverlay[i], node->m_byLevel));
+        break;
+    case kSpanSolid | kSpanOverlay:
+        for (int i = 0; i < n; ++i) w.Put(out + i * kBytes, MixOverlay(node->m_wColor, node->m_pOverlay[i], node->m_byLevel));
+        break;
+    case kSpanPixels | kSpanShaded | kSpanOverlay:
+        for (int i = 0; i < n; ++i) {
+            const std::uint16_t under = AverageColor565(node->m_pPixels[i], node->m_wShadeColor);
+            w.Put(out + i * kBytes, MixOverlay(under, node->m_pOverlay[i], node->m_byLevel));
         }
-        if (node->m_wEnd >= width) break;
+        break;
+    case kSpanSolid | kSpanShaded | kSpanOverlay: {
+        const std::uint16_t under = AverageColor565(node->m_wColor, node->m_wShadeColor);
+        for (int i = 0; i < n; ++i) w.Put(out + i * kBytes, MixOverlay(under, node->m_pOverlay[i], node->m_byLevel));
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -158,8 +169,13 @@ void CGraphicsManager::ComposeLines(void* surface, int pitch, SourceLine sourceL
             const int source = sourceLine(m);
             if (source < 0 || source >= height) {
                 std::memset(out, 0, rowBytes);
-            } else {
-                ComposeLine(LineHead(source), out, width, writer);
+                continue;
+            }
+            for (const SpanNode* node = LineHead(source); node;) {
+                const SpanNode* const next = node->m_wEnd >= width ? nullptr : node->m_pNext;
+                __builtin_prefetch(next);
+                ComposeSpan(node, out, writer);
+                node = next;
             }
         }
     };

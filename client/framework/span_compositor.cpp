@@ -27,24 +27,16 @@ CSpanCompositor::CSpanCompositor(int width, int height)
 
 CSpanCompositor::~CSpanCompositor() = default;
 
-bool CSpanCompositor::ReserveNodes(int n)
+bool CSpanCompositor::GrowPool(int n)
 {
     if (m_iNodeCount + n > kNodeLimit) return false;
-    for (int index = m_iNodeCount; index < m_iNodeCount + n; ++index) {
-        auto& block = m_apNodeBlock[static_cast<std::size_t>(index / kNodesPerBlock)];
-        if (!block) {
-            block.reset(new (std::nothrow) SpanNode[kNodesPerBlock]);
-            if (!block) return false;
-        }
+    while (m_iNodeCapacity < m_iNodeCount + n) {
+        auto& block = m_apNodeBlock[static_cast<std::size_t>(m_iNodeCapacity / kNodesPerBlock)];
+        block.reset(new (std::nothrow) SpanNode[kNodesPerBlock]);
+        if (!block) return false;
+        m_iNodeCapacity += kNodesPerBlock;
     }
     return true;
-}
-
-SpanNode* CSpanCompositor::NewSpanNode()
-{
-    if (!ReserveNodes(1)) return nullptr;
-    const int index = m_iNodeCount++;
-    return &m_apNodeBlock[static_cast<std::size_t>(index / kNodesPerBlock)][index % kNodesPerBlock];
 }
 
 void CSpanCompositor::BeginFrame(int background)
@@ -67,7 +59,7 @@ void CSpanCompositor::BeginFrame(int background)
     }
 }
 
-bool CSpanCompositor::ClipRun(int x, int line, int length, ClippedRun& run) const
+inline bool CSpanCompositor::ClipRun(int x, int line, int length, ClippedRun& run) const
 {
     const int top = std::max(m_iClipTop, 0);
     const int bottom = std::min(m_iClipBottom, m_iHeight);
@@ -84,7 +76,7 @@ bool CSpanCompositor::ClipRun(int x, int line, int length, ClippedRun& run) cons
     return run.start < run.end;
 }
 
-SpanNode* CSpanCompositor::FindNode(int line, int x) const
+inline SpanNode* CSpanCompositor::FindNode(int line, int x) const
 {
     const auto l = static_cast<std::size_t>(line);
     SpanNode* node = m_apCacheNode[l] && x >= m_aiCacheX[l] ? m_apCacheNode[l] : m_apLineHead[l];
@@ -122,7 +114,7 @@ void CSpanCompositor::InsertRun(int x, int line, int length, const SpanNode& pro
         if (keepTail) {
             SpanNode* tail = last;
             if (last == first) {   // the copy is taken before the first span is rewritten
-                tail = NewSpanNode();
+                tail = TakeNode();
                 *tail = *first;
             }
             MoveStart(*tail, regionEnd);
@@ -130,16 +122,21 @@ void CSpanCompositor::InsertRun(int x, int line, int length, const SpanNode& pro
         }
         SpanNode* region = first;
         if (keepHead) {
-            region = NewSpanNode();
+            region = TakeNode();
             first->m_wEnd = static_cast<std::uint16_t>(regionStart);
             first->m_pNext = region;
         }
-        *region = proto;
         region->m_pPixels = source ? source + (regionStart - run.start) : nullptr;
         region->m_pOverlay = nullptr;
+        region->m_pNext = after;
+        region->m_pOwner = proto.m_pOwner;
         region->m_wStart = static_cast<std::uint16_t>(regionStart);
         region->m_wEnd = static_cast<std::uint16_t>(regionEnd);
-        region->m_pNext = after;
+        region->m_byKind = proto.m_byKind;
+        region->m_byLevel = 0;
+        region->m_wColor = proto.m_wColor;
+        region->m_wShadeColor = proto.m_wShadeColor;
+        region->m_wDepth = depth;
 
         m_aiCacheX[l] = regionEnd;
         m_apCacheNode[l] = after;

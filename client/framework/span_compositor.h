@@ -56,7 +56,7 @@ public:
     void BeginFrame(int background);
     // The next node of the pool (allocating its block the first time); null once the frame has used
     // kNodeLimit nodes.
-    SpanNode* NewSpanNode();
+    SpanNode* NewSpanNode() { return ReserveNodes(1) ? TakeNode() : nullptr; }
 
     // Runs at a depth. A run is clipped to the clip rectangle and the frame; the source moves by the
     // pixels cut off on the left. At equal depth the later run wins. When the pool runs dry, the rest of
@@ -99,7 +99,17 @@ private:
     // The node of the line that contains x, searched from the line's cache when x is at or right of it.
     SpanNode* FindNode(int line, int x) const;
     // True when n more nodes can be handed out this frame (their blocks allocated).
-    bool ReserveNodes(int n);
+    bool ReserveNodes(int n)
+    {
+        return m_iNodeCount + n <= m_iNodeCapacity || GrowPool(n);
+    }
+    bool GrowPool(int n);
+    // The next node of the pool, which ReserveNodes has made sure exists.
+    SpanNode* TakeNode()
+    {
+        const auto index = static_cast<unsigned>(m_iNodeCount++);
+        return &m_apNodeBlock[index / kNodesPerBlock][index % kNodesPerBlock];
+    }
     SpanNode* SplitAt(SpanNode* node, int x);
 
     std::array<std::unique_ptr<SpanNode[]>, kNodeBlocks> m_apNodeBlock;
@@ -107,6 +117,7 @@ private:
     int m_iWidth;
     int m_iHeight;
     int m_iNodeCount = 0;
+    int m_iNodeCapacity = 0;   // nodes of the blocks allocated so far (blocks are taken in order)
     // Per line: the x at which the last change of the line ended and the node that starts there, so that
     // drawing from left to right starts its search where the previous run ended.
     std::array<int, kMaxLines> m_aiCacheX{};

@@ -223,7 +223,8 @@ TEST(PatternGlyphs, LeadBytesBelow0x80AreBlank)
     const std::uint8_t* blank = source.Glyph16x16("AB");
     EXPECT_TRUE(std::all_of(blank, blank + 32, [](std::uint8_t b) { return b == 0; }));
     EXPECT_EQ(source.Glyph8x16("A")[1], 0x7E);
-    EXPECT_EQ(source.m_Requests, (std::vector<std::string>{"32:4142", "16:41"}));
+    EXPECT_EQ(source.Glyph8x16("\x7F")[1], 0);
+    EXPECT_EQ(source.Glyph16x16("\xB0\x01")[2 * 2 + 1] & 0x06, 0x06);   // bit 0 of the trail: a dot in row 2
 }
 
 }  // namespace

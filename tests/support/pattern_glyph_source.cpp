@@ -1,23 +1,10 @@
 #include "tests/support/pattern_glyph_source.h"
 
-#include <cstdio>
-
 namespace testsupport {
 
 namespace {
 
 constexpr int kSingleGlyphs = 0x7F;
-
-std::string Hex(const char* p, int bytes)
-{
-    std::string out;
-    char buffer[3];
-    for (int i = 0; i < bytes; ++i) {
-        std::snprintf(buffer, sizeof buffer, "%02X", static_cast<unsigned char>(p[i]));
-        out += buffer;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -55,13 +42,11 @@ std::array<std::uint8_t, CGlyphSource::kGlyph16x16Bytes> PatternGlyphSource::Pat
 const std::uint8_t* PatternGlyphSource::Glyph8x16(const char* p) const
 {
     const auto c = static_cast<unsigned char>(p[0]);
-    m_Requests.push_back("16:" + Hex(p, 1));
     return c < kSingleGlyphs ? m_aSingle[c].data() : m_aBlank.data();
 }
 
 const std::uint8_t* PatternGlyphSource::Glyph16x16(const char* p) const
 {
-    m_Requests.push_back("32:" + Hex(p, 2));
     if (!(static_cast<unsigned char>(p[0]) & 0x80)) return m_aBlank.data();
     m_aDouble = Pattern16x16(static_cast<std::uint8_t>(p[1]));
     return m_aDouble.data();

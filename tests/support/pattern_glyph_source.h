@@ -1,10 +1,9 @@
-// A glyph source for tests and the render smoke tool: recognisable glyphs instead of the input-method
-// library's fonts, and a log of what was asked for.
+// A glyph source for tests, the render smoke tool and the benchmark: recognisable glyphs in place of the
+// input-method library's fonts.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "client/framework/glyph_source.h"
@@ -20,9 +19,6 @@ public:
     const std::uint8_t* Glyph8x16(const char* p) const override;
     // 16 x 16: a 12 x 12 box with the trail byte's bits as dots in its middle; lead bytes below 0x80 blank.
     const std::uint8_t* Glyph16x16(const char* p) const override;
-
-    // Every request, as "16:41" (byte 0x41) or "32:A440" (lead and trail), in order.
-    mutable std::vector<std::string> m_Requests;
 
     static std::array<std::uint8_t, kGlyph8x16Bytes> Pattern8x16(std::uint8_t c);
     static std::array<std::uint8_t, kGlyph16x16Bytes> Pattern16x16(std::uint8_t trail);
