@@ -1,4 +1,5 @@
-// The glyph source the clients draw with: the input-method library's glyph exports.
+// The glyph source the clients draw with: the input-method library's glyph exports, whose glyphs are
+// valid once the library is initialised.
 #pragma once
 
 #include "client/framework/glyph_source.h"
