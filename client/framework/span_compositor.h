@@ -108,8 +108,13 @@ private:
     SpanNode* TakeNode()
     {
         const auto index = static_cast<unsigned>(m_iNodeCount++);
-        return &m_apNodeBlock[index / kNodesPerBlock][index % kNodesPerBlock];
+        SpanNode* const node = &m_apNodeBlock[index / kNodesPerBlock][index % kNodesPerBlock];
+        // The pool is handed out in order and was last written a frame ago: ask for the nodes a little
+        // ahead to be on their way into the cache.
+        if (index % kNodesPerBlock + kPrefetchNodes < kNodesPerBlock) __builtin_prefetch(node + kPrefetchNodes, 1);
+        return node;
     }
+    static constexpr unsigned kPrefetchNodes = 8;
     SpanNode* SplitAt(SpanNode* node, int x);
 
     std::array<std::unique_ptr<SpanNode[]>, kNodeBlocks> m_apNodeBlock;
