@@ -65,15 +65,14 @@ struct Table16 {
     void Put(std::uint8_t* out, std::uint16_t v) const { std::memcpy(out, &table[v], kBytes); }
 };
 
-// 24-bit: bytes B, G, R of the table's 0x00RRGGBB.
-struct Table24 {
-    static constexpr int kBytes = 3;
+// 24- and 32-bit: the low kBytes bytes of the table's 0x00RRGGBB, lowest first (B, G, R[, 0]).
+template <int N>
+struct TableRgb {
+    static constexpr int kBytes = N;
     const std::uint32_t* table;
     static void Write(std::uint8_t* out, std::uint32_t c)
     {
-        out[0] = static_cast<std::uint8_t>(c);
-        out[1] = static_cast<std::uint8_t>(c >> 8);
-        out[2] = static_cast<std::uint8_t>(c >> 16);
+        for (int b = 0; b < N; ++b) out[b] = static_cast<std::uint8_t>(c >> (8 * b));
     }
     void Pixels(std::uint8_t* out, const std::uint16_t* src, int n) const
     {
@@ -86,28 +85,8 @@ struct Table24 {
     }
     void Put(std::uint8_t* out, std::uint16_t v) const { Write(out, table[v]); }
 };
-
-struct Table32 {
-    static constexpr int kBytes = 4;
-    const std::uint32_t* table;
-    static void Write(std::uint8_t* out, std::uint32_t c)
-    {
-        out[0] = static_cast<std::uint8_t>(c);
-        out[1] = static_cast<std::uint8_t>(c >> 8);
-        out[2] = static_cast<std::uint8_t>(c >> 16);
-        out[3] = static_cast<std::uint8_t>(c >> 24);
-    }
-    void Pixels(std::uint8_t* out, const std::uint16_t* src, int n) const
-    {
-        for (int i = 0; i < n; ++i) Write(out + i * kBytes, table[src[i]]);
-    }
-    void Fill(std::uint8_t* out, std::uint16_t v, int n) const
-    {
-        const std::uint32_t c = table[v];
-        for (int i = 0; i < n; ++i) Write(out + i * kBytes, c);
-    }
-    void Put(std::uint8_t* out, std::uint16_t v) const { Write(out, table[v]); }
-};
+using Table24 = TableRgb<3>;
+using Table32 = TableRgb<4>;
 
 // Writes one span into its line. Kinds 3, 4, 7, 8, 11, 12 and 15 do not occur and write nothing.
 template <typename Writer>

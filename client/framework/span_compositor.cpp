@@ -14,6 +14,20 @@ void MoveStart(SpanNode& node, int x)
     node.m_wStart = static_cast<std::uint16_t>(x);
 }
 
+// What a run writes into the span that shows it.
+SpanNode Proto(int kind, const std::uint16_t* pixels, std::uint16_t colour, std::uint16_t shade, std::uint16_t depth,
+               CDrawObject* owner)
+{
+    SpanNode proto{};
+    proto.m_pPixels = pixels;
+    proto.m_pOwner = owner;
+    proto.m_byKind = static_cast<std::uint8_t>(kind);
+    proto.m_wColor = colour;
+    proto.m_wShadeColor = shade;
+    proto.m_wDepth = depth;
+    return proto;
+}
+
 }  // namespace
 
 CSpanCompositor::CSpanCompositor(int width, int height)
@@ -181,35 +195,19 @@ void CSpanCompositor::ChangeRun(int x, int line, int length, Apply apply)
 void CSpanCompositor::InsertPixels(int x, int line, int length, const std::uint16_t* pixels,
                                    std::uint16_t depth, CDrawObject* owner)
 {
-    SpanNode proto{};
-    proto.m_pPixels = pixels;
-    proto.m_pOwner = owner;
-    proto.m_byKind = kSpanPixels;
-    proto.m_wDepth = depth;
-    InsertRun(x, line, length, proto);
+    InsertRun(x, line, length, Proto(kSpanPixels, pixels, 0, 0, depth, owner));
 }
 
 void CSpanCompositor::InsertPixelsBlended(int x, int line, int length, const std::uint16_t* pixels,
                                           std::uint16_t colour, std::uint16_t depth, CDrawObject* owner)
 {
-    SpanNode proto{};
-    proto.m_pPixels = pixels;
-    proto.m_pOwner = owner;
-    proto.m_byKind = kSpanPixels | kSpanShaded;
-    proto.m_wShadeColor = colour;
-    proto.m_wDepth = depth;
-    InsertRun(x, line, length, proto);
+    InsertRun(x, line, length, Proto(kSpanPixels | kSpanShaded, pixels, 0, colour, depth, owner));
 }
 
 void CSpanCompositor::InsertSolid(int x, int line, int length, std::uint16_t colour, std::uint16_t depth,
                                   CDrawObject* owner)
 {
-    SpanNode proto{};
-    proto.m_pOwner = owner;
-    proto.m_byKind = kSpanSolid;
-    proto.m_wColor = colour;
-    proto.m_wDepth = depth;
-    InsertRun(x, line, length, proto);
+    InsertRun(x, line, length, Proto(kSpanSolid, nullptr, colour, 0, depth, owner));
 }
 
 void CSpanCompositor::ShadeSpans(int x, int line, int length, std::uint16_t colour, int level,

@@ -23,6 +23,8 @@ constexpr TextMetrics kWideText{16, 16, 8, 6};
 constexpr TextMetrics kLargeText{12, 12, 6, 6};
 constexpr TextMetrics kSmallText{8, 8, 8, 8};
 constexpr int kLargeLineStep = 14;
+// A length that reaches past any text: the bytes up to the terminator are drawn.
+constexpr std::size_t kWholeText = static_cast<std::size_t>(-1);
 
 bool IsLeadByte(char c)
 {
@@ -92,6 +94,7 @@ void CGraphicsManager::DrawTextBytes(int x, int y, const char* text, std::size_t
                          : style == TextStyle::Wide   ? kWideText
                          : style == TextStyle::Large  ? kLargeText
                                                       : kSmallText;
+    if (!text) return;
     int pen = x;
     std::size_t i = 0;
     while (i < length && text[i] != '\0') {
@@ -144,23 +147,23 @@ void CGraphicsManager::DrawText(int x, int y, const char* text, std::uint16_t co
 void CGraphicsManager::DrawEditLine(int x, int y, const char* text, std::uint16_t colour, std::uint16_t depth,
                                     CDrawObject* owner)
 {
-    if (text) DrawTextBytes(x, y, text, std::strlen(text), colour, depth, owner, TextStyle::Normal);
+    DrawTextBytes(x, y, text, kWholeText, colour, depth, owner, TextStyle::Normal);
 }
 
 void CGraphicsManager::DrawTextWide(int x, int y, const char* text, std::uint16_t colour, std::uint16_t depth,
                                     CDrawObject* owner)
 {
-    if (text) DrawTextBytes(x, y, text, std::strlen(text), colour, depth, owner, TextStyle::Wide);
+    DrawTextBytes(x, y, text, kWholeText, colour, depth, owner, TextStyle::Wide);
 }
 
 void CGraphicsManager::DrawTextLarge(int x, int y, const char* text, std::uint16_t colour, std::uint16_t depth,
                                      CDrawObject* owner)
 {
-    if (text) DrawTextBytes(x, y, text, std::strlen(text), colour, depth, owner, TextStyle::Large);
+    DrawTextBytes(x, y, text, kWholeText, colour, depth, owner, TextStyle::Large);
 }
 
 void CGraphicsManager::DrawTextSmall(int x, int y, const char* text, std::uint16_t colour, std::uint16_t depth,
                                      CDrawObject* owner)
 {
-    if (text) DrawTextBytes(x, y, text, std::strlen(text), colour, depth, owner, TextStyle::Small);
+    DrawTextBytes(x, y, text, kWholeText, colour, depth, owner, TextStyle::Small);
 }
