@@ -13,6 +13,7 @@
 #include "client/framework/graphics_manager.h"
 #include "client/framework/picture_frame.h"
 #include "tests/support/pattern_glyph_source.h"
+#include "tools/mkdata/lib/picture_file.h"
 
 namespace {
 
@@ -65,20 +66,11 @@ std::unique_ptr<CPictureFrame> Frame(int id, bool raw, int width, int height, st
 // A round sprite: the corners are key colour, so each row record holds one span.
 std::vector<std::uint16_t> SpriteRows()
 {
-    std::vector<std::uint16_t> plane;
-    const int r = kSpriteSize / 2;
-    for (int y = 0; y < kSpriteSize; ++y) {
-        int half = 0;
-        while (half < r && half * half + (y - r) * (y - r) < r * r) ++half;
-        const int n = 2 * half;
-        plane.push_back(static_cast<std::uint16_t>(4 + (n ? 4 + 2 * n : 0)));   // row bytes
-        plane.push_back(n ? 1 : 0);
-        if (n) {
-            plane.push_back(static_cast<std::uint16_t>(r - half));
-            plane.push_back(static_cast<std::uint16_t>(n));
-            for (int i = 0; i < n; ++i) plane.push_back(static_cast<std::uint16_t>(0x8000 + y * 64 + i));
-        }
-    }
+    datagen::Image image = datagen::Image::Filled(kSpriteSize, kSpriteSize, datagen::kKeyColour);
+    datagen::FillDisc(image, kSpriteSize / 2, kSpriteSize / 2, kSpriteSize / 2 - 1, 0x8410);
+    const datagen::Bytes bytes = datagen::PlaneBytes(image, false);
+    std::vector<std::uint16_t> plane(bytes.size() / 2);
+    for (std::size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     return plane;
 }
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "client/framework/file_bytes.h"
-#include "platform/paths.h"
+#include "client/framework/local_file.h"
 
 namespace {
 
@@ -25,8 +24,8 @@ void CClientFonts::LoadFonts()
     std::fill(m_pwGlyphIndex.begin(), m_pwGlyphIndex.end(), kNoGlyph);
     m_wGlyphCount = 0;
     m_pbyGlyphs.clear();
-    if (const auto bytes = ReadFileBytes(platform::DataPath(kLatinFontFile))) SetLatinFont(*bytes);
-    if (const auto bytes = ReadFileBytes(platform::DataPath(kChFontFile))) SetChFont(*bytes);
+    if (const auto bytes = ReadLocalFile(kLatinFontFile)) SetLatinFont(*bytes);
+    if (const auto bytes = ReadLocalFile(kChFontFile)) SetChFont(*bytes);
 }
 
 bool CClientFonts::SetLatinFont(const std::vector<std::uint8_t>& bytes)

@@ -1,15 +1,11 @@
-// 16-bit 5-6-5 colours: the one function that makes them and the built-in colour tables of names, chat
-// lines, tanks and guilds.
+// 16-bit 5-6-5 colours (red in bits 15-11, green in bits 10-5, blue in bits 4-0): the key colour, the
+// built-in colour tables of names, chat lines, tanks and guilds, and the 50/50 average.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-// Red in bits 15-11, green in bits 10-5, blue in bits 4-0.
-constexpr std::uint16_t MakeColor565(int r, int g, int b)
-{
-    return static_cast<std::uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | ((b & 0xFF) >> 3));
-}
+#include "client/framework/make_color.h"
 
 // Magenta: pixels of this colour are transparent.
 inline constexpr std::uint16_t kKeyColour = 0xF81F;

@@ -30,7 +30,8 @@ public:
     static constexpr int kMaxTextLength = 1022;   // longest length DrawText takes
 
     // Codec A unpacks every picture bank but 900 and the palettes, codec B bank 900. The surface format
-    // selects the output state; an empty frame is begun. The rotation tables are read separately
+    // (the application passes DisplaySurfaceFormat() once the display exists) selects the output state;
+    // an empty frame is begun. The rotation tables are read separately
     // (LoadRotationTables), so that a missing tfdata.dat is the caller's error to report.
     CGraphicsManager(CLzhCodec* pCodecA, CLzhCodec* pCodecB, int width, int height,
                      const SurfaceFormat& format = {});

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/framework/frame_test_util.h"
+#include "tests/renderer/frame_test_util.h"
 
 namespace {
 

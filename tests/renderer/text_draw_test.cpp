@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/framework/glyph_source.h"
-#include "tests/framework/frame_test_util.h"
+#include "tests/renderer/frame_test_util.h"
 #include "tests/support/pattern_glyph_source.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/framework/draw_object.h"
-#include "tests/framework/frame_test_util.h"
+#include "tests/renderer/frame_test_util.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include "client/framework/draw_object.h"
 #include "client/framework/picture_frame.h"
-#include "tests/framework/frame_test_util.h"
+#include "tests/renderer/frame_test_util.h"
+#include "tools/mkdata/lib/picture_file.h"
 
 namespace {
 
@@ -27,36 +28,17 @@ std::unique_ptr<CPictureFrame> RawFrame(int id, int width, int height, std::vect
     return frame;
 }
 
-// A span plane from rows of pixels, key pixels left out.
-std::vector<std::uint16_t> SpanPlane(int width, const std::vector<std::uint16_t>& pixels)
-{
-    std::vector<std::uint16_t> plane;
-    for (std::size_t row = 0; row * static_cast<std::size_t>(width) < pixels.size(); ++row) {
-        const std::size_t head = plane.size();
-        plane.push_back(0);
-        plane.push_back(0);
-        int spans = 0;
-        for (int x = 0; x < width;) {
-            if (pixels[row * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] == kKeyColour) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < width && pixels[row * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != kKeyColour) ++x;
-            plane.push_back(static_cast<std::uint16_t>(start));
-            plane.push_back(static_cast<std::uint16_t>(x - start));
-            for (int i = start; i < x; ++i) plane.push_back(pixels[row * static_cast<std::size_t>(width) + static_cast<std::size_t>(i)]);
-            ++spans;
-        }
-        plane[head] = static_cast<std::uint16_t>((plane.size() - head) * 2);
-        plane[head + 1] = static_cast<std::uint16_t>(spans);
-    }
-    return plane;
-}
-
+// A span-plane frame of these pixels (key pixels left out), encoded as picture files store it.
 std::unique_ptr<CPictureFrame> SpanFrame(int id, int width, int height, const std::vector<std::uint16_t>& pixels)
 {
-    auto frame = RawFrame(id, width, height, SpanPlane(width, pixels));
+    datagen::Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels = pixels;
+    const datagen::Bytes bytes = datagen::PlaneBytes(image, false);
+    std::vector<std::uint16_t> plane(bytes.size() / 2);
+    for (std::size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    auto frame = RawFrame(id, width, height, plane);
     frame->m_bRaw = 0;
     return frame;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/framework/wave_table.h"
-#include "tests/framework/frame_test_util.h"
+#include "tests/renderer/frame_test_util.h"
 
 namespace {
 
