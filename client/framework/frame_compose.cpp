@@ -95,13 +95,16 @@ inline void ComposeSpan(const SpanNode* node, std::uint8_t* line, const Writer& 
     constexpr int kBytes = Writer::kBytes;
     const int n = node->m_wEnd - node->m_wStart;
     std::uint8_t* const out = line + node->m_wStart * kBytes;
-    switch (node->m_byKind) {
-    case kSpanPixels:
-        w.Pixels(out, node->m_pPixels, n);
-        break;
-    case kSpanSolid:
+    // The two common kinds first, as plain branches.
+    if (node->m_byKind == kSpanSolid) {
         w.Fill(out, node->m_wColor, n);
-        break;
+        return;
+    }
+    if (node->m_byKind == kSpanPixels) {
+        w.Pixels(out, node->m_pPixels, n);
+        return;
+    }
+    switch (node->m_byKind) {
     case kSpanPixels | kSpanShaded:
         for (int i = 0; i < n; ++i) w.Put(out + i * kBytes, AverageColor565(node->m_pPixels[i], node->m_wShadeColor));
         break;

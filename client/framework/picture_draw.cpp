@@ -1,5 +1,6 @@
 // Picture drawing of CGraphicsManager: frames from the store and the row routines they are made of.
 #include <cstddef>
+#include <limits>
 
 #include "client/framework/graphics_manager.h"
 #include "client/framework/object_list.h"
@@ -77,8 +78,8 @@ CPictureFrame* CGraphicsManager::AddPicture(std::unique_ptr<CPictureFrame> frame
 
 void CGraphicsManager::UnloadPictures(int firstId)
 {
-    for (int id = firstId; id >= 0; ++id) {
-        CPictureFrame* const frame = FindPicture(id);
+    for (long long id = firstId; id >= 0 && id <= std::numeric_limits<int>::max(); ++id) {
+        CPictureFrame* const frame = FindPicture(static_cast<int>(id));
         if (!frame) break;
         m_pPictures->Remove(frame);
     }
