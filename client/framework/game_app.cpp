@@ -14,6 +14,7 @@
 #include "client/framework/recv_thread.h"
 #include "client/framework/socket.h"
 #include "client/framework/sound_system.h"
+#include "client/framework/surface_format.h"
 #include "client/screens/screen_table.h"
 #include "client/variant/build_profile.h"
 #include "ime/wenlex.h"
@@ -103,9 +104,11 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
     m_pDisplay = new CDisplay(window, platform::kFrameWidth, platform::kFrameHeight);
     m_pCodec = new CLzhCodec;
     m_pCodec2 = new CLzhCodec;
-    m_pGraphics = new CGraphicsManager(m_pCodec, m_pCodec2, platform::kFrameWidth, platform::kFrameHeight);
-    m_pGraphics->BeginFrame();
-    for (const StartPicture& picture : kStartPictures) m_pGraphics->LoadPictures(picture.file, picture.id);
+    m_pGraphics = new CGraphicsManager(m_pCodec, m_pCodec2, platform::kFrameWidth, platform::kFrameHeight,
+                                       DisplaySurfaceFormat());
+    // A missing tfdata.dat is reported by start-up, which then ends the program.
+    m_pGraphics->LoadRotationTables();
+    for (const StartPicture& picture : kStartPictures) m_pGraphics->LoadPictureFile(picture.id, picture.file);
     m_pGraphics->LoadFonts();
 
     m_pCursor = new CCursor(0);
@@ -335,11 +338,11 @@ void CGameApp::SwitchMode(int n)
     platform::ReportEvent(platform::EventKind::Screen, static_cast<std::uint32_t>(n));
     if (n == kModeError) platform::ReportEvent(platform::EventKind::Error, static_cast<std::uint32_t>(m_iErrorCode));
     if (m_bActive) {
-        m_pGraphics->BeginFrame();
+        m_pGraphics->BeginFrame(0);
         void* pixels = nullptr;
         int pitch = 0;
         if (m_pDisplay->Lock(&pixels, &pitch)) {
-            m_pGraphics->ComposeFrame(pixels, pitch, g_iBytesPerPixel);
+            m_pGraphics->ComposeFrame(pixels, pitch);
             m_pDisplay->Unlock();
             m_pDisplay->Present();
         }
@@ -417,7 +420,8 @@ void CGameApp::DrawFrame()
 {
     Mode(m_iMode)->Draw();
     if (!ModeIn(m_iMode, {kModePlay, kModeLogo, kModeExit}))
-        m_pGraphics->DrawPicture(kInfoPictureBase + m_iInfoFrame / 4, kInfoPictureX, kInfoPictureY, kInfoPictureDepth);
+        m_pGraphics->DrawPicture(kInfoPictureBase + m_iInfoFrame / 4, kInfoPictureX, kInfoPictureY, kInfoPictureDepth, 0,
+                                 nullptr);
     m_pTextFields->Draw();
     m_iButtonPass = 0;
     m_pButtons->Draw(m_iButtonPass);
@@ -434,9 +438,9 @@ void CGameApp::DrawFrame()
     // any screen does.
     if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeExit, kModeMovie})) g_BannerRotator.DrawStrip();
     if (m_iPendingMode || m_bFadingIn || m_bClosing)
-        m_pGraphics->ComposeFrameShifted(pixels, pitch, g_iBytesPerPixel, m_iFadeLevel);
+        m_pGraphics->ComposeFrameShifted(pixels, pitch, m_iFadeLevel);
     else
-        m_pGraphics->ComposeFrame(pixels, pitch, g_iBytesPerPixel);
+        m_pGraphics->ComposeFrame(pixels, pitch);
     m_pDisplay->Unlock();
     m_pDisplay->Present();
 }

@@ -11,6 +11,7 @@
 
 #include "client/framework/battle_settings.h"
 #include "client/framework/game_mode.h"
+#include "client/framework/graphics_manager.h"
 #include "client/framework/pending_parts.h"
 #include "client/framework/server_data.h"
 #include "platform/window_messages.h"

@@ -1,44 +1,16 @@
-// Stand-ins for the pieces the application object owns that are being built elsewhere: graphics
-// manager, widgets, banners, notice ticker and video player. Each
+// Stand-ins for the pieces the application object owns that are being built elsewhere: widgets, banners, notice ticker and video player. Each
 // keeps the name and the calls the application makes, with the least behaviour start-up needs. This
 // header goes once the real classes are in; the application includes only it for them.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "client/framework/game_data.h"
 #include "client/framework/lzh_codec.h"
 #include "client/framework/mini_notice.h"
 #include "platform/paths.h"
-
-// The span renderer and picture store; here it only clears the frame it composes.
-class CGraphicsManager {
-public:
-    CGraphicsManager(CLzhCodec*, CLzhCodec*, int width, int height) : m_iWidth(width), m_iHeight(height) {}
-    void BeginFrame() {}
-    int LoadPictures(const char*, int) { return 0; }
-    void UnloadPictures(int) {}
-    void DrawPicture(int, int, int, int = 0) {}
-    void SetBrightness(int percent) { m_iBrightness = percent; }
-    void ComposeFrame(void* pixels, int pitch, int bytesPerPixel) { Clear(pixels, pitch, bytesPerPixel); }
-    void ComposeFrameShifted(void* pixels, int pitch, int bytesPerPixel, int) { Clear(pixels, pitch, bytesPerPixel); }
-    void LoadFonts() {}
-
-    int m_iBrightness = 100;
-
-private:
-    void Clear(void* pixels, int pitch, int bytesPerPixel)
-    {
-        for (int y = 0; y < m_iHeight; ++y)
-            std::memset(static_cast<std::uint8_t*>(pixels) + static_cast<std::size_t>(y) * pitch, 0,
-                        static_cast<std::size_t>(m_iWidth) * bytesPerPixel);
-    }
-    int m_iWidth;
-    int m_iHeight;
-};
 
 class CCursor {
 public:

@@ -102,7 +102,7 @@ void LoadRegionPictures(CGameApp& app, int language)
     if (language < 0 || language > 3) return;
     const RegionPictures& sheet = kRegionPictures[language];
     for (int i = 0; i < 7; ++i)
-        if (sheet.files[i]) app.m_pGraphics->LoadPictures(sheet.files[i], kRegionPictureIds[i]);
+        if (sheet.files[i]) app.m_pGraphics->LoadPictureFile(kRegionPictureIds[i], sheet.files[i]);
 }
 
 void DeleteApplication()
@@ -209,6 +209,12 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
     if (!g_pApp->m_pDisplay->m_bCreated) {
         DeleteApplication();
         platform::ShowMessageBox("Can not init Direct Draw.", "Direct X Error", MessageBoxIcon::Error);
+        g_hMutex.reset();
+        return 0;
+    }
+    if (!g_pApp->m_pGraphics->HasRotationTables()) {
+        DeleteApplication();
+        platform::ShowMessageBox("File is not correct. Please run again.", "");
         g_hMutex.reset();
         return 0;
     }

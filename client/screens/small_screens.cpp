@@ -1,6 +1,7 @@
 #include "client/screens/small_screens.h"
 
 #include "client/framework/game_app.h"
+#include "client/framework/display.h"
 #include "client/framework/sound_system.h"
 #include "platform/window.h"
 
@@ -25,7 +26,7 @@ bool IsKeyOrClick(std::uint32_t message)
 void LeaveSimpleScreen(bool infoPictures)
 {
     CGameApp& app = *g_pApp;
-    app.m_pGraphics->BeginFrame();
+    app.m_pGraphics->BeginFrame(0);
     if (infoPictures) app.m_pGraphics->UnloadPictures(kInfoPictures);
     app.m_pGraphics->UnloadPictures(kScreenPictures);
     app.m_pTextFields->Clear();
@@ -39,7 +40,7 @@ void SetBrightness(int percent) { g_pApp->m_pGraphics->SetBrightness(percent); }
 
 void GLogoMode::SetGameMode()
 {
-    g_pApp->m_pGraphics->LoadPictures("logo.i16", kScreenPictures);
+    g_pApp->m_pGraphics->LoadPictureFile(kScreenPictures, "logo.i16");
     g_pApp->m_pSound->LoadEffect(kLogoSound, "logo.wav");
     g_pApp->m_pSound->PlayEffect(kLogoSound, 0);
     m_iLogoState = 0;
@@ -99,8 +100,8 @@ void GLogoMode::Update()
 
 void GLogoMode::Draw()
 {
-    g_pApp->m_pGraphics->BeginFrame();
-    if (m_iLogoState >= 1 && m_iLogoState <= 3) g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0);
+    g_pApp->m_pGraphics->BeginFrame(0);
+    if (m_iLogoState >= 1 && m_iLogoState <= 3) g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0, 0, 0, nullptr);
 }
 
 void GLogoMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
@@ -114,7 +115,9 @@ void GLogoMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platfor
 void GNoticeMode::SetGameMode()
 {
     m_iAnimTicks = 0;
-    g_pApp->m_pGraphics->LoadPictures("notice.i16", kScreenPictures);
+    g_pApp->m_pGraphics->LoadPictureFile(kScreenPictures, "notice.i16");
+    if (g_pApp->m_pGraphics->LoadColorTable("notice.pal"))
+        g_pApp->m_pDisplay->SetPalette(reinterpret_cast<const std::uint8_t*>(g_pApp->m_pGraphics->m_aPalette.data()));
 }
 
 void GNoticeMode::EndGameMode() { LeaveSimpleScreen(false); }
@@ -126,8 +129,8 @@ void GNoticeMode::Update()
 
 void GNoticeMode::Draw()
 {
-    g_pApp->m_pGraphics->BeginFrame();
-    g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0);
+    g_pApp->m_pGraphics->BeginFrame(0);
+    g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0, 0, 0, nullptr);
 }
 
 void GNoticeMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
@@ -161,7 +164,7 @@ void GMovieMode::SetGameMode()
 void GMovieMode::EndGameMode()
 {
     StopMovie();
-    g_pApp->m_pGraphics->BeginFrame();
+    g_pApp->m_pGraphics->BeginFrame(0);
 }
 
 void GMovieMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
@@ -173,7 +176,7 @@ void GMovieMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platfo
 
 void GExitMode::SetGameMode()
 {
-    g_pApp->m_pGraphics->LoadPictures("zucomix.i16", kScreenPictures);
+    g_pApp->m_pGraphics->LoadPictureFile(kScreenPictures, "zucomix.i16");
     m_iAnimTicks = 0;
 }
 
@@ -186,8 +189,8 @@ void GExitMode::Update()
 
 void GExitMode::Draw()
 {
-    g_pApp->m_pGraphics->BeginFrame();
-    if (g_pApp->m_bActive) g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0);
+    g_pApp->m_pGraphics->BeginFrame(0);
+    if (g_pApp->m_bActive) g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0, 0, 0, nullptr);
 }
 
 void GExitMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
@@ -198,8 +201,8 @@ void GExitMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platfor
 void GErrorMode::SetGameMode()
 {
     CGameApp& app = *g_pApp;
-    app.m_iInfoFrames = 4 * app.m_pGraphics->LoadPictures("cinfo01.i16", kInfoPictures);
-    app.m_pGraphics->LoadPictures("Error.i16", kScreenPictures);
+    app.m_iInfoFrames = 4 * app.m_pGraphics->LoadPictureFile(kInfoPictures, "cinfo01.i16");
+    app.m_pGraphics->LoadPictureFile(kScreenPictures, "Error.i16");
     app.m_pButtons->Create(kCloseButton);
     app.m_pDialogs->ShowPicture(kErrorTextPictures + app.m_iErrorCode, platform::kFrameWidth / 2,
                                 platform::kFrameHeight / 2, kDialogSeconds);
@@ -222,8 +225,8 @@ void GErrorMode::Update()
 void GErrorMode::Draw()
 {
     if (!g_pApp->m_bActive) return;
-    g_pApp->m_pGraphics->BeginFrame();
-    g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0);
+    g_pApp->m_pGraphics->BeginFrame(0);
+    g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0, 0, 0, nullptr);
 }
 
 void GErrorMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM)

@@ -47,7 +47,7 @@ TEST_P(SmallScreensTest, LogoRunsItsStatesThenAsksForTheServerSelection)
     EXPECT_EQ(App().m_iPendingMode, kModeServer);
     // 11 + 25 + 31 + 25 + 25 + 21 + 25 ticks to state 10, and one more to ask.
     EXPECT_EQ(ticks, 164);
-    EXPECT_EQ(App().m_pGraphics->m_iBrightness, 100);
+    EXPECT_EQ(App().m_pGraphics->OutputState() % 2, 0) << "full brightness: the plain conversion";
 }
 
 TEST_P(SmallScreensTest, KeyDuringTheLogoFadeJumpsAhead)
@@ -56,8 +56,9 @@ TEST_P(SmallScreensTest, KeyDuringTheLogoFadeJumpsAhead)
     Updates(15);   // inside the first fade
     auto& logo = Screen<GLogoMode>(kModeLogo);
     ASSERT_EQ(logo.m_iLogoState, 1);
+    ASSERT_EQ(App().m_pGraphics->OutputState() % 2, 1) << "a brightness table while fading";
     App().OnWindowMessage(platform::WM_KEYDOWN, 'A', 0);
-    EXPECT_EQ(App().m_pGraphics->m_iBrightness, 100);
+    EXPECT_EQ(App().m_pGraphics->OutputState() % 2, 0) << "full brightness at once";
     EXPECT_EQ(App().m_iPendingMode, 0);
     Updates(1);
     EXPECT_EQ(App().m_iPendingMode, kModeServer);

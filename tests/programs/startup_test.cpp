@@ -229,7 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MissingFile{"zul.dat", "Broken File Error. Please install again.",
                                 "Broken File Error. Please install again."},
                     MissingFile{"ip.dat", "Can not find IP.", "Can not connect."},
-                    MissingFile{"ip_china.dat", "Can not find IP.", "Can not connect."}),
+                    MissingFile{"ip_china.dat", "Can not find IP.", "Can not connect."},
+                    MissingFile{"tfdata.dat", "File is not correct. Please run again.",
+                                "File is not correct. Please run again."}),
     [](const auto& info) {
         std::string name = info.param.file;
         for (char& c : name)

@@ -1,6 +1,5 @@
 #include "tools/mkdata/lib/startup_data.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "client/variant/build_profile.h"
@@ -8,6 +7,7 @@
 #include "tools/mkdata/lib/fourword_file.h"
 #include "tools/mkdata/lib/game_data_files.h"
 #include "tools/mkdata/lib/ime_demo.h"
+#include "tools/mkdata/lib/render_files.h"
 #include "tools/mkdata/lib/startup_files.h"
 #include "tools/mkdata/lib/word_filter_dictionary.h"
 
@@ -16,27 +16,11 @@ namespace datagen {
 namespace {
 
 constexpr std::uint8_t kWordFilterKey = 0x5D;
-constexpr int kRotationSteps = 360;
-constexpr double kPi = 3.14159265358979323846;
 // The updater stand-in: a program that ends at once.
 constexpr const char* kUpdaterScript = "#!/bin/sh\nexit 0\n";
 constexpr const char* kLocalAddress = "127.0.0.1";
 
 }  // namespace
-
-Bytes BuildRotationTables()
-{
-    Bytes out;
-    for (int table = 0; table < 2; ++table)
-        for (int n = 0; n < kRotationSteps; ++n) {
-            const double angle = n * kPi / 180.0;
-            const float value = static_cast<float>(table == 0 ? std::sin(angle) : std::cos(angle));
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            PutU32(out, bits);
-        }
-    return out;
-}
 
 bool WriteClientStartupFiles(const std::filesystem::path& dir, bool ime, std::string* error)
 {

@@ -17,9 +17,6 @@ struct StartupDataOptions {
     bool ime = true;                   // write the input-method packages (needs GNU Unifont)
 };
 
-// tfdata.dat: the sines, then the cosines of the 360 rotation steps (floats, little-endian).
-Bytes BuildRotationTables();
-
 // What the programs need at start beyond the game data and broker files: word filter, updater,
 // rotation tables, map files, input-method packages.
 bool WriteClientStartupFiles(const std::filesystem::path& dir, bool ime, std::string* error);
