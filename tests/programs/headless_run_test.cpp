@@ -1,6 +1,8 @@
 // The programs run headless with a script: snapshots, script errors, closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/png_file.h"
 #include "platform/tcp_socket.h"
 #include "tests/support/test_support.h"
@@ -61,7 +63,8 @@ TEST_P(HeadlessRunTest, SnapshotIsAFrameOf640By480)
     ASSERT_TRUE(platform::ReadPng(shot.string(), image, &error)) << error;
     EXPECT_EQ(image.width, 640);
     EXPECT_EQ(image.height, 480);
-    for (const std::uint8_t byte : image.rgb) ASSERT_EQ(byte, 0) << "a cleared frame";
+    // No broker: the error screen, whose background picture shows.
+    EXPECT_NE(std::count(image.rgb.begin(), image.rgb.end(), 0), static_cast<std::ptrdiff_t>(image.rgb.size()));
 }
 
 TEST_P(HeadlessRunTest, ScriptErrorsNameTheLineAndFail)

@@ -2,8 +2,10 @@
 // as the broker: the first screen, and the error codes of a failed start and a lost connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "platform/png_file.h"
 #include "platform/tcp_socket.h"
 #include "tests/support/test_support.h"
 
@@ -164,6 +166,25 @@ TEST_F(StartupFolderTest, TestFileIsDeletedInTheDataFolderOnly)
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "test.txt"));
     EXPECT_TRUE(std::filesystem::exists(cwd / "test.txt"));
+}
+
+TEST_F(StartupFolderTest, LogoFadesItsPictureIn)
+{
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2"), 0);
+    const auto dark = dir / "dark.png";
+    const auto shown = dir / "shown.png";
+    // The logo waits ten steps in the dark, fades in over 25 and stays for 30.
+    const auto result = Run("quorvane2", "wait-screen 12 1000\nsnapshot " + dark.string() + "\nwait 45\nsnapshot " +
+                                             shown.string() + "\nquit\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const auto lit = [](const std::filesystem::path& file) {
+        platform::RgbImage image;
+        std::string error;
+        EXPECT_TRUE(platform::ReadPng(file.string(), image, &error)) << error;
+        return std::count(image.rgb.begin(), image.rgb.end(), 0) != static_cast<std::ptrdiff_t>(image.rgb.size());
+    };
+    EXPECT_FALSE(lit(dark));
+    EXPECT_TRUE(lit(shown));
 }
 
 TEST_F(StartupFolderTest, SecondProgramReconnectsToABrokerWhenTheServerCloses)

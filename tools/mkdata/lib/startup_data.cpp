@@ -7,6 +7,7 @@
 #include "tools/mkdata/lib/fourword_file.h"
 #include "tools/mkdata/lib/game_data_files.h"
 #include "tools/mkdata/lib/ime_demo.h"
+#include "tools/mkdata/lib/picture_file.h"
 #include "tools/mkdata/lib/render_files.h"
 #include "tools/mkdata/lib/startup_files.h"
 #include "tools/mkdata/lib/word_filter_dictionary.h"
@@ -19,6 +20,52 @@ constexpr std::uint8_t kWordFilterKey = 0x5D;
 // The updater stand-in: a program that ends at once.
 constexpr const char* kUpdaterScript = "#!/bin/sh\nexit 0\n";
 constexpr const char* kLocalAddress = "127.0.0.1";
+
+struct PlaceholderPicture {
+    const char* file;
+    int width, height;
+    std::uint8_t r, g, b;
+    std::vector<const char*> labels;   // one frame each
+};
+
+// The pictures start-up and the first screens load: cursor, ranks, icons, tanks, the region's sheets
+// (the error sheet holds the text of each error code at its index), logo, error screen and the
+// information strip.
+const std::vector<PlaceholderPicture>& StartupPictures()
+{
+    static const std::vector<PlaceholderPicture> pictures = {
+        {"mouse!.i16", 16, 16, 255, 255, 255, {"", ""}},
+        {"newrank.i16", 16, 16, 200, 160, 40, {"R"}},
+        {"ci.i16", 16, 16, 80, 160, 220, {"C"}},
+        {"tank.i16", 32, 24, 60, 140, 60, {"T"}},
+        {"cerror.i16", 300, 100, 90, 90, 110,
+         {"ERROR", "NO BROKER", "NO RECEIVE THREAD", "ERROR 3", "ENTRY REFUSED", "REFUSED", "LOGIN REFUSED",
+          "CONNECTION LOST", "DATA FILES MISSING", "LOGIN FAILED"}},
+        {"clogin.i16", 200, 60, 60, 90, 140, {"LOGIN"}},
+        {"clobby.i16", 200, 60, 60, 90, 140, {"LOBBY"}},
+        {"cwait.i16", 200, 60, 60, 90, 140, {"WAITING ROOM"}},
+        {"cshop.i16", 200, 60, 60, 90, 140, {"SHOP"}},
+        {"logo.i16", 640, 480, 20, 40, 90, {"LOGO"}},
+        {"Error.i16", 640, 480, 40, 20, 20, {"", "EXIT"}},
+        {"cinfo01.i16", 300, 20, 30, 30, 60, {"INFO", "INFO.", "INFO.."}},
+    };
+    return pictures;
+}
+
+bool WriteStartupPictures(const std::filesystem::path& dir, std::string* error)
+{
+    for (const PlaceholderPicture& picture : StartupPictures()) {
+        std::vector<PictureFrame> frames;
+        for (const char* label : picture.labels) {
+            PictureFrame frame;
+            frame.image = PlaceholderImage(picture.width, picture.height,
+                                           MakeColor565(picture.r, picture.g, picture.b), label);
+            frames.push_back(std::move(frame));
+        }
+        if (!WriteDataFile(dir / picture.file, BuildPictureFile(frames), error)) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -34,6 +81,7 @@ bool WriteClientStartupFiles(const std::filesystem::path& dir, bool ime, std::st
     std::error_code fsError;
     std::filesystem::permissions(dir / "zul.dat", std::filesystem::perms::owner_all, fsError);
     if (!WriteDataFile(dir / "tfdata.dat", BuildRotationTables(), error)) return false;
+    if (!WriteStartupPictures(dir, error)) return false;
 
     // The second program refuses to start unless its map files have their exact sizes.
     for (std::size_t i = 0; i < kHalcyraProfile.requiredMapFileCount; ++i) {
