@@ -148,6 +148,7 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
     Wenlex_Set_Color(kImeColours[0], kImeColours[1], kImeColours[2], kImeColours[3], kImeColours[4]);
     Wenlex_Set_Len_Text(kImeTextLength);
     Wenlex_Set_On_Off(0);
+    m_pGraphics->SetGlyphSource(&m_GlyphSource);
 
     const auto& parts = platform::CurrentSettings().versionParts;
     m_iVerPartA = parts[0];

@@ -14,6 +14,7 @@
 #include "client/framework/graphics_manager.h"
 #include "client/framework/pending_parts.h"
 #include "client/framework/server_data.h"
+#include "client/framework/wenlex_glyph_source.h"
 #include "platform/window_messages.h"
 
 namespace platform {
@@ -103,6 +104,7 @@ public:
     CEditHost* m_pEdit = nullptr;
     CCursor* m_pCursor = nullptr;
     CGraphicsManager* m_pGraphics = nullptr;
+    CWenlexGlyphSource m_GlyphSource;   // text glyphs from the input-method library
     CLzhCodec* m_pCodec = nullptr;
     CLzhCodec* m_pCodec2 = nullptr;
     CKeyState* m_pKeys = nullptr;
