@@ -1,4 +1,5 @@
 // The application object: fixed steps, fades, screen switching, error codes, music and the relogin.
+#include "platform/display_backend.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -218,5 +219,67 @@ TEST(PagePathTest, ScreensWithoutAPageHaveNone)
     EXPECT_STREQ(PagePath(kModePlay), "");
     EXPECT_STREQ(PagePath(kModeLogo), "");
 }
+
+}  // namespace
+
+namespace {
+
+using SwitchDrawTest = AppTest;
+
+TEST_P(SwitchDrawTest, InactiveWindowGetsNoBlankFrameAtASwitch)
+{
+    const platform::DisplayBackend* display = m_window->Display();
+    ASSERT_NE(display, nullptr);
+    int presented = display->PresentCount();
+    App().SwitchMode(kModeLobby);
+    EXPECT_EQ(display->PresentCount(), presented + 1) << "the blank frame of the switch";
+    App().OnWindowMessage(platform::WM_ACTIVATEAPP, 0, 0);
+    presented = display->PresentCount();
+    App().SwitchMode(kModeWait);
+    EXPECT_EQ(display->PresentCount(), presented);
+    TickAfter(CGameApp::kStepMs);
+    EXPECT_EQ(display->PresentCount(), presented) << "nothing is drawn while inactive";
+}
+
+TEST_P(SwitchDrawTest, EscapeClosesAnOpenDialogAndStopsThere)
+{
+    Enter(kModeLobby);
+    App().m_pDialogs->ShowPicture(301, 320, 240, 10);
+    App().OnWindowMessage(platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
+    App().OnWindowMessage(platform::WM_KEYUP, platform::VK_ESCAPE, 0);
+    EXPECT_EQ(App().m_pDialogs->IsOpen(), 0);
+    EXPECT_TRUE(ModeOf(kModeLobby).messages.empty());
+    App().OnWindowMessage(platform::WM_KEYUP, platform::VK_ESCAPE, 0);
+    EXPECT_EQ(ModeOf(kModeLobby).messages.size(), 1u) << "without a dialog Esc reaches the screen";
+}
+
+TEST_P(SwitchDrawTest, ReloginIsTriedOncePerRunAndNeedsARowInTheSecondProgram)
+{
+    Enter(kModeLobby);
+    CServerData& data = *App().m_pServerData;
+    const int ip[4] = {127, 0, 0, 9};
+    std::copy(ip, ip + 4, data.m_aiGameServerIp);
+    data.m_aiServerCount[0] = 0;   // no row names the reply's server
+    g_iZone = 0;
+    g_bReloginOnce = 1;
+    ASSERT_TRUE(App().CheckServerChanged());
+    TickAfter(CGameApp::kStepMs);
+    if (GetParam()->reloginDefaultPort == 0) {
+        // Without a row there is no port: nothing happens and phase 1 stays.
+        EXPECT_EQ(g_bReloginOnce, 1);
+        EXPECT_EQ(App().m_iReloginPhase, 1);
+        return;
+    }
+    EXPECT_EQ(g_bReloginOnce, 0) << "the default port was tried";
+    const int retries = App().m_iReloginRetries;
+    // A later request finds the once flag clear: phase 1 stays without effect.
+    App().m_iReloginState = 0;
+    App().m_iReloginPhase = 1;
+    TickAfter(CGameApp::kStepMs);
+    EXPECT_EQ(App().m_iReloginRetries, retries);
+    EXPECT_EQ(App().m_iReloginPhase, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, SwitchDrawTest, testing::ValuesIn(kBothProfiles));
 
 }  // namespace
