@@ -39,6 +39,9 @@ struct BuildProfile {
     bool keepFirstErrorCode;
     // Relogin: port used when no server-list row matches the reply's address (0: no relogin then).
     int reloginDefaultPort;
+    // Banners: the left strip's addresses and the right strip's fallback come from the settings (first
+    // program); the second program has none, so those clicks open no page.
+    bool bannerAddresses;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -58,6 +61,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .reconnectOnServerClose = false,
     .keepFirstErrorCode = true,
     .reloginDefaultPort = 41820,
+    .bannerAddresses = true,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -77,6 +81,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .reconnectOnServerClose = true,
     .keepFirstErrorCode = false,
     .reloginDefaultPort = 0,
+    .bannerAddresses = false,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).
