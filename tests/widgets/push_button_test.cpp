@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/widgets/ui_harness.h"
+
+namespace {
+
+using widgettest::Event;
+using widgettest::UiHarness;
+
+constexpr int kPicture = 1000;   // button pictures 1000-1003
+constexpr int kButton = 4;
+constexpr int kX = 100, kY = 100;
+constexpr int kHoverSound = 0, kClickSound = 1;
+
+struct ButtonFixture : testing::Test {
+    ButtonFixture()
+    {
+        for (int i = 0; i < 4; ++i) ui.AddPicture(kPicture + i, 40, 20);
+        ui.buttons.AddButton(kButton, kX, kY, kPicture, kHoverSound, kClickSound, nullptr);
+        ui.Frame();
+    }
+    UiHarness ui;
+};
+
+// One step of a scripted mouse session: what the pointer does, then what the button shows.
+enum class Act { Move, Down, Up };
+struct Step {
+    Act act;
+    int x, y;
+    int state;            // button state after the step
+    bool clicked;         // the step posted (1, 4, 0)
+};
+struct Script {
+    const char* name;
+    bool toggle, latched;
+    std::vector<Step> steps;
+};
+
+constexpr int kOn = kX + 5, kOff = 300;
+
+const Script kScripts[] = {
+    {"press, move off, release elsewhere", false, false,
+     {{Act::Move, kOn, kY + 5, 2, false}, {Act::Down, kOn, kY + 5, 1, false}, {Act::Move, kOff, kOff, 0, false},
+      {Act::Up, kOff, kOff, 0, false}, {Act::Move, kOn, kY + 5, 2, false}}},
+    {"press, move off and back, release", false, false,
+     {{Act::Move, kOn, kY + 5, 2, false}, {Act::Down, kOn, kY + 5, 1, false}, {Act::Move, kOff, kOff, 0, false},
+      {Act::Move, kOn, kY + 5, 1, false}, {Act::Up, kOn, kY + 5, 2, true}, {Act::Move, kOff, kOff, 0, false}}},
+    {"latched toggle is clicked open", true, true,
+     {{Act::Move, kOn, kY + 5, 2, false}, {Act::Down, kOn, kY + 5, 1, false}, {Act::Up, kOn, kY + 5, 2, true},
+      {Act::Move, kOff, kOff, 0, false}}},
+    {"toggle latches on a click", true, false,
+     {{Act::Move, kOn, kY + 5, 2, false}, {Act::Down, kOn, kY + 5, 1, false}, {Act::Up, kOn, kY + 5, 2, true},
+      {Act::Move, kOff, kOff, 4, false}}},
+    {"release on the button without a press", false, false,
+     {{Act::Move, kOn, kY + 5, 2, false}, {Act::Up, kOn, kY + 5, 2, false}}},
+};
+
+void PrintTo(const Script& s, std::ostream* os) { *os << s.name; }
+
+class ButtonScript : public ButtonFixture, public testing::WithParamInterface<Script> {};
+
+TEST_P(ButtonScript, StatesAndClicks)
+{
+    const Script& s = GetParam();
+    if (s.toggle) {
+        ui.buttons.SetToggle(kButton, 1, 0);
+        if (s.latched) ui.buttons.SetState(kButton, CPushButton::kLatched);
+        ui.Frame();
+    }
+    int n = 0;
+    for (const Step& step : s.steps) {
+        SCOPED_TRACE("step " + std::to_string(n++));
+        switch (step.act) {
+        case Act::Move: ui.Move(step.x, step.y); break;
+        case Act::Down: ui.Down(step.x, step.y); break;
+        case Act::Up: ui.Up(step.x, step.y); break;
+        }
+        ui.Frame();
+        EXPECT_EQ(ui.buttons.GetState(kButton), step.state);
+        const auto events = ui.TakeEvents();
+        if (step.clicked)
+            EXPECT_EQ(events, (std::vector<Event>{{1, kButton, 0}}));
+        else
+            EXPECT_TRUE(events.empty());
+        EXPECT_TRUE(ui.DrewPicture(kPicture + (step.state == 4 ? 1 : step.state)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ButtonScript, testing::ValuesIn(kScripts),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+TEST_F(ButtonFixture, LatchedToggleShowsThePressedPicture)
+{
+    ui.buttons.SetToggle(kButton, 1, 0);
+    ui.buttons.SetState(kButton, CPushButton::kLatched);
+    ui.Frame();
+    EXPECT_TRUE(ui.DrewPicture(kPicture + 1));
+    EXPECT_FALSE(ui.DrewPicture(kPicture + 4));
+}
+
+TEST_F(ButtonFixture, SoundsPlayOnHoverAndClick)
+{
+    ui.Move(kOn, kY + 5);
+    ui.Frame();
+    ui.Down(kOn, kY + 5);
+    ui.Up(kOn, kY + 5);
+    EXPECT_EQ(ui.sound.m_Played, (std::vector<std::pair<int, int>>{{kHoverSound, 0}, {kClickSound, 0}}));
+}
+
+TEST_F(ButtonFixture, DisabledAndLatchedPlainButtonsIgnoreThePointer)
+{
+    for (const int state : {CPushButton::kDisabled, CPushButton::kLatched}) {
+        ui.buttons.SetState(kButton, state);
+        ui.Frame();
+        ui.Move(kOn, kY + 5);
+        ui.Down(kOn, kY + 5);
+        ui.Up(kOn, kY + 5);
+        ui.Move(kOff, kOff);
+        EXPECT_EQ(ui.buttons.GetState(kButton), state);
+        EXPECT_TRUE(ui.TakeEvents().empty());
+        EXPECT_EQ(ui.buttons.IsPressing(), 0);
+    }
+}
+
+TEST_F(ButtonFixture, EnableForCountsDrawsInBothPasses)
+{
+    ui.buttons.EnableFor(kButton, 0, 40);
+    for (int frame = 1; frame <= 20; ++frame) {
+        ui.Frame();
+        ASSERT_TRUE(ui.DrewPicture(kPicture + 3)) << "frame " << frame;
+        ASSERT_EQ(ui.buttons.IsEnabled(kButton), 0);
+    }
+    ui.Frame();
+    EXPECT_TRUE(ui.DrewPicture(kPicture));
+    EXPECT_EQ(ui.buttons.GetState(kButton), 0);
+    EXPECT_EQ(ui.buttons.FindButton(kButton)->m_nEnableTicks, -1);
+}
+
+TEST_F(ButtonFixture, EnableStopsTheCountdown)
+{
+    ui.buttons.EnableFor(kButton, 0, 4);
+    ui.buttons.Enable(kButton, 0);
+    for (int frame = 0; frame < 5; ++frame) ui.Frame();
+    EXPECT_EQ(ui.buttons.GetState(kButton), CPushButton::kDisabled);
+}
+
+struct TipRow {
+    int x;
+    const char* tip;
+    int boxLeft;
+    int boxWidth;
+};
+const TipRow kTipRows[] = {
+    {600, "123456789", 580, 60},   // would end past x 639: moved in from the right edge
+    {579, "123456789", 579, 60},   // ends at 638: stays
+    {100, "ab", 100, 18},
+};
+
+void PrintTo(const TipRow& r, std::ostream* os) { *os << "x " << r.x; }
+
+class TooltipPlacement : public testing::TestWithParam<TipRow> {};
+
+TEST_P(TooltipPlacement, BoxAndTextAboveTheButton)
+{
+    const TipRow& row = GetParam();
+    UiHarness ui;
+    ui.AddPicture(kPicture, 30, 20);
+    ui.buttons.AddButton(7, row.x, 200, kPicture, -1, -1, row.tip);
+    ui.Frame();
+    ui.Move(row.x + 2, 205);
+    for (int draw = 1; draw <= 10; ++draw) {
+        ui.Frame();
+        ASSERT_TRUE(ui.Calls("box").empty()) << "draw " << draw;
+    }
+    ui.Frame();
+    const auto boxes = ui.Calls("box");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].x, row.boxLeft + 1);
+    EXPECT_EQ(boxes[0].w, row.boxWidth - 2);
+    EXPECT_EQ(boxes[0].y, 200 - 17);
+    EXPECT_EQ(boxes[0].colour, MakeColor565(255, 250, 240));
+    const auto lines = ui.Calls("hline");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].x, row.boxLeft + 2);
+    EXPECT_EQ(lines[0].y, 200 - 18);
+    EXPECT_EQ(lines[1].y, 200 - 1);
+    EXPECT_EQ(lines[0].w, row.boxWidth - 4);
+    const auto sides = ui.Calls("vline");
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_EQ(sides[0].y, 200 - 16);
+    EXPECT_EQ(sides[0].h, 14);
+    EXPECT_EQ(sides[1].x, row.boxLeft + row.boxWidth - 1);
+    const auto texts = ui.Calls("text");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, row.tip);
+    EXPECT_EQ(texts[0].x, row.boxLeft + 3);
+    EXPECT_EQ(texts[0].y, 200 - 15);
+
+    ui.Move(400, 400);
+    ui.Frame();
+    EXPECT_TRUE(ui.Calls("box").empty());
+    EXPECT_EQ(ui.buttons.FindButton(7)->m_nTipTicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TooltipPlacement, testing::ValuesIn(kTipRows));
+
+TEST(PushButton, LongTooltipIsCutOnAWholeCharacter)
+{
+    std::string tip(126, 'a');
+    tip += "\xB0\xA1";   // a two-byte character across the 127-byte bound
+    CPushButton b(1, 0, 0, 0, -1, -1, tip.c_str());
+    EXPECT_EQ(std::string(b.m_szTip), std::string(126, 'a'));
+    EXPECT_EQ(b.m_iTipWidth, 6 * 126 + 6);
+    EXPECT_EQ(b.m_iTipHeight, 18);
+}
+
+TEST_F(ButtonFixture, MissingIdsAndDuplicates)
+{
+    EXPECT_EQ(ui.buttons.GetState(99), 3);
+    EXPECT_EQ(ui.buttons.IsEnabled(99), 0);
+    ui.buttons.Enable(99, 1);
+    ui.buttons.AddButton(kButton, 0, 0, 5000, -1, -1, nullptr);
+    EXPECT_EQ(ui.buttons.FindButton(kButton)->m_nPicture, kPicture);
+}
+
+TEST_F(ButtonFixture, RemovingTheHeldButtonForgetsIt)
+{
+    ui.Move(kOn, kY + 5);
+    ui.Down(kOn, kY + 5);
+    ui.buttons.RemoveButton(kButton);
+    EXPECT_EQ(ui.buttons.IsPressing(), 0);
+    ui.Frame();
+    ui.Up(kOn, kY + 5);
+    ui.Move(kOff, kOff);
+    ui.buttons.AddButton(kButton, kX, kY, kPicture, -1, -1, nullptr);
+    ui.Frame();
+    ui.Move(kOn, kY + 5);
+    ui.Down(kOn, kY + 5);
+    ui.buttons.ClearItems();
+    EXPECT_EQ(ui.buttons.m_pHovered, nullptr);
+    EXPECT_EQ(ui.buttons.m_pPressed, nullptr);
+    EXPECT_TRUE(ui.TakeEvents().empty());
+}
+
+TEST_F(ButtonFixture, ClicksAreIgnoredUnderADialog)
+{
+    ui.AddPicture(2000, 200, 100);
+    ui.dialogs.NewDialog(320, 240, 2000, 3, nullptr, "x");
+    ui.Frame();
+    ui.Click(kOn, kY + 5);
+    ui.Frame();
+    EXPECT_TRUE(ui.TakeEvents().empty());
+    EXPECT_EQ(ui.buttons.GetState(kButton), 2);   // hover still shows
+    ui.Key(platform::VK_ESCAPE);
+    ui.Click(kOn, kY + 5);
+    EXPECT_EQ(ui.TakeEvents(), (std::vector<Event>{{1, kButton, 0}}));
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/widgets/ui_harness.h"
+
+namespace {
+
+using platform::VK_ESCAPE;
+using platform::VK_RETURN;
+using platform::VK_TAB;
+using widgettest::Event;
+using widgettest::UiHarness;
+
+constexpr int kFieldPicture = 4000;
+constexpr int kCaretPicture = 4001;
+constexpr int kDone = 0x1000001;
+constexpr int kEscape = 0x1000002;
+
+std::string FieldText(const UiHarness& ui, int id)
+{
+    char buffer[1024];
+    ui.fields.GetText(id, buffer, sizeof buffer);
+    return buffer;
+}
+
+struct TwoFields : testing::Test {
+    TwoFields()
+    {
+        ui.AddPicture(kFieldPicture, 120, 16);
+        ui.AddPicture(kCaretPicture, 2, 16);
+        ui.fields.AddField(1, 100, 100, kFieldPicture, kCaretPicture, 12, 0);
+        ui.fields.AddField(2, 100, 140, kFieldPicture, kCaretPicture, 12, 1);
+        ui.Frame();
+    }
+    // The text drawn for the field at line y.
+    DrawCall TextAt(int y) const
+    {
+        for (const DrawCall& c : ui.Calls("text"))
+            if (c.y == y) return c;
+        return {};
+    }
+    int FocusId() const { return ui.fields.m_pFocus ? ui.fields.m_pFocus->m_nSub : -1; }
+    UiHarness ui;
+};
+
+// Keys pressed in turn, from a focused field, and where the focus is after each.
+struct KeyRow {
+    const char* name;
+    int startField;
+    std::vector<std::pair<int, bool>> keys;   // key, Shift held
+    int focusAfter;                           // -1: none
+    std::vector<Event> events;
+};
+const KeyRow kKeyRows[] = {
+    {"tab_in_2_wraps_to_1", 2, {{VK_TAB, false}}, 1, {}},
+    {"enter_in_1_moves_to_2", 1, {{VK_RETURN, false}}, 2, {}},
+    {"enter_in_2_is_done", 2, {{VK_RETURN, false}}, -1, {{kDone, 0, 0}}},
+    {"enter_enter_from_1", 1, {{VK_RETURN, false}, {VK_RETURN, false}}, -1, {{kDone, 0, 0}}},
+    {"shift_tab_in_1_goes_back_to_2", 1, {{VK_TAB, true}}, 2, {}},
+    {"escape", 1, {{VK_ESCAPE, false}}, -1, {{kEscape, 0, 0}}},
+    {"other_keys_do_nothing", 1, {{'A', false}, {platform::VK_UP, false}}, 1, {}},
+};
+
+void PrintTo(const KeyRow& r, std::ostream* os) { *os << r.name; }
+
+class FieldKeys : public TwoFields, public testing::WithParamInterface<KeyRow> {};
+
+TEST_P(FieldKeys, FocusAndEvents)
+{
+    const KeyRow& row = GetParam();
+    ui.fields.Focus(row.startField);
+    for (const auto& [key, shift] : row.keys) ui.Key(key, shift);
+    EXPECT_EQ(FocusId(), row.focusAfter);
+    EXPECT_EQ(ui.TakeEvents(), row.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FieldKeys, testing::ValuesIn(kKeyRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextField, SingleFieldTabIsDone)
+{
+    UiHarness ui;
+    ui.fields.AddField(5, 0, 0, kFieldPicture, kCaretPicture, 12, 0);
+    ui.fields.Focus(5);
+    EXPECT_EQ(ui.fields.FindField(5)->NextFieldId(), -1);
+    EXPECT_EQ(ui.fields.FindField(5)->IsLast(), 1);
+    ui.Key(VK_TAB);
+    EXPECT_EQ(ui.TakeEvents(), (std::vector<Event>{{kDone, 0, 0}}));
+    EXPECT_EQ(ui.fields.m_pFocus, nullptr);
+}
+
+TEST_F(TwoFields, TypedTextStaysWithItsFieldAcrossFocusChanges)
+{
+    ui.Click(110, 105);
+    EXPECT_EQ(FocusId(), 1);
+    ui.Type("user");
+    ui.Key(VK_TAB);
+    ui.Type("pw");
+    ui.Key(VK_RETURN);
+    EXPECT_EQ(FieldText(ui, 1), "user");
+    EXPECT_EQ(FieldText(ui, 2), "pw");
+    EXPECT_EQ(ui.edit.RawText(), "");   // emptied when the focus left
+    ui.Click(110, 145);
+    EXPECT_EQ(ui.edit.RawText(), "pw");
+    EXPECT_EQ(ui.edit.GetCaret(), 2);
+    EXPECT_EQ(ui.edit.m_nLimit, 12);
+}
+
+TEST_F(TwoFields, PasswordShowsOneStarPerByte)
+{
+    ui.fields.Focus(2);
+    ui.Type("a\xB0\xA1" "b");   // a two-byte character shows as two stars
+    ui.Frame();
+    EXPECT_EQ(TextAt(140).text, "****");
+    EXPECT_EQ(TextAt(140).colour, MakeColor565(255, 128, 0));
+    EXPECT_EQ(TextAt(140).x, 100);
+    ui.Key(VK_TAB);
+    ui.Frame();
+    EXPECT_EQ(TextAt(140).text, "****");
+    EXPECT_EQ(TextAt(140).colour, MakeColor565(255, 255, 255));
+    EXPECT_EQ(FieldText(ui, 2), "a\xB0\xA1" "b");
+}
+
+TEST_F(TwoFields, CaretFollowsTheEditLine)
+{
+    ui.fields.Focus(1);
+    ui.Type("abcd");
+    ui.edit.WindowProc(platform::WM_KEYDOWN, platform::VK_LEFT, 0);
+    ui.Frame();
+    bool caret = false;
+    for (const auto& p : ui.Calls("picture"))
+        if (p.id == kCaretPicture) caret = p.x == 100 + 6 * 3 && p.y == 100;
+    EXPECT_TRUE(caret);
+    EXPECT_EQ(ui.edit.X(), 100 + 6 * 3);
+    EXPECT_EQ(ui.edit.Y(), 100);
+}
+
+TEST(TextField, LimitOf300BecomesAnEmpty20)
+{
+    UiHarness ui;
+    ui.fields.AddField(1, 0, 0, kFieldPicture, kCaretPicture, 300, 0);
+    ui.fields.SetText(1, "preset text");
+    ui.fields.Focus(1);
+    CTextField* f = ui.fields.FindField(1);
+    EXPECT_EQ(f->m_nLimit, 20);
+    EXPECT_EQ(ui.edit.m_nLimit, 20);
+    EXPECT_EQ(ui.edit.RawText(), "");
+    ui.Type(std::string(30, 'x'));
+    ui.Key(VK_RETURN);
+    EXPECT_EQ(FieldText(ui, 1), std::string(20, 'x'));
+}
+
+TEST(TextField, FieldsKeepIdOrderAndRemovalForgetsFocus)
+{
+    UiHarness ui;
+    for (const int id : {9, 3, 5}) ui.fields.AddField(id, 0, 20 * id, kFieldPicture, kCaretPicture, 12, 0);
+    EXPECT_EQ(ui.fields.FindField(3)->NextFieldId(), 5);
+    EXPECT_EQ(ui.fields.FindField(9)->NextFieldId(), 3);
+    EXPECT_EQ(ui.fields.FindField(3)->PrevFieldId(), 9);
+    ui.fields.Focus(5);
+    ui.fields.RemoveField(5);
+    EXPECT_EQ(ui.fields.m_pFocus, nullptr);
+    ui.Key(VK_RETURN);
+    EXPECT_TRUE(ui.TakeEvents().empty());
+    ui.fields.Focus(3);
+    ui.fields.ClearItems();
+    EXPECT_EQ(ui.fields.m_pFocus, nullptr);
+    char small[4];
+    ui.fields.GetText(3, small, sizeof small);
+    EXPECT_EQ(small[0], '\0');
+}
+
+TEST(TextField, SetTextAndGetTextAreBounded)
+{
+    UiHarness ui;
+    ui.fields.AddField(1, 0, 0, kFieldPicture, kCaretPicture, 12, 0);
+    const std::string big(3000, 'q');
+    ui.fields.SetText(1, big.c_str());
+    EXPECT_EQ(FieldText(ui, 1).size(), 1023u);
+    ui.fields.SetText(1, "ab\xC4\xE3");
+    char dst[4];
+    ui.fields.GetText(1, dst, sizeof dst);
+    EXPECT_EQ(std::string(dst), "ab");
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// A headless screen for widget tests: the widget lists wired as the application wires them, frames drawn
+// in the application's order, and mouse and key input routed as its window handler routes it.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/framework/combo_box_list.h"
+#include "client/framework/cursor.h"
+#include "client/framework/edit_host.h"
+#include "client/framework/msg_dialog_list.h"
+#include "client/framework/push_button_list.h"
+#include "client/framework/text_field_list.h"
+#include "client/framework/ui_event_queue.h"
+#include "platform/window_messages.h"
+
+namespace widgettest {
+
+struct Event {
+    int kind, id, value;
+    bool operator==(const Event&) const = default;
+};
+
+class UiHarness {
+public:
+    UiHarness()
+        : buttons(&graphics, &events, &sound), dialogs(&graphics, &events), fields(&graphics, &events, &edit)
+    {
+        combos.Init(&graphics, &events);
+        edit.Create([this](std::uint32_t m, platform::WPARAM w, platform::LPARAM l) { mainWindow.push_back({m, w}); });
+    }
+
+    void AddPicture(int id, int width, int height) { graphics.AddPicture(id, width, height); }
+
+    // One drawn frame, in the order of the main loop.
+    void Frame()
+    {
+        graphics.BeginFrame(0);
+        fields.DrawAll(&graphics);
+        buttons.Draw(&graphics, 0);
+        buttons.Draw(&graphics, 1);
+        dialogs.DrawAll(&graphics);
+        combos.DrawAll(&graphics);
+        cursor.Draw(&graphics);
+    }
+
+    void Move(int x, int y)
+    {
+        cursor.SetPos(x, y);
+        buttons.OnMouseMove(x, y);
+        dialogs.Drag(x, y);
+        combos.OnMouseMove(x, y);
+    }
+    void Down(int x, int y)
+    {
+        if (!dialogs.IsOpen()) buttons.OnMouseDown(x, y);
+        fields.OnMouseDown(x, y);
+        combos.OnMouseDown(x, y);
+    }
+    void Up(int x, int y)
+    {
+        if (!dialogs.IsOpen()) buttons.OnMouseUp(x, y);
+        combos.OnMouseUp(x, y);
+    }
+    void Click(int x, int y)
+    {
+        Move(x, y);
+        Down(x, y);
+        Up(x, y);
+    }
+
+    // A key as the platform delivers it: down to the edit line (which passes it to the main window), and
+    // the main window's handling of it; then the character, when it has one.
+    void Key(int vk, bool shift = false)
+    {
+        edit.WindowProc(platform::WM_KEYDOWN, static_cast<platform::WPARAM>(vk), platform::MakeKeyLParam(0, false));
+        fields.OnKeyDown(vk, shift);
+        edit.WindowProc(platform::WM_KEYUP, static_cast<platform::WPARAM>(vk), platform::MakeKeyLParam(0, true));
+        if (vk == platform::VK_ESCAPE && dialogs.IsOpen()) dialogs.CloseTop();
+    }
+    void Type(const std::string& bytes)
+    {
+        for (const char c : bytes) {
+            edit.WindowProc(platform::WM_CHAR, static_cast<unsigned char>(c), 0);
+            fields.OnChar();
+        }
+    }
+
+    std::vector<Event> TakeEvents()
+    {
+        std::vector<Event> out;
+        while (CUiEvent* e = events.Peek()) {
+            out.push_back({e->m_nKind, e->m_nId, e->m_nValue});
+            events.Remove(e);
+        }
+        return out;
+    }
+
+    // Drawing calls of the last frame that match.
+    std::vector<DrawCall> Calls(const std::string& what) const
+    {
+        std::vector<DrawCall> out;
+        for (const DrawCall& c : graphics.m_Calls)
+            if (c.what == what) out.push_back(c);
+        return out;
+    }
+    bool DrewPicture(int id) const
+    {
+        for (const DrawCall& c : graphics.m_Calls)
+            if (c.what == "picture" && c.id == id) return true;
+        return false;
+    }
+
+    CGraphicsManager graphics;
+    CSoundSystem sound;
+    CUiEventQueue events;
+    CCursor cursor;
+    CEditHost edit;
+    CPushButtonList buttons;
+    CMsgDialogList dialogs;
+    CTextFieldList fields;
+    CComboBoxList combos;
+    std::vector<std::pair<std::uint32_t, platform::WPARAM>> mainWindow;   // messages the main window got
+};
+
+}  // namespace widgettest
