@@ -49,6 +49,7 @@ public:
 
     int m_nLimit = 0;
     int m_bInput = 1;   // 0: the line ignores typing (keys still reach the main window)
+    int m_iLanguage = 0;   // the client's text language, set by the application object
 
 private:
     void OnChar(unsigned char byte);
