@@ -23,15 +23,15 @@ void CBannerRotator::Draw(CGraphicsManager* graphics) const
     const CPictureFrame* current = graphics->FindPicture(kFirstPicture + m_nCurrent);
     if (!m_bSliding) {
         if (current)
-            graphics->DrawRawRows(kX, kY, current->m_pPlane, current->m_iWidth, current->m_iHeight, 0, nullptr);
+            graphics->DrawRawRows(kX, kY, current->m_pPlane.get(), current->m_iWidth, current->m_iHeight, 0, nullptr);
         return;
     }
     const int offset = kSlideOffsets[static_cast<std::size_t>(m_nSlideStep)];
     // The incoming banner is squeezed into the top lines, the outgoing one into the rest below it.
     if (const CPictureFrame* next = graphics->FindPicture(kFirstPicture + (m_nCurrent + 1) % kBanners))
-        graphics->DrawRawRowsScaled(kX, kY, next->m_pPlane, next->m_iWidth, next->m_iHeight, offset, 0, nullptr);
+        graphics->DrawRawRowsScaled(kX, kY, next->m_pPlane.get(), next->m_iWidth, next->m_iHeight, offset, 0, nullptr);
     if (current)
-        graphics->DrawRawRowsScaled(kX, kY + offset, current->m_pPlane, current->m_iWidth, current->m_iHeight,
+        graphics->DrawRawRowsScaled(kX, kY + offset, current->m_pPlane.get(), current->m_iWidth, current->m_iHeight,
                                     kHeight - offset, 0, nullptr);
 }
 

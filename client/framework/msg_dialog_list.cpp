@@ -1,66 +1,44 @@
 #include "client/framework/msg_dialog_list.h"
 
+#include <algorithm>
 #include <memory>
 
 CMsgDialog* CMsgDialogList::NewDialog(int x, int y, int picture, int countdown, const char* title, const char* text)
 {
-    auto owned = std::make_unique<CMsgDialog>(x, y, picture, countdown, title, text);
-    CMsgDialog* dialog = owned.get();
-    if (!Insert(std::move(owned))) return nullptr;
-    PushFront(dialog);
+    auto* dialog = static_cast<CMsgDialog*>(
+        Insert(std::make_unique<CMsgDialog>(x, y, picture, countdown, title, text)));
+    if (dialog) m_Order.insert(m_Order.begin(), dialog);
     return dialog;
-}
-
-bool CMsgDialogList::Holds(const CMsgDialog* dialog) const
-{
-    const CObjectGroup* g = FindGroup(kTypeMsgDialog);
-    if (!g || !dialog) return false;
-    for (const CDrawObject* it = g->m_pNext; it != g; it = it->m_pNext)
-        if (it == dialog) return true;
-    return false;
 }
 
 void CMsgDialogList::PushFront(CMsgDialog* dialog)
 {
-    if (!Holds(dialog)) return;
-    CObjectGroup* g = FindGroup(kTypeMsgDialog);
-    dialog->m_pPrev->m_pNext = dialog->m_pNext;
-    dialog->m_pNext->m_pPrev = dialog->m_pPrev;
-    dialog->m_pPrev = g;
-    dialog->m_pNext = g->m_pNext;
-    g->m_pNext->m_pPrev = dialog;
-    g->m_pNext = dialog;
+    const auto it = std::find(m_Order.begin(), m_Order.end(), dialog);
+    if (it != m_Order.end()) std::rotate(m_Order.begin(), it, it + 1);
 }
 
-CMsgDialog* CMsgDialogList::Top() const
+void CMsgDialogList::Close(CMsgDialog* dialog)
 {
-    const CObjectGroup* g = FindGroup(kTypeMsgDialog);
-    if (!g || g->m_pNext == g) return nullptr;
-    return static_cast<CMsgDialog*>(g->m_pNext);
-}
-
-int CMsgDialogList::IsOpen() const
-{
-    return Top() != nullptr ? 1 : 0;
+    if (m_pDragged == dialog) m_pDragged = nullptr;
+    std::erase(m_Order, dialog);
+    Remove(dialog);
 }
 
 void CMsgDialogList::CloseTop()
 {
-    CMsgDialog* top = Top();
-    if (!top) return;
-    if (m_pDragged == top) m_pDragged = nullptr;
-    Remove(top);
+    if (CMsgDialog* top = Top()) Close(top);
 }
 
 void CMsgDialogList::ClearItems()
 {
     m_pDragged = nullptr;
+    m_Order.clear();
     CObjectList::ClearItems();
 }
 
 void CMsgDialogList::TakeUp(CMsgDialog* dialog, int x, int y)
 {
-    m_pDragged = Holds(dialog) ? dialog : nullptr;
+    m_pDragged = std::find(m_Order.begin(), m_Order.end(), dialog) != m_Order.end() ? dialog : nullptr;
     m_iDragX = x;
     m_iDragY = y;
 }
@@ -77,7 +55,14 @@ void CMsgDialogList::Drag(int x, int y)
 
 void CMsgDialogList::OnTimer()
 {
-    // A dragged dialog whose time runs out is no longer dragged.
-    if (m_pDragged && m_pDragged->m_nCountdown == 0) m_pDragged = nullptr;
-    TickAll();
+    const std::vector<CMsgDialog*> order = m_Order;
+    for (CMsgDialog* d : order) d->Tick();
+    for (CMsgDialog* d : order)
+        if (d->m_bFinished == 1) Close(d);
+}
+
+void CMsgDialogList::DrawAll(CGraphicsManager* graphics)
+{
+    for (auto it = m_Order.rbegin(); it != m_Order.rend(); ++it)
+        if (!(*it)->m_bHidden) (*it)->Draw(graphics);
 }

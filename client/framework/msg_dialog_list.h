@@ -1,6 +1,8 @@
-// The open message dialogs, the first one on top. While any is open the buttons get no clicks, and Esc
-// closes the top one (the application's window handler does both).
+// The open message dialogs, the newest on top unless one is pushed to the front. While any is open the
+// buttons get no clicks, and Esc closes the top one (the application's window handler does both).
 #pragma once
+
+#include <vector>
 
 #include "client/framework/msg_dialog.h"
 #include "client/framework/renderer_interim.h"
@@ -12,10 +14,10 @@ public:
 
     // Creates a dialog on top of the others and returns it (owned by the list).
     CMsgDialog* NewDialog(int x, int y, int picture, int countdown, const char* title, const char* text);
-    // (Re)links a dialog of this list as the top one.
+    // Puts a dialog of this list on top.
     void PushFront(CMsgDialog* dialog);
-    int IsOpen() const;
-    CMsgDialog* Top() const;
+    int IsOpen() const { return m_Order.empty() ? 0 : 1; }
+    CMsgDialog* Top() const { return m_Order.empty() ? nullptr : m_Order.front(); }
     void CloseTop();
     // Removes every dialog.
     void ClearItems();
@@ -28,6 +30,9 @@ public:
 
     // Once a second: every countdown runs, and dialogs whose countdown ran out are removed.
     void OnTimer();
+    void TickAll() { OnTimer(); }
+    // Draws every dialog, the top one last so that it covers the others.
+    void DrawAll(CGraphicsManager* graphics);
 
     CMsgDialog* m_pDragged = nullptr;
     CGraphicsManager* m_pGraphics;
@@ -35,5 +40,7 @@ public:
     int m_iDragX = 0, m_iDragY = 0;
 
 private:
-    bool Holds(const CMsgDialog* dialog) const;
+    void Close(CMsgDialog* dialog);
+
+    std::vector<CMsgDialog*> m_Order;   // the dialogs of the list, top first
 };

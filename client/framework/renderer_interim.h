@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,147 +28,102 @@ public:
 
     int m_nType;
     int m_nSub;
+    int m_bFinished = 0;
+    std::uint8_t m_bHidden = 0;
+
+private:
+    friend class CObjectList;
     CDrawObject* m_pPrev = nullptr;
     CDrawObject* m_pNext = nullptr;
-    int m_bFinished = 0;
-    int m_bIsGroup = 0;
-    std::uint8_t m_bHidden = 0;
 };
 
-// Head of one group: the sentinel of its own item ring.
-class CObjectGroup : public CDrawObject {
-public:
-    explicit CObjectGroup(int type) : CDrawObject(type, -1)
-    {
-        m_bIsGroup = 1;
-        m_pPrev = m_pNext = this;
-    }
-    CObjectGroup* m_pPrevGroup = nullptr;
-    CObjectGroup* m_pNextGroup = nullptr;
-};
-
-// Two-level sorted ring: groups by unsigned type id, items by unsigned sub id.
+// Two-level sorted list, groups by unsigned type id and items by unsigned sub id (kept here as one
+// sorted sequence, which orders the same way).
 class CObjectList {
 public:
-    CObjectList() : m_pHead(new CObjectGroup(-1)) { m_pHead->m_pPrevGroup = m_pHead->m_pNextGroup = m_pHead; }
-    virtual ~CObjectList()
-    {
-        ClearAll();
-        delete m_pHead;
-    }
+    CObjectList() = default;
+    virtual ~CObjectList() { ClearItems(); }
     CObjectList(const CObjectList&) = delete;
     CObjectList& operator=(const CObjectList&) = delete;
 
-    CObjectGroup* FindGroup(int type) const
+    // Takes ownership; returns the object, or null when (type, sub) exists (the new object is deleted).
+    CDrawObject* Insert(std::unique_ptr<CDrawObject> object)
     {
-        for (CObjectGroup* g = m_pHead->m_pNextGroup; g != m_pHead; g = g->m_pNextGroup) {
-            if (Key(g->m_nType) == Key(type)) return g;
-            if (Key(g->m_nType) > Key(type)) break;
+        std::size_t at = 0;
+        while (at < m_Items.size() && !Before(*object, *m_Items[at])) {
+            if (object->m_nSub != -1 && SameKey(*object, *m_Items[at])) return nullptr;
+            ++at;
         }
-        return nullptr;
-    }
-    CObjectGroup* NewGroup(int type)
-    {
-        if (FindGroup(type)) return nullptr;
-        CObjectGroup* at = m_pHead->m_pNextGroup;
-        while (at != m_pHead && Key(at->m_nType) < Key(type)) at = at->m_pNextGroup;
-        auto* g = new CObjectGroup(type);
-        g->m_pNextGroup = at;
-        g->m_pPrevGroup = at->m_pPrevGroup;
-        at->m_pPrevGroup->m_pNextGroup = g;
-        at->m_pPrevGroup = g;
-        return g;
-    }
-    // Takes ownership; returns the object's group, or null when (type, sub) exists (object deleted).
-    CObjectGroup* Insert(std::unique_ptr<CDrawObject> object)
-    {
-        CObjectGroup* g = FindGroup(object->m_nType);
-        if (!g) g = NewGroup(object->m_nType);
-        CDrawObject* at = g;
-        if (object->m_nSub != -1) {
-            for (CDrawObject* it = g->m_pNext; it != g; it = it->m_pNext) {
-                if (it->m_nSub == object->m_nSub) return nullptr;
-                if (Key(it->m_nSub) > Key(object->m_nSub)) {
-                    at = it;
-                    break;
-                }
-            }
-        }
-        CDrawObject* o = object.release();
-        o->m_pNext = at;
-        o->m_pPrev = at->m_pPrev;
-        at->m_pPrev->m_pNext = o;
-        at->m_pPrev = o;
-        return g;
+        CDrawObject* o = object.get();
+        m_Items.insert(m_Items.begin() + static_cast<std::ptrdiff_t>(at), std::move(object));
+        return o;
     }
     void Remove(CDrawObject* object)
     {
-        object->m_pPrev->m_pNext = object->m_pNext;
-        object->m_pNext->m_pPrev = object->m_pPrev;
-        delete object;
+        for (auto it = m_Items.begin(); it != m_Items.end(); ++it)
+            if (it->get() == object) {
+                m_Items.erase(it);
+                return;
+            }
     }
     CDrawObject* Find(int type, int sub) const
     {
-        CObjectGroup* g = FindGroup(type);
-        if (!g) return nullptr;
-        for (CDrawObject* it = g->m_pNext; it != g; it = it->m_pNext) {
-            if (it->m_nSub == sub) return it;
-            if (Key(it->m_nSub) > Key(sub)) break;
-        }
+        for (const auto& o : m_Items)
+            if (o->m_nType == type && o->m_nSub == sub) return o.get();
         return nullptr;
     }
-    void ClearItems()
-    {
-        for (CObjectGroup* g = m_pHead->m_pNextGroup; g != m_pHead; g = g->m_pNextGroup)
-            while (g->m_pNext != g) Remove(g->m_pNext);
-    }
-    void ClearAll()
-    {
-        ClearItems();
-        while (m_pHead->m_pNextGroup != m_pHead) {
-            CObjectGroup* g = m_pHead->m_pNextGroup;
-            m_pHead->m_pNextGroup = g->m_pNextGroup;
-            g->m_pNextGroup->m_pPrevGroup = m_pHead;
-            delete g;
-        }
-    }
+    void ClearItems() { m_Items.clear(); }
+    void ClearAll() { m_Items.clear(); }
     void TickAll()
     {
-        for (CObjectGroup* g = m_pHead->m_pNextGroup; g != m_pHead; g = g->m_pNextGroup)
-            for (CDrawObject* it = g->m_pNext; it != g; it = it->m_pNext) it->Tick();
-        for (CObjectGroup* g = m_pHead->m_pNextGroup; g != m_pHead; g = g->m_pNextGroup)
-            for (CDrawObject* it = g->m_pNext; it != g;) {
-                CDrawObject* next = it->m_pNext;
-                if (it->m_bFinished == 1) Remove(it);
-                it = next;
-            }
+        for (std::size_t i = 0; i < m_Items.size(); ++i) m_Items[i]->Tick();
+        std::erase_if(m_Items, [](const auto& o) { return o->m_bFinished == 1; });
     }
     void DrawAll(CGraphicsManager* graphics)
     {
-        for (CObjectGroup* g = m_pHead->m_pPrevGroup; g != m_pHead; g = g->m_pPrevGroup)
-            for (CDrawObject* it = g->m_pPrev; it != g; it = it->m_pPrev)
-                if (!it->m_bHidden) it->Draw(graphics);
+        for (auto it = m_Items.rbegin(); it != m_Items.rend(); ++it)
+            if (!(*it)->m_bHidden) (*it)->Draw(graphics);
     }
+    CDrawObject* First() const { return m_Items.empty() ? nullptr : m_Items.front().get(); }
+    CDrawObject* Last() const { return m_Items.empty() ? nullptr : m_Items.back().get(); }
+    CDrawObject* Next(const CDrawObject* item) const { return Step(item, 1); }
+    CDrawObject* Prev(const CDrawObject* item) const { return Step(item, -1); }
+    bool IsEmpty() const { return m_Items.empty(); }
 
-protected:
+private:
     static std::uint32_t Key(int id) { return static_cast<std::uint32_t>(id); }
-    CObjectGroup* m_pHead;
+    static bool SameKey(const CDrawObject& a, const CDrawObject& b)
+    {
+        return a.m_nType == b.m_nType && a.m_nSub == b.m_nSub;
+    }
+    // Ordering of a new object against an item: by type, then by sub; sub -1 goes last in its group.
+    static bool Before(const CDrawObject& a, const CDrawObject& b)
+    {
+        if (Key(a.m_nType) != Key(b.m_nType)) return Key(a.m_nType) < Key(b.m_nType);
+        if (a.m_nSub == -1) return false;
+        return Key(a.m_nSub) < Key(b.m_nSub);
+    }
+    CDrawObject* Step(const CDrawObject* item, int direction) const
+    {
+        for (std::size_t i = 0; i < m_Items.size(); ++i)
+            if (m_Items[i].get() == item) {
+                const std::ptrdiff_t j = static_cast<std::ptrdiff_t>(i) + direction;
+                if (j < 0 || j >= static_cast<std::ptrdiff_t>(m_Items.size())) return nullptr;
+                return m_Items[static_cast<std::size_t>(j)].get();
+            }
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<CDrawObject>> m_Items;
 };
 
 // A loaded picture: the fields the widgets read.
 class CPictureFrame : public CDrawObject {
 public:
-    CPictureFrame(int id, int width, int height)
-        : CDrawObject(id / 1000, id % 1000), m_iWidth(width), m_iHeight(height),
-          m_Plane(static_cast<std::size_t>(width) * height, 0)
-    {
-        m_pPlane = m_Plane.data();
-    }
-    int m_bRaw = 1;
-    int m_iWidth;
-    int m_iHeight;
-    std::vector<std::uint16_t> m_Plane;
-    std::uint16_t* m_pPlane;
+    explicit CPictureFrame(int id) : CDrawObject(id / 1000, id % 1000) {}
+    int m_bRaw = 0;
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    std::unique_ptr<std::uint16_t[]> m_pPlane;
 };
 
 inline std::uint16_t MakeColor565(int r, int g, int b)
@@ -195,52 +150,52 @@ public:
     {
         m_Calls.clear();
     }
-    void AddPicture(int id, int width, int height)
+    CPictureFrame* AddPicture(std::unique_ptr<CPictureFrame> frame)
     {
-        m_Pictures.Insert(std::make_unique<CPictureFrame>(id, width, height));
+        return static_cast<CPictureFrame*>(m_Pictures.Insert(std::move(frame)));
     }
     CPictureFrame* FindPicture(int id) const
     {
         return static_cast<CPictureFrame*>(m_Pictures.Find(id / 1000, id % 1000));
     }
-    void DrawPicture(int id, int x, int y, int depth, int alternate, CDrawObject* owner)
+    void DrawPicture(int id, int x, int y, std::uint16_t depth, int alternate, CDrawObject* owner)
     {
         const CPictureFrame* f = FindPicture(id);
         if (!f) return;
         m_Calls.push_back({"picture", id, x, y, f->m_iWidth, f->m_iHeight, 0, 0, depth, nullptr, owner, {}});
     }
-    void DrawRawRows(int x, int y, const std::uint16_t* pixels, int width, int height, int depth, CDrawObject* owner)
+    void DrawRawRows(int x, int y, const std::uint16_t* pixels, int width, int height, std::uint16_t depth, CDrawObject* owner)
     {
         m_Calls.push_back({"rawrows", -1, x, y, width, height, 0, 0, depth, pixels, owner, {}});
     }
     void DrawRawRowsScaled(int x, int y, const std::uint16_t* pixels, int width, int sourceRows, int count,
-                           int depth, CDrawObject* owner)
+                           std::uint16_t depth, CDrawObject* owner)
     {
         m_Calls.push_back({"rawscaled", -1, x, y, width, count, sourceRows, 0, depth, pixels, owner, {}});
     }
-    void DrawText(int x, int y, const char* text, std::uint16_t colour, int depth, CDrawObject* owner, int length)
+    void DrawText(int x, int y, const char* text, std::uint16_t colour, std::uint16_t depth, CDrawObject* owner, int length)
     {
         std::string t(text);
         if (length > 0 && static_cast<std::size_t>(length) < t.size()) t.resize(length);
         m_Calls.push_back({"text", -1, x, y, 0, 0, 0, colour, depth, nullptr, owner, t});
     }
-    void DrawTextLarge(int x, int y, const char* text, std::uint16_t colour, int depth, CDrawObject* owner)
+    void DrawTextLarge(int x, int y, const char* text, std::uint16_t colour, std::uint16_t depth, CDrawObject* owner)
     {
         m_Calls.push_back({"textlarge", -1, x, y, 0, 0, 0, colour, depth, nullptr, owner, text});
     }
-    void DrawPixel(int x, int y, std::uint16_t colour, int depth, CDrawObject* owner)
+    void DrawPixel(int x, int y, std::uint16_t colour, std::uint16_t depth, CDrawObject* owner)
     {
         m_Calls.push_back({"pixel", -1, x, y, 1, 1, 0, colour, depth, nullptr, owner, {}});
     }
-    void DrawHLine(int x, int y, int length, std::uint16_t colour, int depth, CDrawObject* owner)
+    void DrawHLine(int x, int y, int length, std::uint16_t colour, std::uint16_t depth, CDrawObject* owner)
     {
         m_Calls.push_back({"hline", -1, x, y, length, 1, 0, colour, depth, nullptr, owner, {}});
     }
-    void DrawVLine(int x, int y, int length, std::uint16_t colour, int depth, CDrawObject* owner)
+    void DrawVLine(int x, int y, int length, std::uint16_t colour, std::uint16_t depth, CDrawObject* owner)
     {
         m_Calls.push_back({"vline", -1, x, y, 1, length, 0, colour, depth, nullptr, owner, {}});
     }
-    void FillBox(int x, int y, int width, int height, std::uint16_t colour, int depth, CDrawObject* owner)
+    void FillBox(int x, int y, int width, int height, std::uint16_t colour, std::uint16_t depth, CDrawObject* owner)
     {
         m_Calls.push_back({"box", -1, x, y, width, height, 0, colour, depth, nullptr, owner, {}});
     }

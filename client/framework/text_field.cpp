@@ -10,19 +10,12 @@ namespace {
 constexpr int kMaxCaret = 65535;
 constexpr int kHostWidth = 640;
 constexpr int kHostHeight = 20;
-
-// The field's neighbour in its ring, skipping the group head; null when it has none.
-const CDrawObject* Neighbour(const CDrawObject* self, bool forward)
-{
-    const CDrawObject* n = forward ? self->m_pNext : self->m_pPrev;
-    if (n != nullptr && n->m_bIsGroup) n = forward ? n->m_pNext : n->m_pPrev;
-    return n == self ? nullptr : n;
-}
 }  // namespace
 
-CTextField::CTextField(int id, int x, int y, int picture, int caretPicture, int limit, int password, CEditHost* host)
+CTextField::CTextField(int id, int x, int y, int picture, int caretPicture, int limit, int password, CEditHost* host,
+                       const CObjectList* list)
     : CDrawObject(kTypeTextField, id), m_iX(x), m_iY(y), m_nPicture(picture), m_nCaretPicture(caretPicture),
-      m_nLimit(limit), m_bPassword(password), m_pHost(host)
+      m_nLimit(limit), m_bPassword(password), m_pHost(host), m_pList(list)
 {
 }
 
@@ -57,19 +50,23 @@ void CTextField::SetText(const char* text)
 
 int CTextField::NextFieldId() const
 {
-    const CDrawObject* n = m_pNext ? Neighbour(this, true) : nullptr;
-    return n ? n->m_nSub : -1;
+    if (!m_pList) return -1;
+    const CDrawObject* n = m_pList->Next(this);
+    if (!n) n = m_pList->First();
+    return n && n != this ? n->m_nSub : -1;
 }
 
 int CTextField::PrevFieldId() const
 {
-    const CDrawObject* n = m_pPrev ? Neighbour(this, false) : nullptr;
-    return n ? n->m_nSub : -1;
+    if (!m_pList) return -1;
+    const CDrawObject* n = m_pList->Prev(this);
+    if (!n) n = m_pList->Last();
+    return n && n != this ? n->m_nSub : -1;
 }
 
 int CTextField::IsLast() const
 {
-    return m_pNext == nullptr || m_pNext->m_bIsGroup ? 1 : 0;
+    return !m_pList || m_pList->Next(this) == nullptr ? 1 : 0;
 }
 
 void CTextField::Draw(CGraphicsManager* graphics)

@@ -14,7 +14,9 @@ public:
     static constexpr int kDefaultLimit = 20;
     static constexpr int kCharWidth = 6;
 
-    CTextField(int id, int x, int y, int picture, int caretPicture, int limit, int password, CEditHost* host);
+    // list: the field list that holds it (its Tab order).
+    CTextField(int id, int x, int y, int picture, int caretPicture, int limit, int password, CEditHost* host,
+               const CObjectList* list = nullptr);
 
     void FocusIn();
     void FocusOut();
@@ -36,4 +38,5 @@ public:
     int m_nLimit;
     int m_bPassword;
     CEditHost* m_pHost;
+    const CObjectList* m_pList;
 };

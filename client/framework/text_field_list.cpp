@@ -7,7 +7,7 @@
 
 void CTextFieldList::AddField(int id, int x, int y, int picture, int caretPicture, int limit, int password)
 {
-    Insert(std::make_unique<CTextField>(id, x, y, picture, caretPicture, limit, password, m_pHost));
+    Insert(std::make_unique<CTextField>(id, x, y, picture, caretPicture, limit, password, m_pHost, this));
 }
 
 CTextField* CTextFieldList::FindField(int id) const

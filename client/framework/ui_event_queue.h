@@ -21,10 +21,6 @@ public:
 
 class CUiEventQueue {
 public:
-    CUiEventQueue();
-    ~CUiEventQueue();
-    CUiEventQueue(const CUiEventQueue&) = delete;
-    CUiEventQueue& operator=(const CUiEventQueue&) = delete;
 
     void Post(int kind, int id, int value);
     // The oldest event, or null when the queue is empty.
@@ -33,5 +29,6 @@ public:
     void Remove(CUiEvent* event);
 
 private:
-    CUiEvent m_Sentinel;   // its links form the ring; empty when it links to itself
+    // Events have no key (sub id -1), so the list keeps them in the order they were posted.
+    CObjectList m_Events;
 };

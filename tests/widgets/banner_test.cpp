@@ -5,6 +5,7 @@
 #include "client/framework/banner_links.h"
 #include "client/framework/banner_rotator.h"
 #include "client/framework/cursor.h"
+#include "tests/widgets/ui_harness.h"
 #include "client/framework/video_player.h"
 #include "client/variant/build_profile.h"
 #include "platform/paths.h"
@@ -36,7 +37,7 @@ TEST(BannerRotator, SlidesAfterFiftyTicksAndShowsTheNextBanner)
 TEST(BannerRotator, DrawsTheStripAndBothBannersWhileSliding)
 {
     CGraphicsManager g;
-    for (int id = 400; id < 403; ++id) g.AddPicture(id, 160, 58);
+    for (int id = 400; id < 403; ++id) widgettest::AddTestPicture(g, id, 160, 58);
     CBannerRotator r;
     r.m_nCurrent = 2;
     r.Draw(&g);
@@ -44,7 +45,7 @@ TEST(BannerRotator, DrawsTheStripAndBothBannersWhileSliding)
     EXPECT_EQ(g.m_Calls[0].what, "rawrows");
     EXPECT_EQ(g.m_Calls[0].x, 5);
     EXPECT_EQ(g.m_Calls[0].y, 4);
-    EXPECT_EQ(g.m_Calls[0].pixels, g.FindPicture(402)->m_pPlane);
+    EXPECT_EQ(g.m_Calls[0].pixels, g.FindPicture(402)->m_pPlane.get());
     EXPECT_EQ(g.m_Calls[0].depth, 0);
     EXPECT_EQ(g.m_Calls[0].owner, nullptr);
 
@@ -55,11 +56,11 @@ TEST(BannerRotator, DrawsTheStripAndBothBannersWhileSliding)
     ASSERT_EQ(g.m_Calls.size(), 2u);
     const DrawCall& incoming = g.m_Calls[0];
     const DrawCall& outgoing = g.m_Calls[1];
-    EXPECT_EQ(incoming.pixels, g.FindPicture(400)->m_pPlane);   // (2 + 1) % 3
+    EXPECT_EQ(incoming.pixels, g.FindPicture(400)->m_pPlane.get());   // (2 + 1) % 3
     EXPECT_EQ(incoming.y, 4);
     EXPECT_EQ(incoming.y + incoming.h - 1, 19);
     EXPECT_EQ(incoming.extra, 58);                              // all source rows, squeezed
-    EXPECT_EQ(outgoing.pixels, g.FindPicture(402)->m_pPlane);
+    EXPECT_EQ(outgoing.pixels, g.FindPicture(402)->m_pPlane.get());
     EXPECT_EQ(outgoing.y, 20);
     EXPECT_EQ(outgoing.y + outgoing.h - 1, 61);
 }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "client/framework/cursor.h"
+#include "tests/widgets/ui_harness.h"
 #include "client/framework/key_state.h"
 #include "client/framework/ui_event_queue.h"
 #include "platform/window_messages.h"
@@ -82,7 +83,7 @@ TEST(KeyState, HeldSpaceIsRecordedOnAnyKeyMessage)
 TEST(Cursor, AnimatesThroughSixPicturesAndDrawsOnTop)
 {
     CGraphicsManager g;
-    for (int id = 0; id < 16; ++id) g.AddPicture(id, 16, 16);
+    for (int id = 0; id < 16; ++id) widgettest::AddTestPicture(g, id, 16, 16);
     CCursor cursor;
     cursor.SetPos(30, 40);
     int x = 0, y = 0;

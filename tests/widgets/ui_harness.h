@@ -2,6 +2,8 @@
 // in the application's order, and mouse and key input routed as its window handler routes it.
 #pragma once
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,20 @@
 
 namespace widgettest {
 
+// A raw picture of the given size, every pixel `colour`, in the graphics manager's store.
+inline CPictureFrame* AddTestPicture(CGraphicsManager& graphics, int id, int width, int height,
+                                     std::uint16_t colour = 0x1234)
+{
+    auto frame = std::make_unique<CPictureFrame>(id);
+    frame->m_bRaw = 1;
+    frame->m_iWidth = width;
+    frame->m_iHeight = height;
+    const std::size_t words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    frame->m_pPlane = std::make_unique<std::uint16_t[]>(words);
+    std::fill_n(frame->m_pPlane.get(), words, colour);
+    return graphics.AddPicture(std::move(frame));
+}
+
 struct Event {
     int kind, id, value;
     bool operator==(const Event&) const = default;
@@ -31,7 +47,7 @@ public:
         edit.Create([this](std::uint32_t m, platform::WPARAM w, platform::LPARAM l) { mainWindow.push_back({m, w}); });
     }
 
-    void AddPicture(int id, int width, int height) { graphics.AddPicture(id, width, height); }
+    void AddPicture(int id, int width, int height) { AddTestPicture(graphics, id, width, height); }
 
     // One drawn frame, in the order of the main loop.
     void Frame()
