@@ -42,7 +42,8 @@ void CPushButton::DrawPass(CGraphicsManager* graphics, int pass)
         m_nTipTicks = 0;
         return;
     }
-    if (++m_nTipTicks >= kTipDelayDraws) DrawTip(graphics);
+    if (m_nTipTicks < kTipDelayDraws) ++m_nTipTicks;   // stops counting once the tooltip shows
+    if (m_nTipTicks >= kTipDelayDraws) DrawTip(graphics);
 }
 
 int CPushButton::TipLeft() const
