@@ -138,6 +138,16 @@ bool MessageQueue::Get(Message& out)
     return out.message != WM_QUIT;
 }
 
+LRESULT MessageQueue::Dispatch(const Message& message)
+{
+    Procedure procedure;
+    {
+        std::lock_guard lock(m_mutex);
+        procedure = m_procedure;
+    }
+    return procedure ? procedure(message) : 0;
+}
+
 void MessageQueue::WaitForMessage(std::chrono::milliseconds limit)
 {
     std::unique_lock lock(m_mutex);

@@ -55,6 +55,8 @@ public:
     bool Peek(Message& out, bool remove);
     // Waits for the next posted message (handling sent ones meanwhile); false when it is WM_QUIT.
     bool Get(Message& out);
+    // Hands a message taken with Peek or Get to the procedure (the window thread's dispatch).
+    LRESULT Dispatch(const Message& message);
     // Blocks until a message is posted or sent, or `limit` has passed.
     void WaitForMessage(std::chrono::milliseconds limit);
 

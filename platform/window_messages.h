@@ -3,7 +3,8 @@
 // the platform layer. The numbers are ours; only WM_COMSIK (0x500) is fixed by the game.
 //
 // Key messages: wParam is the virtual-key code; lParam bits 0-15 the repeat count, bits 16-23 the scan
-// code, bit 24 the extended-key flag, bit 30 the previous key state, bit 31 set on key-up.
+// code, bit 24 the extended-key flag, bit 29 set while Alt is held, bit 30 the previous key state, bit
+// 31 set on key-up. F10, Alt and keys pressed while Alt is held arrive as WM_SYSKEYDOWN / WM_SYSKEYUP.
 // Mouse messages: lParam holds x in its low 16 bits and y in its high 16 bits (signed, 640 x 480
 // frame coordinates). WM_CHAR: wParam is one byte of text in the client's code page (a two-byte
 // character arrives as two WM_CHAR messages, lead byte first).
@@ -52,6 +53,10 @@ inline constexpr std::uint32_t WM_MUSIC_DONE = 0x03B9;   // a music or movie dev
 inline constexpr std::uint32_t WM_USER = 0x0400;
 inline constexpr std::uint32_t WM_COMSIK = 0x0500;       // a receive thread hands over a ring slot
 
+// WM_ACTIVATE's wParam.
+inline constexpr WPARAM WA_INACTIVE = 0;
+inline constexpr WPARAM WA_ACTIVE = 1;
+
 // Mouse-button state bits in wParam of mouse messages.
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
 inline constexpr WPARAM MK_RBUTTON = 0x0002;
@@ -80,8 +85,12 @@ inline constexpr int VK_UP = 0x26;
 inline constexpr int VK_RIGHT = 0x27;
 inline constexpr int VK_DOWN = 0x28;
 inline constexpr int VK_INSERT = 0x2D;
+inline constexpr int VK_SNAPSHOT = 0x2C;  // Print Screen
 inline constexpr int VK_DELETE = 0x2E;
-inline constexpr int VK_NUMPAD0 = 0x60;
+inline constexpr int VK_LWIN = 0x5B;
+inline constexpr int VK_RWIN = 0x5C;
+inline constexpr int VK_APPS = 0x5D;
+inline constexpr int VK_NUMPAD0 = 0x60;    // VK_NUMPAD0 + 0..9
 inline constexpr int VK_MULTIPLY = 0x6A;
 inline constexpr int VK_ADD = 0x6B;
 inline constexpr int VK_SUBTRACT = 0x6D;
@@ -95,6 +104,8 @@ inline constexpr int VK_LSHIFT = 0xA0;
 inline constexpr int VK_RSHIFT = 0xA1;
 inline constexpr int VK_LCONTROL = 0xA2;
 inline constexpr int VK_RCONTROL = 0xA3;
+inline constexpr int VK_LMENU = 0xA4;
+inline constexpr int VK_RMENU = 0xA5;
 inline constexpr int VK_OEM_1 = 0xBA;      // ;:
 inline constexpr int VK_OEM_PLUS = 0xBB;   // =+
 inline constexpr int VK_OEM_COMMA = 0xBC;  // ,<
@@ -106,6 +117,7 @@ inline constexpr int VK_OEM_4 = 0xDB;      // [{
 inline constexpr int VK_OEM_5 = 0xDC;      // \|
 inline constexpr int VK_OEM_6 = 0xDD;      // ]}
 inline constexpr int VK_OEM_7 = 0xDE;      // '"
+inline constexpr int VK_OEM_102 = 0xE2;    // the extra key beside left Shift on some keyboards
 
 // Parameter helpers.
 constexpr LPARAM MakeMouseLParam(int x, int y)
@@ -125,6 +137,7 @@ constexpr LPARAM MakeKeyLParam(int scanCode, bool keyUp, bool extended = false, 
     if (keyUp) v |= 1u << 31;
     return static_cast<LPARAM>(v);
 }
+inline constexpr LPARAM kKeyAltContext = LPARAM{1} << 29;
 constexpr int KeyScanCode(LPARAM l) { return static_cast<int>((static_cast<std::uint32_t>(l) >> 16) & 0xFF); }
 constexpr bool KeyIsUp(LPARAM l) { return (static_cast<std::uint32_t>(l) >> 31) & 1u; }
 

@@ -1,0 +1,21 @@
+// The program's message loop: while a message waits it is taken and dispatched to the window's
+// procedure; otherwise the program's tick runs once, then the script driver (if any), and then the loop
+// idles: it waits briefly for a message, or with the virtual clock (--fast) moves the clock on by one
+// tick instead. The loop ends with the quit message (its wParam is the result).
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+class ScriptDriver;
+class Window;
+
+struct MainLoopHooks {
+    std::function<void()> tick;               // the program's step; returns at once when nothing is due
+    std::function<bool()> keepRunning;        // checked before each turn; empty: always
+};
+
+int RunMessageLoop(Window& window, const MainLoopHooks& hooks, ScriptDriver* script);
+
+}  // namespace platform

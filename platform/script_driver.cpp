@@ -1,0 +1,240 @@
+#include "platform/script_driver.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/clock.h"
+#include "platform/display_backend.h"
+#include "platform/event_lines.h"
+#include "platform/key_table.h"
+#include "platform/png_file.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first word of `rest`.
+std::string_view NextWord(std::string_view& rest)
+{
+    rest = Trim(rest);
+    std::size_t n = 0;
+    while (n < rest.size() && !IsBlank(rest[n])) ++n;
+    const std::string_view word = rest.substr(0, n);
+    rest.remove_prefix(n);
+    rest = Trim(rest);
+    return word;
+}
+
+bool ParseNumber(std::string_view word, int low, int high, int& out)
+{
+    int value = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+constexpr int kMaxTicks = 100000000;
+constexpr int kMaxScreenId = 1000000;
+
+}  // namespace
+
+bool ScriptDriver::Load(const std::string& path, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot read the script";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, error);
+}
+
+bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::string* error)
+{
+    m_name = name;
+    m_commands.clear();
+    m_next = 0;
+    m_started = m_finished = m_failed = false;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t eol = text.find('\n');
+        std::string_view rest = text.substr(0, eol);
+        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+        rest = Trim(rest);
+        if (rest.empty() || rest.front() == '#') continue;
+
+        auto fail = [&](const std::string& message) {
+            if (error) *error = m_name + ":" + std::to_string(lineNumber) + ": " + message;
+            m_commands.clear();
+            return false;
+        };
+        Command command{};
+        command.line = lineNumber;
+        const std::string word(NextWord(rest));
+        using Op = Command::Op;
+        auto number = [&](const char* what, int low, int high, int& out) {
+            const std::string_view w = NextWord(rest);
+            if (w.empty()) return fail(word + ": " + what + " is missing");
+            if (!ParseNumber(w, low, high, out))
+                return fail(word + ": " + what + " must be a number from " + std::to_string(low) + " to " +
+                            std::to_string(high) + ", not \"" + std::string(w) + "\"");
+            return true;
+        };
+        auto key = [&]() {
+            const std::string_view w = NextWord(rest);
+            if (w.empty()) return fail(word + ": the key name is missing");
+            command.key = FindKeyByName(w);
+            if (!command.key) return fail(word + ": no key is called \"" + std::string(w) + "\"");
+            return true;
+        };
+
+        if (word == "wait") {
+            command.op = Op::Wait;
+            if (!number("the tick count", 0, kMaxTicks, command.a)) return false;
+        } else if (word == "wait-screen") {
+            command.op = Op::WaitScreen;
+            if (!number("the screen id", 0, kMaxScreenId, command.a)) return false;
+            command.b = kDefaultScreenWaitTicks;
+            if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.b)) return false;
+        } else if (word == "expect-screen") {
+            command.op = Op::ExpectScreen;
+            if (!number("the screen id", 0, kMaxScreenId, command.a)) return false;
+        } else if (word == "move" || word == "click") {
+            command.op = word == "move" ? Op::Move : Op::Click;
+            if (!number("x", 0, kFrameWidth - 1, command.a) || !number("y", 0, kFrameHeight - 1, command.b))
+                return false;
+        } else if (word == "key" || word == "keydown" || word == "keyup") {
+            command.op = word == "key" ? Op::Key : (word == "keydown" ? Op::KeyDown : Op::KeyUp);
+            if (!key()) return false;
+        } else if (word == "type") {
+            command.op = Op::Type;
+            if (rest.empty()) return fail("type: the text is missing");
+            command.text = rest;
+            rest = {};
+        } else if (word == "snapshot") {
+            command.op = Op::Snapshot;
+            command.text = NextWord(rest);
+            if (command.text.empty()) return fail("snapshot: the file name is missing");
+        } else if (word == "quit") {
+            command.op = Op::Quit;
+        } else {
+            return fail("unknown command \"" + word + "\"");
+        }
+        if (!rest.empty()) return fail(word + ": unexpected \"" + std::string(rest) + "\"");
+        m_commands.push_back(std::move(command));
+    }
+    return true;
+}
+
+void ScriptDriver::Fail(Window& window, const Command& command, const std::string& message)
+{
+    m_error = "script " + m_name + ":" + std::to_string(command.line) + ": " + message;
+    std::fprintf(stderr, "%s\n", m_error.c_str());
+    m_failed = true;
+    Finish(window);
+}
+
+void ScriptDriver::Finish(Window& window)
+{
+    m_finished = true;
+    window.Destroy();
+}
+
+ScriptDriver::Progress ScriptDriver::Step(Window& window)
+{
+    using Op = Command::Op;
+    while (!m_finished) {
+        if (m_next >= m_commands.size()) {
+            Finish(window);
+            break;
+        }
+        const Command& command = m_commands[m_next];
+        if (!m_started) {
+            m_started = true;
+            m_startTime = Milliseconds();
+        }
+        const std::uint32_t elapsed = Milliseconds() - m_startTime;
+        bool injected = false;
+        switch (command.op) {
+        case Op::Wait:
+            if (elapsed < static_cast<std::uint32_t>(command.a) * kTickMilliseconds) return Progress::Waiting;
+            break;
+        case Op::WaitScreen:
+            if (CurrentScreen() == command.a) break;
+            if (elapsed >= static_cast<std::uint32_t>(command.b) * kTickMilliseconds) {
+                Fail(window, command, "screen " + std::to_string(command.a) + " did not come within " +
+                                          std::to_string(command.b) + " ticks (the screen is " +
+                                          std::to_string(CurrentScreen()) + ")");
+                return Progress::Finished;
+            }
+            return Progress::Waiting;
+        case Op::ExpectScreen:
+            if (CurrentScreen() != command.a) {
+                Fail(window, command, "expected screen " + std::to_string(command.a) + ", the screen is " +
+                                          std::to_string(CurrentScreen()));
+                return Progress::Finished;
+            }
+            break;
+        case Op::Move:
+            window.MouseMove(command.a, command.b);
+            injected = true;
+            break;
+        case Op::Click:
+            window.MouseMove(command.a, command.b);
+            window.MouseButtonEvent(MouseButton::Left, true, false, command.a, command.b);
+            window.MouseButtonEvent(MouseButton::Left, false, false, command.a, command.b);
+            injected = true;
+            break;
+        case Op::Key:
+            window.KeyEvent(*command.key, true, false, KeyText::UsLayout);
+            window.KeyEvent(*command.key, false, false, KeyText::UsLayout);
+            injected = true;
+            break;
+        case Op::KeyDown:
+        case Op::KeyUp:
+            window.KeyEvent(*command.key, command.op == Op::KeyDown, false, KeyText::UsLayout);
+            injected = true;
+            break;
+        case Op::Type:
+            window.TextInput(command.text);
+            injected = true;
+            break;
+        case Op::Snapshot: {
+            const DisplayBackend* display = window.Display();
+            if (!display || display->LastPresented().Empty()) {
+                Fail(window, command, "snapshot: no frame has been presented yet");
+                return Progress::Finished;
+            }
+            std::string error;
+            if (!WritePng(command.text, display->LastPresented(), &error)) {
+                Fail(window, command, "snapshot: " + error);
+                return Progress::Finished;
+            }
+            break;
+        }
+        case Op::Quit:
+            Finish(window);
+            return Progress::Finished;
+        }
+        ++m_next;
+        m_started = false;
+        if (injected) return Progress::Busy;
+    }
+    return Progress::Finished;
+}
+
+}  // namespace platform

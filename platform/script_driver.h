@@ -1,0 +1,85 @@
+// The scripted driver: input for a program run from a script file (headless mode, end-to-end tests).
+//
+// One command per line; blank lines and lines starting with '#' are skipped:
+//   wait TICKS               let TICKS ticks pass
+//   wait-screen ID [TICKS]   wait until screen ID is current (reported through ReportEvent); fail after
+//                            TICKS ticks (default 600)
+//   expect-screen ID         fail unless screen ID is current
+//   move X Y                 move the mouse to (X, Y) of the 640 x 480 frame
+//   click X Y                move there, press and release the left button
+//   key NAME                 press and release a key (names of key_table.h); typed characters as on a US
+//                            keyboard, control characters as a desktop's text translation gives them
+//   keydown NAME, keyup NAME press or release a key
+//   type TEXT                the rest of the line (UTF-8) as typed text: WM_CHAR bytes in the window's
+//                            code page, no key messages
+//   snapshot FILE.png        write the last presented frame as a PNG
+//   quit                     destroy the window (WM_DESTROY, then the program's quit message)
+// The end of the script acts as quit.
+//
+// A tick is one 50 ms step of the game clock (platform::Milliseconds), the step of the game's main loop.
+// With --fast the clock is virtual and moves one tick each time the main loop would wait, so `wait 20`
+// is twenty main-loop steps however fast they run; otherwise it is one second of real time.
+//
+// A command that fails (or a script that does not parse) is reported on standard error as
+// "script FILE:LINE: message"; the driver then destroys the window and the program ends with
+// kScriptFailedExit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Window;
+struct KeyInfo;
+
+inline constexpr std::uint32_t kTickMilliseconds = 50;
+inline constexpr int kDefaultScreenWaitTicks = 600;
+inline constexpr int kScriptFailedExit = 3;
+
+class ScriptDriver {
+public:
+    enum class Progress {
+        Waiting,    // a command waits for time or a screen: the loop may idle
+        Busy,       // input was injected: the loop should dispatch it before idling
+        Finished,   // the script ended (or failed) and asked the window to go
+    };
+
+    // Reads and parses the file; false with `error` ("FILE:LINE: message") when it does not parse.
+    bool Load(const std::string& path, std::string* error);
+    bool Parse(std::string_view text, std::string_view name, std::string* error);
+
+    // The main loop calls this when it has nothing else to do. Runs commands until one must wait or has
+    // injected input.
+    Progress Step(Window& window);
+
+    bool Failed() const { return m_failed; }
+    const std::string& Error() const { return m_error; }
+    std::size_t CommandCount() const { return m_commands.size(); }
+
+private:
+    struct Command {
+        enum class Op { Wait, WaitScreen, ExpectScreen, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
+        int line = 0;
+        int a = 0;
+        int b = 0;
+        const KeyInfo* key = nullptr;
+        std::string text;
+    };
+
+    void Fail(Window& window, const Command& command, const std::string& message);
+    void Finish(Window& window);
+
+    std::string m_name;
+    std::vector<Command> m_commands;
+    std::size_t m_next = 0;
+    bool m_started = false;          // m_next's command has begun
+    std::uint32_t m_startTime = 0;   // when it began
+    bool m_finished = false;
+    bool m_failed = false;
+    std::string m_error;
+};
+
+}  // namespace platform

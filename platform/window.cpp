@@ -1,0 +1,209 @@
+#include "platform/window.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+
+#include "platform/backends/headless_window.h"
+#include "platform/backends/sdl_window.h"
+#include "platform/instance.h"
+#include "platform/key_table.h"
+#include "platform/process.h"
+
+namespace platform {
+namespace {
+
+// SIGTERM is how another start of the program (or the desktop) asks this one to close; the handler only
+// raises a flag that PumpEvents turns into WM_CLOSE.
+volatile std::sig_atomic_t g_closeSignal = 0;
+struct sigaction g_previousTerm;
+int g_windowsWithHandler = 0;
+
+extern "C" void OnTerminateSignal(int) { g_closeSignal = 1; }
+
+void InstallCloseSignal()
+{
+    if (g_windowsWithHandler++ > 0) return;
+    g_closeSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, &g_previousTerm);
+}
+
+void RemoveCloseSignal()
+{
+    if (--g_windowsWithHandler > 0) return;
+    sigaction(SIGTERM, &g_previousTerm, nullptr);
+}
+
+// The character a desktop's text translation gives for a key press, besides typed text.
+char ControlCharacter(int vk, bool ctrl)
+{
+    switch (vk) {
+    case VK_BACK: return 0x08;
+    case VK_TAB: return 0x09;
+    case VK_RETURN: return 0x0D;
+    case VK_ESCAPE: return 0x1B;
+    default: break;
+    }
+    if (ctrl && vk >= 'A' && vk <= 'Z') return static_cast<char>(vk - 'A' + 1);
+    return 0;
+}
+
+}  // namespace
+
+Window::Window(WindowOptions options) : m_options(std::move(options))
+{
+    InstallCloseSignal();
+    if (m_options.registerInstance)
+        m_registration = WindowRegistration::Create(m_options.windowClass, m_options.title);
+}
+
+Window::~Window() { RemoveCloseSignal(); }
+
+void Window::PumpEvents()
+{
+    ReapStartedProcesses();
+    if (m_destroyed) return;
+    if (m_destroyPending) {
+        m_destroyed = true;
+        m_registration.reset();
+        OnDestroyed();
+        m_queue.Send(WM_DESTROY, 0, 0);
+        return;
+    }
+    if (g_closeSignal) {
+        g_closeSignal = 0;
+        RequestClose();
+    }
+    PumpSystemEvents();
+}
+
+void Window::SetTextInputCaret(int x, int y, int height)
+{
+    m_caret = TextCaret{x, y, height};
+    ApplyTextInputCaret(*m_caret);
+}
+
+void Window::SetHeld(const KeyInfo& key, bool down)
+{
+    m_held[static_cast<std::size_t>(key.vk & 0xFF)] = down;
+    if (key.sideVk) m_held[static_cast<std::size_t>(key.sideVk & 0xFF)] = down;
+    // The generic code stays down while the other side's key is still held.
+    if (!down && key.sideVk) {
+        for (const auto& other : AllKeys())
+            if (other.vk == key.vk && other.sideVk && other.sideVk != key.sideVk &&
+                m_held[static_cast<std::size_t>(other.sideVk)])
+                m_held[static_cast<std::size_t>(key.vk)] = true;
+    }
+}
+
+void Window::KeyEvent(const KeyInfo& key, bool down, bool repeat, KeyText text)
+{
+    if (down) {
+        const bool wasDown = repeat || IsKeyHeld(key.sideVk ? key.sideVk : key.vk);
+        SetHeld(key, true);
+        const bool alt = IsKeyHeld(VK_MENU);
+        const bool system = alt || key.vk == VK_F10;
+        LPARAM lParam = MakeKeyLParam(key.scan, false, key.extended, wasDown);
+        if (alt) lParam |= kKeyAltContext;
+        m_queue.Post(system ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(key.vk), lParam);
+        if (alt) return;   // characters typed with Alt are menu accelerators, not text
+        char c = ControlCharacter(key.vk, IsKeyHeld(VK_CONTROL));
+        if (c == 0 && text == KeyText::UsLayout && !IsKeyHeld(VK_CONTROL))
+            c = IsKeyHeld(VK_SHIFT) ? key.shiftText : key.text;
+        if (c != 0) m_queue.Post(WM_CHAR, static_cast<unsigned char>(c), lParam);
+        return;
+    }
+    const bool alt = IsKeyHeld(VK_MENU);
+    const bool system = alt || key.vk == VK_F10;
+    SetHeld(key, false);
+    LPARAM lParam = MakeKeyLParam(key.scan, true, key.extended);
+    if (alt && key.vk != VK_MENU) lParam |= kKeyAltContext;
+    m_queue.Post(system ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(key.vk), lParam);
+}
+
+WPARAM Window::MouseKeyState() const
+{
+    WPARAM state = 0;
+    if (IsKeyHeld(VK_LBUTTON)) state |= MK_LBUTTON;
+    if (IsKeyHeld(VK_RBUTTON)) state |= MK_RBUTTON;
+    if (IsKeyHeld(VK_SHIFT)) state |= MK_SHIFT;
+    if (IsKeyHeld(VK_CONTROL)) state |= MK_CONTROL;
+    return state;
+}
+
+void Window::PostMouse(std::uint32_t message, int x, int y)
+{
+    m_mouseX = std::clamp(x, 0, kFrameWidth - 1);
+    m_mouseY = std::clamp(y, 0, kFrameHeight - 1);
+    m_queue.Post(message, MouseKeyState(), MakeMouseLParam(m_mouseX, m_mouseY));
+}
+
+void Window::MouseMove(int x, int y) { PostMouse(WM_MOUSEMOVE, x, y); }
+
+void Window::MouseButtonEvent(MouseButton button, bool down, bool doubleClick, int x, int y)
+{
+    const bool left = button == MouseButton::Left;
+    m_held[static_cast<std::size_t>(left ? VK_LBUTTON : VK_RBUTTON)] = down;
+    std::uint32_t message;
+    if (!down) message = left ? WM_LBUTTONUP : WM_RBUTTONUP;
+    else if (doubleClick) message = left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
+    else message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+    PostMouse(message, x, y);
+}
+
+void Window::TextInput(std::string_view utf8)
+{
+    const std::string bytes = FromUtf8(utf8, m_options.codePage);
+    for (const char c : bytes) m_queue.Post(WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void Window::Activation(bool active)
+{
+    if (active) {
+        m_queue.Post(WM_ACTIVATEAPP, 1, 0);
+        m_queue.Post(WM_ACTIVATE, WA_ACTIVE, 0);
+        m_queue.Post(WM_SETFOCUS, 0, 0);
+        return;
+    }
+    // Keys released while another window has the focus never report their release.
+    m_held.fill(false);
+    m_queue.Post(WM_ACTIVATE, WA_INACTIVE, 0);
+    m_queue.Post(WM_ACTIVATEAPP, 0, 0);
+    m_queue.Post(WM_KILLFOCUS, 0, 0);
+}
+
+void Window::RequestClose() { m_queue.Post(WM_CLOSE, 0, 0); }
+
+LRESULT DefWindowProc(Window& window, const Message& message)
+{
+    switch (message.message) {
+    case WM_CLOSE:
+        window.Destroy();
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (message.wParam == static_cast<WPARAM>(VK_F1 + 3) && (message.lParam & kKeyAltContext))
+            window.Queue().Send(WM_CLOSE, 0, 0);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+std::unique_ptr<Window> OpenWindow(const WindowOptions& options)
+{
+    if (!options.headless) {
+        std::string error;
+        if (auto window = SdlWindow::Open(options, &error)) return window;
+        std::fprintf(stderr, "no display available (%s): running headless\n", error.c_str());
+    }
+    WindowOptions headless = options;
+    headless.headless = true;
+    headless.registerInstance = false;
+    return std::make_unique<HeadlessWindow>(headless);
+}
+
+}  // namespace platform

@@ -1,0 +1,263 @@
+// The scripted driver and the message loop that runs it, on a headless window with the virtual clock.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "platform/backends/headless_window.h"
+#include "platform/clock.h"
+#include "platform/display_backend.h"
+#include "platform/event_lines.h"
+#include "platform/main_loop.h"
+#include "platform/png_file.h"
+#include "platform/script_driver.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using namespace platform;
+
+struct ParseCase {
+    const char* text;
+    const char* error;   // nullptr: parses
+};
+
+class ScriptParseTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ScriptParseTest, ErrorsNameTheLine)
+{
+    ScriptDriver driver;
+    std::string error;
+    const bool ok = driver.Parse(GetParam().text, "s.txt", &error);
+    if (!GetParam().error) {
+        EXPECT_TRUE(ok) << error;
+    } else {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error, GetParam().error);
+        EXPECT_EQ(driver.CommandCount(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptParseTest,
+    testing::Values(
+        ParseCase{"# comment\n\nwait 3\nwait-screen 12\nwait-screen 2 40\nexpect-screen 12\nmove 0 0\n"
+                  "click 639 479\nkey enter\nkeydown Shift\nkeyup Shift\ntype hello world\nsnapshot a.png\nquit\n",
+                  nullptr},
+        ParseCase{"wait 3\r\nquit\r\n", nullptr},
+        ParseCase{"wait 1\njump 3\n", "s.txt:2: unknown command \"jump\""},
+        ParseCase{"wait\n", "s.txt:1: wait: the tick count is missing"},
+        ParseCase{"wait -1\n", "s.txt:1: wait: the tick count must be a number from 0 to 100000000, not \"-1\""},
+        ParseCase{"wait 3x\n", "s.txt:1: wait: the tick count must be a number from 0 to 100000000, not \"3x\""},
+        ParseCase{"\n\nclick 640 10\n", "s.txt:3: click: x must be a number from 0 to 639, not \"640\""},
+        ParseCase{"move 10\n", "s.txt:1: move: y is missing"},
+        ParseCase{"key Hyper\n", "s.txt:1: key: no key is called \"Hyper\""},
+        ParseCase{"keydown\n", "s.txt:1: keydown: the key name is missing"},
+        ParseCase{"type\n", "s.txt:1: type: the text is missing"},
+        ParseCase{"snapshot\n", "s.txt:1: snapshot: the file name is missing"},
+        ParseCase{"quit now\n", "s.txt:1: quit: unexpected \"now\""},
+        ParseCase{"expect-screen 3 4\n", "s.txt:1: expect-screen: unexpected \"4\""}));
+
+class ScriptRunTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseVirtualClock(1000);
+        ReportEvent(EventKind::Screen, 0);
+        window.Queue().SetProcedure([this](const Message& m) -> LRESULT {
+            handled.push_back(m);
+            if (m.message == WM_DESTROY) window.Queue().PostQuit(0);
+            return DefWindowProc(window, m);
+        });
+    }
+    void TearDown() override { UseRealClock(); }
+
+    // Runs the loop with a tick that counts game steps (one per 50 ms of the clock) and presents a frame
+    // filled with the step number.
+    int Run(const std::string& script, std::string* error = nullptr)
+    {
+        std::string parseError;
+        if (!driver.Parse(script, "s.txt", &parseError)) {
+            if (error) *error = parseError;
+            return -1;
+        }
+        DisplayBackend* display = window.Display();
+        display->CreateSurfaces(kFrameWidth, kFrameHeight, true);
+        std::uint32_t last = Milliseconds();
+        const MainLoopHooks hooks{[&] {
+                                      if (Milliseconds() - last < kTickMilliseconds) return;
+                                      last += kTickMilliseconds;
+                                      ++steps;
+                                      if (onStep) onStep(steps);
+                                      SurfaceLock lock;
+                                      if (display->Lock(lock) != SurfaceResult::Ok) return;
+                                      std::memset(lock.pixels, steps & 0xFF, static_cast<std::size_t>(lock.pitch) * kFrameHeight);
+                                      display->Unlock();
+                                      display->Present();
+                                  },
+                                  {}};
+        return RunMessageLoop(window, hooks, &driver);
+    }
+
+    std::vector<Message> HandledOf(std::uint32_t message) const
+    {
+        std::vector<Message> out;
+        for (const auto& m : handled)
+            if (m.message == message) out.push_back(m);
+        return out;
+    }
+
+    static HeadlessOptions Unpadded()
+    {
+        HeadlessOptions options;
+        options.display.pitchPadding = 0;
+        return options;
+    }
+
+    HeadlessWindow window{WindowOptions{}, Unpadded()};
+    ScriptDriver driver;
+    std::vector<Message> handled;
+    int steps = 0;
+    std::function<void(int)> onStep;
+};
+
+TEST_F(ScriptRunTest, WaitCountsTicksOfTheGameClock)
+{
+    const std::uint32_t start = Milliseconds();
+    EXPECT_EQ(Run("wait 20\n"), 0);
+    EXPECT_FALSE(driver.Failed());
+    EXPECT_EQ(Milliseconds() - start, 20 * kTickMilliseconds);
+    EXPECT_EQ(steps, 20);
+    EXPECT_EQ(HandledOf(WM_DESTROY).size(), 1u) << "the end of the script destroys the window";
+}
+
+TEST_F(ScriptRunTest, InputReachesTheProcedureBeforeTheNextCommand)
+{
+    int stepsAtKey = -1;
+    window.Queue().SetProcedure([&](const Message& m) -> LRESULT {
+        handled.push_back(m);
+        if (m.message == WM_KEYDOWN) stepsAtKey = steps;
+        if (m.message == WM_DESTROY) window.Queue().PostQuit(0);
+        return DefWindowProc(window, m);
+    });
+    EXPECT_EQ(Run("wait 2\nclick 100 200\nkey A\ntype \xe4\xb8\xad x\nwait 1\nquit\n"), 0);
+    EXPECT_EQ(stepsAtKey, 2);
+    const auto down = HandledOf(WM_LBUTTONDOWN);
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(MouseX(down[0].lParam), 100);
+    EXPECT_EQ(MouseY(down[0].lParam), 200);
+    EXPECT_EQ(HandledOf(WM_LBUTTONUP).size(), 1u);
+    ASSERT_EQ(HandledOf(WM_KEYUP).size(), 1u);
+    const auto chars = HandledOf(WM_CHAR);
+    ASSERT_EQ(chars.size(), 5u);
+    EXPECT_EQ(chars[0].wParam, WPARAM{'a'});
+    EXPECT_EQ(chars[1].wParam, WPARAM{0xD6});
+    EXPECT_EQ(chars[2].wParam, WPARAM{0xD0});
+    EXPECT_EQ(chars[3].wParam, WPARAM{' '});
+    EXPECT_EQ(chars[4].wParam, WPARAM{'x'});
+    EXPECT_EQ(steps, 3);
+}
+
+TEST_F(ScriptRunTest, WaitScreenFollowsReportedScreens)
+{
+    onStep = [](int step) {
+        if (step == 7) ReportEvent(EventKind::Screen, 12);
+    };
+    EXPECT_EQ(Run("wait-screen 12 50\nexpect-screen 12\n"), 0);
+    EXPECT_FALSE(driver.Failed()) << driver.Error();
+    EXPECT_EQ(steps, 7);
+}
+
+TEST_F(ScriptRunTest, FailuresNameTheLineAndEndTheRun)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run("wait 1\nwait-screen 4 10\nquit\n"), 0);
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(driver.Failed());
+    EXPECT_EQ(driver.Error(), "script s.txt:2: screen 4 did not come within 10 ticks (the screen is 0)");
+    EXPECT_NE(stderrText.find(driver.Error()), std::string::npos);
+    EXPECT_EQ(steps, 11);
+    EXPECT_EQ(HandledOf(WM_DESTROY).size(), 1u);
+}
+
+TEST_F(ScriptRunTest, ExpectScreenFailsAtOnce)
+{
+    testing::internal::CaptureStderr();
+    Run("expect-screen 3\nwait 100\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(driver.Failed());
+    EXPECT_EQ(driver.Error(), "script s.txt:1: expected screen 3, the screen is 0");
+    EXPECT_LE(steps, 1);
+}
+
+TEST_F(ScriptRunTest, SnapshotWritesTheLastPresentedFrame)
+{
+    testsupport::TempDir dir;
+    const std::string path = (dir / "shot.png").string();
+    EXPECT_EQ(Run("wait 5\nsnapshot " + path + "\n"), 0);
+    EXPECT_FALSE(driver.Failed()) << driver.Error();
+    RgbImage image;
+    std::string error;
+    ASSERT_TRUE(ReadPng(path, image, &error)) << error;
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 480);
+    // The frame of step 5: every byte 5, so the 5-6-5 word 0x0505.
+    std::uint8_t r, g, b;
+    const std::uint8_t word[2] = {5, 5};
+    LoadPixel(PixelFormat::Rgb565, word, r, g, b);
+    EXPECT_EQ(image.rgb[0], r);
+    EXPECT_EQ(image.rgb[1], g);
+    EXPECT_EQ(image.rgb[2], b);
+}
+
+TEST_F(ScriptRunTest, SnapshotBeforeAnyFrameFails)
+{
+    testing::internal::CaptureStderr();
+    Run("snapshot never.png\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver.Error(), "script s.txt:1: snapshot: no frame has been presented yet");
+}
+
+TEST_F(ScriptRunTest, DestroyRequestedInATickTakesEffectAfterIt)
+{
+    bool insideTick = false;
+    bool destroyedInsideTick = false;
+    window.Queue().SetProcedure([&](const Message& m) -> LRESULT {
+        if (m.message == WM_DESTROY) {
+            destroyedInsideTick = insideTick;
+            window.Queue().PostQuit(7);
+        }
+        return DefWindowProc(window, m);
+    });
+    const MainLoopHooks hooks{[&] {
+                                  insideTick = true;
+                                  if (Milliseconds() >= 1000 + 3 * kTickMilliseconds) window.Destroy();
+                                  insideTick = false;
+                              },
+                              {}};
+    EXPECT_EQ(RunMessageLoop(window, hooks, nullptr), 7);
+    EXPECT_FALSE(destroyedInsideTick);
+    EXPECT_TRUE(window.IsDestroyed());
+}
+
+TEST(MainLoopTest, MessagesFromOtherThreadsAreHandledBetweenTicks)
+{
+    HeadlessWindow window{WindowOptions{}};
+    std::atomic<int> comsik{0};
+    window.Queue().SetProcedure([&](const Message& m) -> LRESULT {
+        if (m.message == WM_COMSIK) ++comsik;
+        if (m.message == WM_USER) window.Destroy();
+        if (m.message == WM_DESTROY) window.Queue().PostQuit(0);
+        return 0;
+    });
+    std::thread sender([&] {
+        for (int i = 0; i < 3; ++i) window.Queue().Send(WM_COMSIK, static_cast<WPARAM>(i), 0);
+        window.Queue().Post(WM_USER);
+    });
+    EXPECT_EQ(RunMessageLoop(window, MainLoopHooks{[] {}, {}}, nullptr), 0);
+    sender.join();
+    EXPECT_EQ(comsik, 3);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The programs run headless with a script: snapshots, script errors, closing.
+#include <gtest/gtest.h>
+
+#include "platform/png_file.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testsupport::BinPath;
+using testsupport::RunProgram;
+using namespace std::chrono_literals;
+
+constexpr const char* kToken = "0123456789ABCDE";
+
+class HeadlessRunTest : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { testsupport::WriteFile(dir / "client.cfg", std::string("launch_token = ") + kToken + "\n"); }
+
+    std::vector<std::string> Command(const std::string& script, std::vector<std::string> extra = {}) const
+    {
+        std::vector<std::string> args = {BinPath(GetParam()).string(), "--settings", (dir / "client.cfg").string(),
+                                         "--data", dir.path().string(), "--script", script};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(kToken);
+        return args;
+    }
+
+    // Runs through the shell to see standard error too.
+    testsupport::ProcessResult RunWithStderr(const std::vector<std::string>& args) const
+    {
+        std::string line;
+        for (const auto& a : args) line += "'" + a + "' ";
+        return RunProgram({"/bin/sh", "-c", line + "2>&1"});
+    }
+
+    testsupport::TempDir dir;
+};
+
+TEST_P(HeadlessRunTest, SnapshotIsAFrameOf640By480)
+{
+    const auto shot = dir / "shot.png";
+    testsupport::WriteFile(dir / "s.txt", "wait 3\nsnapshot " + shot.string() + "\nquit\n");
+    const auto result = RunProgram(Command((dir / "s.txt").string(), {"--headless", "--fast"}));
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    platform::RgbImage image;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng(shot.string(), image, &error)) << error;
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 480);
+    for (const std::uint8_t byte : image.rgb) ASSERT_EQ(byte, 0) << "a cleared frame";
+}
+
+TEST_P(HeadlessRunTest, ScriptErrorsNameTheLineAndFail)
+{
+    testsupport::WriteFile(dir / "parse.txt", "wait 1\n\nfly away\n");
+    auto result = RunWithStderr(Command((dir / "parse.txt").string(), {"--headless", "--fast"}));
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.out.find("parse.txt:3: unknown command \"fly\""), std::string::npos) << result.out;
+
+    testsupport::WriteFile(dir / "run.txt", "wait 2\nexpect-screen 12\n");
+    result = RunWithStderr(Command((dir / "run.txt").string(), {"--headless", "--fast"}));
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.out.find("run.txt:2: expected screen 12, the screen is 0"), std::string::npos) << result.out;
+}
+
+TEST_P(HeadlessRunTest, RealTimeWaitTakesItsTicks)
+{
+    testsupport::WriteFile(dir / "s.txt", "wait 10\n");
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = RunProgram(Command((dir / "s.txt").string(), {"--headless"}));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms) << "ten ticks of 50 ms";
+}
+
+TEST_P(HeadlessRunTest, NoDisplayFallsBackToHeadlessAndSaysSoOnce)
+{
+    const auto shot = dir / "shot.png";
+    testsupport::WriteFile(dir / "s.txt", "wait 2\nsnapshot " + shot.string() + "\n");
+    std::vector<std::string> args = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+    for (const auto& a : Command((dir / "s.txt").string(), {"--fast"})) args.push_back(a);
+    const auto result = RunWithStderr(args);
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const auto first = result.out.find("running headless");
+    EXPECT_NE(first, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("running headless", first + 1), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, HeadlessRunTest, testing::Values("quorvane2", "halcyra"));
+
+}  // namespace

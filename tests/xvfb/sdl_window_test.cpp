@@ -1,0 +1,130 @@
+// The SDL window on an X server: a presented frame is what the screen shows, and the program runs in
+// it with a script.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/backends/sdl_window.h"
+#include "platform/clipboard.h"
+#include "platform/display_backend.h"
+#include "platform/png_file.h"
+#include "tests/support/test_support.h"
+
+// Last: the X headers define macros (None, Status, ...) that would clash with names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::array<std::array<std::uint8_t, 3>, 4> kQuadrants = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}};
+
+// 5- and 6-bit channels come back from the graphics stack a little off full strength.
+bool Near(int value, int expected) { return value >= expected - 4 && value <= expected + 4; }
+
+// Pixels of the whole X screen that have each quadrant's colour.
+std::array<int, 4> CountScreenColours()
+{
+    std::array<int, 4> counts{};
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) return counts;
+    const Window root = DefaultRootWindow(x);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, root, &attributes);
+    XImage* image = XGetImage(x, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image) {
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x0 = 0; x0 < attributes.width; ++x0) {
+                const unsigned long p = XGetPixel(image, x0, y);
+                const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                          b = static_cast<int>(p & 0xFF);
+                for (std::size_t i = 0; i < kQuadrants.size(); ++i)
+                    if (Near(r, kQuadrants[i][0]) && Near(g, kQuadrants[i][1]) && Near(b, kQuadrants[i][2])) ++counts[i];
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return counts;
+}
+
+class XvfbTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run through run_under_xvfb.sh)";
+    }
+};
+
+TEST_F(XvfbTest, PresentedFrameIsWhatTheScreenShows)
+{
+    platform::WindowOptions options;
+    options.windowClass = "XvfbTest";
+    options.title = "Xvfb test";
+    options.fullScreen = false;
+    std::string error;
+    auto window = platform::SdlWindow::Open(options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    platform::DisplayBackend* display = window->Display();
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(display->CreateSurfaces(platform::kFrameWidth, platform::kFrameHeight, true));
+    EXPECT_EQ(display->Format(), platform::PixelFormat::Rgb565);
+
+    std::array<int, 4> counts{};
+    constexpr int kWidth = platform::kFrameWidth;
+    constexpr int kHeight = platform::kFrameHeight;
+    constexpr int kQuadrantPixels = (kWidth / 2) * (kHeight / 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        window->PumpEvents();
+        platform::SurfaceLock lock;
+        ASSERT_EQ(display->Lock(lock), platform::SurfaceResult::Ok);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const auto& c = kQuadrants[(y >= kHeight / 2 ? 2 : 0) + (x >= kWidth / 2 ? 1 : 0)];
+                platform::StorePixel(lock.format, lock.pixels + y * lock.pitch + x * 2, c[0], c[1], c[2]);
+            }
+        display->Unlock();
+        ASSERT_EQ(display->Present(), platform::SurfaceResult::Ok);
+        counts = CountScreenColours();
+        bool all = true;
+        for (const int n : counts) all = all && n >= kQuadrantPixels * 95 / 100;
+        if (all) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        EXPECT_GE(counts[i], kQuadrantPixels * 95 / 100) << "quadrant " << i;
+        EXPECT_LE(counts[i], kQuadrantPixels * 105 / 100) << "quadrant " << i;
+    }
+    EXPECT_FALSE(window->IsSystemCursorShown()) << "the game draws its own cursor";
+}
+
+TEST_F(XvfbTest, ClipboardIsTheDesktops)
+{
+    platform::WindowOptions options;
+    options.fullScreen = false;
+    std::string error;
+    auto window = platform::SdlWindow::Open(options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    ASSERT_TRUE(platform::SetClipboardText("\xd6\xd0\xce\xc4", platform::CodePage::Gbk));   // GBK
+    EXPECT_EQ(platform::ClipboardText(platform::CodePage::Utf8), "\xe4\xb8\xad\xe6\x96\x87");
+    EXPECT_EQ(platform::ClipboardText(platform::CodePage::Big5), "\xa4\xa4\xa4\xe5");
+}
+
+TEST_F(XvfbTest, ProgramRunsInAWindowWithAScript)
+{
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "s.txt", "wait 3\nsnapshot " + (dir / "shot.png").string() + "\nquit\n");
+    const std::string line = "'" + testsupport::BinPath("halcyra").string() + "' --window --fast --data '" +
+                             dir.path().string() + "' --script '" + (dir / "s.txt").string() + "' 2>&1";
+    const auto result = testsupport::RunProgram({"/bin/sh", "-c", line});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(result.out.find("running headless"), std::string::npos) << result.out;
+    platform::RgbImage image;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng((dir / "shot.png").string(), image, &error)) << error;
+    EXPECT_EQ(image.width, 640);
+}
+
+}  // namespace

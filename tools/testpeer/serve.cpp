@@ -1,0 +1,78 @@
+#include "tools/testpeer/serve.h"
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/framework/message_ids.h"
+#include "platform/settings.h"
+#include "platform/tcp_socket.h"
+#include "tools/testpeer/lib/peer_connection.h"
+
+namespace {
+
+constexpr int kBrokerPorts = 3;
+constexpr int kIdleMs = 60000;
+
+std::mutex g_logLock;
+
+void Log(const std::string& line)
+{
+    std::lock_guard lock(g_logLock);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// One client: its frames are logged until it goes. The broker's and the servers' answers come here.
+void Converse(std::unique_ptr<PeerConnection> connection, std::string name)
+{
+    Log("accept " + name);
+    while (true) {
+        PeerFrame frame;
+        std::string error;
+        const PeerConnection::Read r = connection->ReadFrame(kIdleMs, frame, error);
+        if (r == PeerConnection::Read::TimedOut) continue;
+        if (r != PeerConnection::Read::Frame) {
+            Log("closed " + name + (error.empty() ? "" : ": " + error));
+            return;
+        }
+        char id[8];
+        std::snprintf(id, sizeof id, "%04X", frame.id);
+        Log("recv " + name + " " + id + " " + MessageName(frame.id) + " [" + HexBytes(frame.body) + "]");
+    }
+}
+
+void ListenOn(platform::TcpListener& listener, bool frameChecks)
+{
+    for (int client = 1;; ++client) {
+        auto connection = std::make_unique<PeerConnection>(frameChecks);
+        if (!listener.Accept(connection->Socket(), -1)) continue;
+        std::thread(Converse, std::move(connection), std::to_string(listener.Port()) + "/" + std::to_string(client)).detach();
+    }
+}
+
+}  // namespace
+
+int Serve(const ServeOptions& options)
+{
+    const int base = platform::CurrentSettings().brokerPortBase;
+    std::vector<std::unique_ptr<platform::TcpListener>> listeners;
+    for (int i = 0; i < kBrokerPorts; ++i) {
+        auto listener = std::make_unique<platform::TcpListener>();
+        if (!listener->Listen(static_cast<std::uint16_t>(base + i))) {
+            std::fprintf(stderr, "testpeer: cannot listen on 127.0.0.1:%d\n", base + i);
+            continue;
+        }
+        Log("listen broker " + std::to_string(listener->Port()));
+        listeners.push_back(std::move(listener));
+    }
+    if (listeners.empty()) return 1;
+    if (!options.dataDir.empty()) Log("data " + options.dataDir);
+    std::vector<std::thread> threads;
+    for (auto& listener : listeners) threads.emplace_back(ListenOn, std::ref(*listener), options.frameChecks);
+    for (auto& thread : threads) thread.join();
+    return 0;
+}
