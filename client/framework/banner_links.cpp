@@ -6,6 +6,7 @@
 #include "client/framework/cursor.h"
 #include "client/variant/build_profile.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/settings.h"
 
 namespace {
@@ -68,4 +69,10 @@ std::string BannerClickUrl(int mode, int x, int y, const CBannerRotator& rotator
         url = CBannerLinks::ReadUrl(mode);
     if (url.size() > kBannerClickUrlBytes) url.resize(kBannerClickUrlBytes);
     return url;
+}
+
+bool OpenBannerClick(int mode, int x, int y, const CBannerRotator& rotator)
+{
+    const std::string url = BannerClickUrl(mode, x, y, rotator);
+    return !url.empty() && platform::OpenLink(url);
 }

@@ -25,6 +25,8 @@ bool IsOverBannerStrip(int x, int y);
 // The pointer shape for a mouse move in screen `mode`: the link shape over the strips, the animated
 // pointer elsewhere, and `shape` unchanged in the screens without strips.
 int BannerCursorShape(int mode, int x, int y, int shape);
-// The address a left-button press at (x, y) in screen `mode` opens, or empty when it opens nothing. The
-// caller hands it to the platform's link opener (which opens http and https only).
+// The address a left-button press at (x, y) in screen `mode` opens, or empty when it opens nothing.
 std::string BannerClickUrl(int mode, int x, int y, const CBannerRotator& rotator);
+// A left-button press at (x, y) in screen `mode`: opens the strip's address in the browser (http and https
+// only) when the press is on a strip that has one. True when an address was handed to the opener.
+bool OpenBannerClick(int mode, int x, int y, const CBannerRotator& rotator);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/framework/text_bytes.h"
+#include "platform/window.h"
 
 namespace {
 constexpr unsigned char kBackspace = 0x08;
@@ -17,9 +18,10 @@ bool IsForwardedToMain(std::uint32_t m)
 }
 }  // namespace
 
-void CEditHost::Create(MainWindow mainWindow)
+void CEditHost::Create(MainWindow mainWindow, platform::Window* window)
 {
     m_MainWindow = std::move(mainWindow);
+    m_pWindow = window;
     m_bSubclassed = true;
     m_bInput = 1;
     m_nLimit = 0;
@@ -157,4 +159,5 @@ void CEditHost::MoveWindow(int x, int y, int width, int height)
     m_iY = y;
     m_iWidth = width;
     m_iHeight = height;
+    if (m_pWindow) m_pWindow->SetTextInputCaret(x, y, height);
 }

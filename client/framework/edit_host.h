@@ -11,6 +11,10 @@
 
 #include "platform/window_messages.h"
 
+namespace platform {
+class Window;
+}
+
 class CEditHost {
 public:
     // Receives the messages passed on to the main window (synchronously, before the edit line acts).
@@ -21,7 +25,8 @@ public:
     static constexpr std::size_t kTextBuffer = 128;
 
     // Makes the edit line (at (10, 10), 640 x 20, typing on, no limit) and gives it the keyboard focus.
-    void Create(MainWindow mainWindow);
+    // With a window, the desktop's text input (its composition window) follows the line's position.
+    void Create(MainWindow mainWindow, platform::Window* window = nullptr);
     // Every message for the edit line goes through here (the platform sends key and WM_CHAR messages
     // here while the edit line has the focus). Returns 0.
     platform::LRESULT WindowProc(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam);
@@ -60,6 +65,7 @@ private:
     std::size_t CharEndAfter(std::size_t position) const;
 
     MainWindow m_MainWindow;
+    platform::Window* m_pWindow = nullptr;
     bool m_bSubclassed = false;
     bool m_bFocus = false;
     std::string m_Text;

@@ -4,6 +4,7 @@
 
 #include "client/framework/push_button.h"
 #include "client/framework/renderer_interim.h"
+#include "client/framework/sound_system.h"
 #include "client/framework/ui_event_queue.h"
 
 class CPushButtonList : public CObjectList {

@@ -1,13 +1,14 @@
-// INTERIM: stand-ins for the drawable-object list, the graphics manager and the sound system, written
-// against the names those classes carry so that the widgets build and can be tested before the real
-// renderer and platform land. Delete this file and include the real headers once they exist.
+// INTERIM: stand-ins for the drawable-object list and the graphics manager, written against the names
+// those classes carry so that the widgets build and can be tested before the real renderer lands.
+// Delete this file and include the real headers once they exist.
 //
 // The graphics manager here only records what is drawn: every call is kept as a DrawCall, and the hit
 // test answers with the owner of the nearest owned rectangle (pictures and boxes) of the last frame.
 #pragma once
 
-#include <cstdint>
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -217,15 +218,4 @@ public:
 
 private:
     CObjectList m_Pictures;
-};
-
-// The sound system as the widgets use it: effects played by id.
-class CSoundSystem {
-public:
-    void* PlayEffect(int id, int loop)
-    {
-        m_Played.emplace_back(id, loop);
-        return nullptr;
-    }
-    std::vector<std::pair<int, int>> m_Played;
 };

@@ -9,6 +9,7 @@
 #include "client/framework/video_player.h"
 #include "client/variant/build_profile.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/settings.h"
 #include "tests/support/test_support.h"
 
@@ -117,6 +118,23 @@ TEST_F(BannerSettings, RightStripOpensTheScreensLine)
     for (const Row& row : rows)
         EXPECT_EQ(BannerClickUrl(row.mode, row.x, row.y, r), row.url) << row.mode << " " << row.x << "," << row.y;
     EXPECT_EQ(CBannerLinks::ReadUrl(0), "");
+}
+
+TEST_F(BannerSettings, AClickOnAStripGoesToTheLinkOpener)
+{
+    testsupport::WriteFile(dir / "bannerURL.dat", std::string("http://one/\nhttp://two/\nftp://three/\n"));
+    platform::EnableLinkOpening(false);
+    platform::ClearRequestedLinks();
+    CBannerRotator r;
+    r.m_nCurrent = 1;
+    EXPECT_TRUE(OpenBannerClick(2, 400, 30, r));
+    EXPECT_TRUE(OpenBannerClick(5, 50, 30, r));
+    EXPECT_FALSE(OpenBannerClick(3, 400, 30, r));   // not http or https: refused by the opener
+    EXPECT_FALSE(OpenBannerClick(6, 400, 30, r));   // the battle opens nothing
+    EXPECT_FALSE(OpenBannerClick(2, 400, 100, r));
+    const std::vector<std::string> expected = {"http://two/", "http://b.example/", "ftp://three/"};
+    EXPECT_EQ(platform::RequestedLinks(), expected);
+    platform::ClearRequestedLinks();
 }
 
 TEST_F(BannerSettings, LongLinesAreCut)

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "platform/paths.h"
+#include "tests/support/test_support.h"
 #include "tests/widgets/ui_harness.h"
+#include "tools/mkdata/lib/wav_writer.h"
 
 namespace {
 
@@ -107,11 +110,27 @@ TEST_F(ButtonFixture, LatchedToggleShowsThePressedPicture)
 
 TEST_F(ButtonFixture, SoundsPlayOnHoverAndClick)
 {
+    testsupport::TempDir dir;
+    platform::SetDataFolder(dir.path().string());
+    ASSERT_TRUE(WriteWav((dir / "Select1.wav").string(), WavSpec{}, nullptr));
+    ASSERT_TRUE(WriteWav((dir / "Push1.wav").string(), WavSpec{}, nullptr));
+    ui.sound.LoadEffect(kHoverSound, "Select1.wav");
+    ui.sound.LoadEffect(kClickSound, "Push1.wav");
+    platform::SetDataFolder("");
+    platform::NullSound& backend = ui.window.NullSoundBackend();
+    ASSERT_EQ(backend.Calls().size(), 2u);
+    const platform::WaveHandle hover = backend.Calls()[0].wave;
+    const platform::WaveHandle click = backend.Calls()[1].wave;
+    backend.ClearCalls();
+
     ui.Move(kOn, kY + 5);
     ui.Frame();
     ui.Down(kOn, kY + 5);
     ui.Up(kOn, kY + 5);
-    EXPECT_EQ(ui.sound.m_Played, (std::vector<std::pair<int, int>>{{kHoverSound, 0}, {kClickSound, 0}}));
+    std::vector<std::pair<platform::WaveHandle, bool>> played;
+    for (const auto& call : backend.Calls())
+        if (call.kind == platform::SoundCall::Kind::PlayWave) played.emplace_back(call.wave, call.loop);
+    EXPECT_EQ(played, (std::vector<std::pair<platform::WaveHandle, bool>>{{hover, false}, {click, false}}));
 }
 
 TEST_F(ButtonFixture, DisabledAndLatchedPlainButtonsIgnoreThePointer)

@@ -134,6 +134,10 @@ TEST_F(TwoFields, CaretFollowsTheEditLine)
     EXPECT_TRUE(caret);
     EXPECT_EQ(ui.edit.X(), 100 + 6 * 3);
     EXPECT_EQ(ui.edit.Y(), 100);
+    ASSERT_TRUE(ui.window.TextInputCaret().has_value());
+    EXPECT_EQ(ui.window.TextInputCaret()->x, 100 + 6 * 3);
+    EXPECT_EQ(ui.window.TextInputCaret()->y, 100);
+    EXPECT_EQ(ui.window.TextInputCaret()->height, 20);
 }
 
 TEST(TextField, LimitOf300BecomesAnEmpty20)

@@ -15,6 +15,7 @@
 #include "client/framework/push_button_list.h"
 #include "client/framework/text_field_list.h"
 #include "client/framework/ui_event_queue.h"
+#include "platform/backends/headless_window.h"
 #include "platform/window_messages.h"
 
 namespace widgettest {
@@ -41,10 +42,12 @@ struct Event {
 class UiHarness {
 public:
     UiHarness()
-        : buttons(&graphics, &events, &sound), dialogs(&graphics, &events), fields(&graphics, &events, &edit)
+        : window(platform::WindowOptions{}), sound(window), buttons(&graphics, &events, &sound),
+          dialogs(&graphics, &events), fields(&graphics, &events, &edit)
     {
         combos.Init(&graphics, &events);
-        edit.Create([this](std::uint32_t m, platform::WPARAM w, platform::LPARAM l) { mainWindow.push_back({m, w}); });
+        edit.Create([this](std::uint32_t m, platform::WPARAM w, platform::LPARAM) { mainWindow.push_back({m, w}); },
+                    &window);
     }
 
     void AddPicture(int id, int width, int height) { AddTestPicture(graphics, id, width, height); }
@@ -128,6 +131,7 @@ public:
         return false;
     }
 
+    platform::HeadlessWindow window;
     CGraphicsManager graphics;
     CSoundSystem sound;
     CUiEventQueue events;
