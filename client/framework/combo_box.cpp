@@ -20,7 +20,7 @@ CComboBox::CComboBox(int id, int x, int y, int basePicture, int listX, int listY
 void CComboBox::AddComboString(int index, const char* text)
 {
     if (index < 0 || index >= kRows) return;
-    CopyTextBounded(m_aszItems[index], kRowBytes, text);
+    CopyCText(m_aszItems[index], kRowBytes, text);
     if (m_nCount < kRows) ++m_nCount;
     DebugPrint("CComboBox::AddComboString : %s \n ", m_aszItems[index]);
 }

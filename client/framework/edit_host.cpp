@@ -1,7 +1,6 @@
 #include "client/framework/edit_host.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "client/framework/text_bytes.h"
 #include "platform/window.h"
@@ -10,6 +9,7 @@ namespace {
 constexpr unsigned char kBackspace = 0x08;
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDeleteChar = 0x7F;
+constexpr unsigned char kLeadBit = 0x80;   // starts a two-byte character
 
 bool IsForwardedToMain(std::uint32_t m)
 {
@@ -59,7 +59,7 @@ std::size_t CEditHost::CharStartBefore(std::size_t position) const
     std::size_t start = 0;
     for (std::size_t i = 0; i < position;) {
         start = i;
-        i += IsLeadByte(static_cast<unsigned char>(m_Text[i])) ? 2 : 1;
+        i += CharacterWidth(m_Text, i);
     }
     return start;
 }
@@ -67,8 +67,7 @@ std::size_t CEditHost::CharStartBefore(std::size_t position) const
 std::size_t CEditHost::CharEndAfter(std::size_t position) const
 {
     if (position >= m_Text.size()) return m_Text.size();
-    const std::size_t width = IsLeadByte(static_cast<unsigned char>(m_Text[position])) ? 2 : 1;
-    return std::min(position + width, m_Text.size());
+    return position + CharacterWidth(m_Text, position);
 }
 
 void CEditHost::Insert(const char* bytes, std::size_t count)
@@ -86,7 +85,7 @@ void CEditHost::OnChar(unsigned char byte)
         Insert(pair, 2);
         return;
     }
-    if (IsLeadByte(byte)) {
+    if (byte & kLeadBit) {
         m_nPendingLead = byte;
         return;
     }
@@ -118,19 +117,16 @@ void CEditHost::OnKeyDown(int key)
 
 std::size_t CEditHost::GetText(char* dst, std::size_t dstSize) const
 {
-    if (dst == nullptr || dstSize == 0) return 0;
-    std::size_t keep = WholeCharPrefix(m_Text, kReadBytes);
-    if (m_nLimit > 0) keep = std::min(keep, WholeCharPrefix(m_Text, static_cast<std::size_t>(m_nLimit)));
-    keep = std::min(keep, WholeCharPrefix(m_Text, dstSize - 1));
-    std::memcpy(dst, m_Text.data(), keep);
-    dst[keep] = '\0';
-    return keep;
+    std::size_t size = std::min(dstSize, static_cast<std::size_t>(kReadBytes) + 1);
+    if (m_nLimit > 0) size = std::min(size, static_cast<std::size_t>(m_nLimit) + 1);
+    return CopyCText(dst, size, m_Text.c_str());
 }
 
 void CEditHost::SetText(const char* text)
 {
-    const std::string_view source = text ? std::string_view(text, ::strnlen(text, kMaxBytes + 1)) : std::string_view();
-    m_Text.assign(source.substr(0, WholeCharPrefix(source, kMaxBytes)));
+    char line[kMaxBytes + 1];
+    CopyCText(line, sizeof line, text);
+    m_Text = line;
     m_nCaret = 0;
     m_nPendingLead = -1;
 }

@@ -11,8 +11,8 @@ constexpr std::uint16_t kTextColour = 0x00FF;
 CMsgDialog::CMsgDialog(int x, int y, int picture, int countdown, const char* title, const char* text)
     : CDrawObject(kTypeMsgDialog, -1), m_iX(x), m_iY(y), m_nPicture(picture), m_nCountdown(countdown)
 {
-    CopyTextBounded(m_szTitle, sizeof m_szTitle, title);
-    CopyTextBounded(m_szText, sizeof m_szText, text);
+    CopyCText(m_szTitle, sizeof m_szTitle, title);
+    CopyCText(m_szText, sizeof m_szText, text);
 }
 
 void CMsgDialog::Draw(CGraphicsManager* graphics)

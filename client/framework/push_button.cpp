@@ -15,7 +15,7 @@ CPushButton::CPushButton(int id, int x, int y, int picture, int hoverSound, int 
       m_nClickSound(clickSound)
 {
     if (tip != nullptr) {
-        const std::size_t length = CopyTextBounded(m_szTip, sizeof m_szTip, tip);
+        const std::size_t length = CopyCText(m_szTip, sizeof m_szTip, tip);
         m_iTipWidth = kTipCharWidth * static_cast<int>(length) + kTipPadding;
         m_iTipHeight = kTipHeight;
     }

@@ -1,42 +1,13 @@
-// A game-drawn text field. While it has the focus it mirrors the edit host's text and caret; otherwise it
-// shows its own copy. Password fields show one star per byte.
+// Texts in fixed-size fields: lengths that never read past the field, and copies cut on character
+// boundaries (a byte with the top bit set starts a two-byte character).
 #pragma once
 
-#include "client/framework/edit_host.h"
-#include "client/framework/renderer_interim.h"
-#include "client/framework/widget_ids.h"
+#include <cstddef>
+#include <string_view>
 
-class CTextField : public CDrawObject {
-public:
-    enum State { kIdle = 0, kFocused = 2 };
-    static constexpr int kTextBytes = 1024;
-    static constexpr int kLongLimit = 256;     // limits from here on are taken as the default below
-    static constexpr int kDefaultLimit = 20;
-    static constexpr int kCharWidth = 6;
-
-    // list: the field list that holds it (its Tab order).
-    CTextField(int id, int x, int y, int picture, int caretPicture, int limit, int password, CEditHost* host,
-               const CObjectList* list = nullptr);
-
-    void FocusIn();
-    void FocusOut();
-    // Ids of the following / preceding field in Tab order (wrapping); -1 when this is the only field.
-    int NextFieldId() const;
-    int PrevFieldId() const;
-    int IsLast() const;
-    // Takes over the edit host's text.
-    void CopyFromHost();
-    void SetText(const char* text);
-
-    void Draw(CGraphicsManager* graphics) override;
-
-    int m_iX, m_iY;
-    char m_szText[kTextBytes] = {};
-    int m_nState = kIdle;
-    int m_nPicture;
-    int m_nCaretPicture;
-    int m_nLimit;
-    int m_bPassword;
-    CEditHost* m_pHost;
-    const CObjectList* m_pList;
-};
+// Length of the zero-terminated text in a field of `size` bytes (`size` when it has no zero).
+std::size_t FieldLength(const char* field, std::size_t size);
+// Bytes of the character that starts at text[at]: 2 for a lead byte followed by a trail byte, else 1.
+std::size_t CharacterWidth(std::string_view text, std::size_t at);
+// Copies text into a field of `size` bytes, zero-terminated, dropping a character that does not fit.
+void CopyTextField(char* field, std::size_t size, std::string_view text);

@@ -65,7 +65,7 @@ void CTextFieldList::OnChar()
 void CTextFieldList::GetText(int id, char* dst, std::size_t dstSize) const
 {
     if (const CTextField* f = FindField(id))
-        CopyTextBounded(dst, dstSize, f->m_szText);
+        CopyCText(dst, dstSize, f->m_szText);
     else if (dst && dstSize)
         dst[0] = '\0';
 }

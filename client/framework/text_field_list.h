@@ -4,7 +4,7 @@
 
 #include "client/framework/edit_host.h"
 #include "client/framework/renderer_interim.h"
-#include "client/framework/text_field.h"
+#include "client/framework/text_field_widget.h"
 #include "client/framework/ui_event_queue.h"
 
 class CTextFieldList : public CObjectList {
