@@ -39,6 +39,8 @@ struct BuildProfile {
     bool keepFirstErrorCode;
     // Relogin: port used when no server-list row matches the reply's address (0: no relogin then).
     int reloginDefaultPort;
+    // The full room state prints one more diagnostic line per occupied slot.
+    bool roomSlotTrace;
     // Banners: the left strip's addresses and the right strip's fallback come from the settings (first
     // program); the second program has none, so those clicks open no page.
     bool bannerAddresses;
@@ -61,6 +63,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .reconnectOnServerClose = false,
     .keepFirstErrorCode = true,
     .reloginDefaultPort = 41820,
+    .roomSlotTrace = false,
     .bannerAddresses = true,
 };
 
@@ -81,6 +84,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .reconnectOnServerClose = true,
     .keepFirstErrorCode = false,
     .reloginDefaultPort = 0,
+    .roomSlotTrace = true,
     .bannerAddresses = false,
 };
 
