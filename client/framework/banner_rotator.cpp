@@ -1,5 +1,7 @@
 #include "client/framework/banner_rotator.h"
 
+#include "client/framework/graphics_manager.h"
+#include "client/framework/picture_frame.h"
 #include "client/variant/build_profile.h"
 #include "platform/settings.h"
 

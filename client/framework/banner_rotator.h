@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "client/framework/renderer_interim.h"
+#include "client/framework/object_list.h"
 
 class CBannerRotator {
 public:

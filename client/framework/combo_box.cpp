@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "client/framework/debug_print.h"
+#include "client/framework/graphics_manager.h"
 #include "client/framework/text_bytes.h"
 
 namespace {

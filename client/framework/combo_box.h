@@ -2,7 +2,7 @@
 // rows below it with the row under the pointer highlighted.
 #pragma once
 
-#include "client/framework/renderer_interim.h"
+#include "client/framework/object_list.h"
 #include "client/framework/widget_ids.h"
 
 class CComboBox : public CDrawObject {

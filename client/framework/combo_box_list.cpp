@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "client/framework/graphics_manager.h"
+
 void CComboBoxList::Init(CGraphicsManager* graphics, CUiEventQueue* events)
 {
     m_pGraphics = graphics;

@@ -1,5 +1,6 @@
 #include "client/framework/cursor.h"
 
+#include "client/framework/graphics_manager.h"
 #include "client/framework/widget_ids.h"
 
 void CCursor::Draw(CGraphicsManager* graphics)

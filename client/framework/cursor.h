@@ -2,7 +2,7 @@
 // pointer (pictures 10-15 of the cursor file loaded at id 0).
 #pragma once
 
-#include "client/framework/renderer_interim.h"
+#include "client/framework/object_list.h"
 
 inline constexpr int kCursorAnimated = 0;      // shape: the animated pointer
 inline constexpr int kCursorLink = 9;          // shape over the banner strips

@@ -1,5 +1,6 @@
 #include "client/framework/msg_dialog.h"
 
+#include "client/framework/graphics_manager.h"
 #include "client/framework/text_bytes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // seconds runs out (or stays until closed when the countdown is -1).
 #pragma once
 
-#include "client/framework/renderer_interim.h"
+#include "client/framework/object_list.h"
 #include "client/framework/widget_ids.h"
 
 class CMsgDialog : public CDrawObject {

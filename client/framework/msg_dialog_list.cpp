@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "client/framework/graphics_manager.h"
+
 CMsgDialog* CMsgDialogList::NewDialog(int x, int y, int picture, int countdown, const char* title, const char* text)
 {
     auto* dialog = static_cast<CMsgDialog*>(

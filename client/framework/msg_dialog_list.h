@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/framework/msg_dialog.h"
-#include "client/framework/renderer_interim.h"
+#include "client/framework/object_list.h"
 #include "client/framework/ui_event_queue.h"
 
 class CMsgDialogList : public CObjectList {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "client/framework/graphics_manager.h"
 #include "client/framework/text_bytes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // rested on it, an optional latch (toggle button) and a timed re-enable.
 #pragma once
 
-#include "client/framework/renderer_interim.h"
+#include "client/framework/object_list.h"
 #include "client/framework/widget_ids.h"
 
 class CPushButton : public CDrawObject {

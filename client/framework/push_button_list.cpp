@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "client/framework/graphics_manager.h"
+
 CPushButtonList::CPushButtonList(CGraphicsManager* graphics, CUiEventQueue* events, CSoundSystem* sound)
     : m_pGraphics(graphics), m_pEvents(events), m_pSound(sound)
 {

@@ -2,8 +2,8 @@
 // and the click events they post to the UI event queue.
 #pragma once
 
+#include "client/framework/object_list.h"
 #include "client/framework/push_button.h"
-#include "client/framework/renderer_interim.h"
 #include "client/framework/sound_system.h"
 #include "client/framework/ui_event_queue.h"
 

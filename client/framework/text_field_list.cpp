@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "client/framework/graphics_manager.h"
 #include "client/framework/text_bytes.h"
 
 void CTextFieldList::AddField(int id, int x, int y, int picture, int caretPicture, int limit, int password)

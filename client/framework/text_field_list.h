@@ -3,7 +3,7 @@
 #pragma once
 
 #include "client/framework/edit_host.h"
-#include "client/framework/renderer_interim.h"
+#include "client/framework/object_list.h"
 #include "client/framework/text_field_widget.h"
 #include "client/framework/ui_event_queue.h"
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/framework/graphics_manager.h"
 #include "client/framework/text_bytes.h"
 
 namespace {

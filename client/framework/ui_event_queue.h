@@ -2,7 +2,7 @@
 // fields), in order; the screen takes the events once per update step. Screens may post events too.
 #pragma once
 
-#include "client/framework/renderer_interim.h"
+#include "client/framework/object_list.h"
 #include "client/framework/widget_ids.h"
 
 inline constexpr int kUiEventClick = 1;              // id: button id

@@ -37,43 +37,40 @@ TEST(BannerRotator, SlidesAfterFiftyTicksAndShowsTheNextBanner)
 
 TEST(BannerRotator, DrawsTheStripAndBothBannersWhileSliding)
 {
-    CGraphicsManager g;
+    CGraphicsManager g(nullptr, nullptr, 640, 480);
     for (int id = 400; id < 403; ++id) widgettest::AddTestPicture(g, id, 160, 58);
     CBannerRotator r;
     r.m_nCurrent = 2;
     r.Draw(&g);
-    ASSERT_EQ(g.m_Calls.size(), 1u);
-    EXPECT_EQ(g.m_Calls[0].what, "rawrows");
-    EXPECT_EQ(g.m_Calls[0].x, 5);
-    EXPECT_EQ(g.m_Calls[0].y, 4);
-    EXPECT_EQ(g.m_Calls[0].pixels, g.FindPicture(402)->m_pPlane.get());
-    EXPECT_EQ(g.m_Calls[0].depth, 0);
-    EXPECT_EQ(g.m_Calls[0].owner, nullptr);
+    struct Point {
+        int x, y, picture;
+    };
+    for (const Point p : {Point{5, 4, 402}, Point{164, 61, 402}, Point{4, 30, -1}, Point{165, 30, -1},
+                          Point{50, 3, -1}, Point{50, 62, -1}}) {
+        EXPECT_EQ(widgettest::PictureAt(g, p.x, p.y), p.picture) << p.x << "," << p.y;
+        EXPECT_EQ(widgettest::SpotAt(g, p.x, p.y).depth, 0);
+        EXPECT_EQ(widgettest::SpotAt(g, p.x, p.y).owner, nullptr);
+    }
 
+    // Slide step 7: the incoming banner (400) in lines 4-19, the outgoing one (402) in lines 20-61.
     g.BeginFrame(0);
     r.m_bSliding = 1;
     r.m_nSlideStep = 7;
     r.Draw(&g);
-    ASSERT_EQ(g.m_Calls.size(), 2u);
-    const DrawCall& incoming = g.m_Calls[0];
-    const DrawCall& outgoing = g.m_Calls[1];
-    EXPECT_EQ(incoming.pixels, g.FindPicture(400)->m_pPlane.get());   // (2 + 1) % 3
-    EXPECT_EQ(incoming.y, 4);
-    EXPECT_EQ(incoming.y + incoming.h - 1, 19);
-    EXPECT_EQ(incoming.extra, 58);                              // all source rows, squeezed
-    EXPECT_EQ(outgoing.pixels, g.FindPicture(402)->m_pPlane.get());
-    EXPECT_EQ(outgoing.y, 20);
-    EXPECT_EQ(outgoing.y + outgoing.h - 1, 61);
+    for (int y = 0; y < 70; ++y) {
+        const int expected = y < 4 || y > 61 ? -1 : y < 20 ? 400 : 402;
+        EXPECT_EQ(widgettest::PictureAt(g, 50, y), expected) << "line " << y;
+    }
 }
 
 TEST(BannerRotator, MissingPicturesDrawNothing)
 {
-    CGraphicsManager g;
+    CGraphicsManager g(nullptr, nullptr, 640, 480);
     CBannerRotator r;
     r.Draw(&g);
     r.m_bSliding = 1;
     r.Draw(&g);
-    EXPECT_TRUE(g.m_Calls.empty());
+    EXPECT_EQ(g.NodeCount(), 480);   // one background span per line
 }
 
 struct BannerSettings : testing::Test {

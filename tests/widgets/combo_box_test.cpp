@@ -7,6 +7,8 @@
 namespace {
 
 using widgettest::Event;
+using widgettest::PictureColour;
+using widgettest::Spot;
 using widgettest::UiHarness;
 
 constexpr int kBase = 3000;   // pictures 3000-3006
@@ -57,13 +59,13 @@ TEST_P(ComboChoice, SecondClickChoosesTheHoveredRow)
     EXPECT_EQ(Box()->m_nState, CComboBox::kHighlighted);   // down: clicked (4), up: highlighted (5)
     EXPECT_TRUE(ui.TakeEvents().empty());
     ui.Frame();
-    EXPECT_TRUE(ui.DrewPicture(kBase + 5));
+    EXPECT_EQ(ui.PictureAt(kListX + 1, kListY + 1), kBase + 5);
     ui.Click(kListX + 5, GetParam().pointerY);
     EXPECT_EQ(Box()->m_bOpen, 0);
     EXPECT_EQ(Box()->m_nSelected, GetParam().chosen);
     EXPECT_EQ(ui.TakeEvents(), (std::vector<Event>{{2, kList, GetParam().chosen}}));
     ui.Frame();
-    EXPECT_FALSE(ui.DrewPicture(kBase + 5));
+    EXPECT_EQ(ui.PictureAt(kListX + 1, kListY + 1), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ComboChoice, testing::ValuesIn(kChoices),
@@ -75,8 +77,11 @@ TEST_F(ComboFixture, ClickedStateWhileTheButtonIsDown)
     ui.Down(kOnBox, kBoxY + 5);
     EXPECT_EQ(Box()->m_nState, CComboBox::kClicked);
     ui.Frame();
-    EXPECT_TRUE(ui.DrewPicture(kBase + 1));
+    EXPECT_EQ(ui.PictureAt(kBoxX + 1, kBoxY + 1), kBase + 1);
 }
+
+// Left edge of a row text of `bytes` bytes: centred on the list's width, 6 pixels a byte.
+constexpr int TextLeft(int bytes) { return kListX + kWidth / 2 - 3 * bytes; }
 
 TEST_F(ComboFixture, OpenListDrawsRowsWithTheHoverRowInYellow)
 {
@@ -84,23 +89,21 @@ TEST_F(ComboFixture, OpenListDrawsRowsWithTheHoverRowInYellow)
     ui.Frame();
     ui.Move(kListX + 5, RowY(1));
     ui.Frame();
-    std::vector<DrawCall> rowTexts;
-    for (const auto& t : ui.Calls("text"))
-        if (t.depth == 65535) rowTexts.push_back(t);
-    ASSERT_EQ(rowTexts.size(), static_cast<std::size_t>(kRows));
+    const int left = TextLeft(4);   // "row0" ...
     for (int i = 0; i < kRows; ++i) {
-        EXPECT_EQ(rowTexts[i].text, "row" + std::to_string(i));
-        EXPECT_EQ(rowTexts[i].y, kListY + 17 * i + 3);
-        EXPECT_EQ(rowTexts[i].x, kListX + kWidth / 2 - 3 * 4);
-        EXPECT_EQ(rowTexts[i].colour, i == 1 ? MakeColor565(255, 255, 0) : MakeColor565(255, 255, 255));
+        SCOPED_TRACE(i);
+        const int textY = kListY + 17 * i + 3;
+        const Spot glyph = ui.At(left + 1, textY + 2);   // the first glyph's box
+        EXPECT_EQ(glyph.colour, i == 1 ? MakeColor565(255, 255, 0) : MakeColor565(255, 255, 255));
+        EXPECT_EQ(glyph.depth, 65535);
+        EXPECT_EQ(glyph.owner, Box());
+        EXPECT_EQ(ui.PictureAt(left, textY + 2), kBase + 5);
     }
-    bool top = false, bottom = false;
-    for (const auto& p : ui.Calls("picture")) {
-        if (p.id == kBase + 4) top = p.y == kListY - 4;
-        if (p.id == kBase + 6) bottom = p.y == kListY + 17 * kRows;
-    }
-    EXPECT_TRUE(top);
-    EXPECT_TRUE(bottom);
+    EXPECT_EQ(ui.PictureAt(kListX + 1, kListY - 4), kBase + 4);
+    EXPECT_EQ(ui.PictureAt(kListX + 1, kListY + 17 * kRows), kBase + 6);
+    EXPECT_EQ(ui.At(kListX + 1, kListY - 4).depth, 65535);
+    // The box shows the chosen row in white.
+    EXPECT_EQ(ui.At(left + 1, kBoxY + 5).colour, MakeColor565(255, 255, 255));
 }
 
 TEST_F(ComboFixture, ClickElsewhereClosesWithoutAnEvent)
@@ -134,14 +137,11 @@ TEST_F(ComboFixture, DisabledListIgnoresClicksAndIsGrey)
     EXPECT_EQ(Box()->m_bOpen, 0);
     EXPECT_EQ(Box()->m_nState, CComboBox::kDisabled);
     ui.Frame();
-    bool drewDisabled = false;
-    for (const auto& p : ui.Calls("picture"))
-        if (p.id == kBase + 3) drewDisabled = p.depth == 0;
-    EXPECT_TRUE(drewDisabled);
-    const auto texts = ui.Calls("text");
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].colour, MakeColor565(200, 200, 200));
-    EXPECT_EQ(texts[0].depth, 0);
+    EXPECT_EQ(ui.PictureAt(kBoxX + 1, kBoxY + 1), kBase + 3);
+    EXPECT_EQ(ui.At(kBoxX + 1, kBoxY + 1).depth, 0);
+    const Spot text = ui.At(TextLeft(4) + 1, kBoxY + 5);
+    EXPECT_EQ(text.colour, MakeColor565(200, 200, 200));
+    EXPECT_EQ(text.depth, 0);
 }
 
 TEST_F(ComboFixture, SelectShowsAServerValueClampedToTheRows)
@@ -157,10 +157,8 @@ TEST_F(ComboFixture, SelectShowsAServerValueClampedToTheRows)
     }
     ui.combos.Select(kList, 2);
     ui.Frame();
-    const auto texts = ui.Calls("text");
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, "row2");
-    EXPECT_EQ(texts[0].y, kBoxY + 3);
+    EXPECT_EQ(ui.At(TextLeft(4) + 1, kBoxY + 4).colour, MakeColor565(255, 255, 255));
+    EXPECT_EQ(ui.At(TextLeft(4) + 1, kBoxY + 3).colour, PictureColour(kBase + 2));   // glyph row 0 is empty
 }
 
 TEST(ComboBox, RowsOutsideTheTableAreIgnoredAndCountStops)

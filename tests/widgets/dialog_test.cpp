@@ -41,29 +41,37 @@ TEST(MsgDialog, NewestIsOnTopAndEscClosesIt)
     ui.dialogs.CloseTop();   // nothing left: nothing happens
 }
 
-TEST(MsgDialog, DrawsPictureAndTextButNotTheTitle)
+TEST(MsgDialog, DrawsPictureAndText)
 {
     UiHarness ui;
     ui.AddPicture(2000, 240, 100);
     CMsgDialog* d = ui.dialogs.NewDialog(320, 240, 2000, 3, "title", "Line&&two");
     ui.Frame();
-    const auto pictures = ui.Calls("picture");
-    bool drewDialog = false;
-    for (const auto& p : pictures)
-        if (p.id == 2000) {
-            drewDialog = true;
-            EXPECT_EQ(p.x, 320);
-            EXPECT_EQ(p.y, 240);
-            EXPECT_EQ(p.depth, 65534);
-            EXPECT_EQ(p.owner, d);
-        }
-    EXPECT_TRUE(drewDialog);
-    const auto texts = ui.Calls("textlarge");
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, "Line&&two");
-    EXPECT_EQ(texts[0].x, 320 - 118);
-    EXPECT_EQ(texts[0].y, 240 - 37);
-    EXPECT_EQ(texts[0].colour, 0x00FF);
+    EXPECT_EQ(ui.PictureAt(320, 240), 2000);
+    EXPECT_EQ(ui.At(320, 240).owner, d);
+    EXPECT_EQ(ui.At(320, 240).depth, 65534);
+    EXPECT_EQ(ui.PictureAt(319, 240), -1);
+    // The text at (x - 118, y - 37); "&&" starts a second line 14 lower.
+    EXPECT_EQ(ui.At(320 - 118 + 1, 240 - 37 + 1).colour, 0x00FF);
+    EXPECT_EQ(ui.At(320 - 118 + 1, 240 - 37 + 14 + 1).colour, 0x00FF);
+    EXPECT_EQ(ui.At(320 - 118, 240 - 37 + 1).depth, 0);
+}
+
+TEST(MsgDialog, TheTopDialogCoversTheOthers)
+{
+    UiHarness ui;
+    ui.AddPicture(2000, 100, 50);
+    ui.AddPicture(2001, 100, 50);
+    CMsgDialog* first = ui.dialogs.NewDialog(300, 200, 2000, -1, nullptr, nullptr);
+    ui.dialogs.NewDialog(300, 200, 2001, -1, nullptr, nullptr);
+    ui.Frame();
+    EXPECT_EQ(ui.PictureAt(310, 210), 2001);
+    ui.dialogs.PushFront(first);
+    ui.Frame();
+    EXPECT_EQ(ui.PictureAt(310, 210), 2000);
+    ui.dialogs.CloseTop();
+    ui.Frame();
+    EXPECT_EQ(ui.PictureAt(310, 210), 2001);
 }
 
 TEST(MsgDialog, TextsFromOutsideAreCutToTheBuffer)

@@ -82,7 +82,7 @@ TEST(KeyState, HeldSpaceIsRecordedOnAnyKeyMessage)
 
 TEST(Cursor, AnimatesThroughSixPicturesAndDrawsOnTop)
 {
-    CGraphicsManager g;
+    CGraphicsManager g(nullptr, nullptr, 640, 480);
     for (int id = 0; id < 16; ++id) widgettest::AddTestPicture(g, id, 16, 16);
     CCursor cursor;
     cursor.SetPos(30, 40);
@@ -93,17 +93,16 @@ TEST(Cursor, AnimatesThroughSixPicturesAndDrawsOnTop)
     const int expected[] = {10, 11, 12, 13, 14, 15, 10};
     for (const int id : expected) {
         g.BeginFrame(0);
+        g.FillBox(0, 0, 640, 480, 0x0001, 65534, nullptr);
         cursor.Draw(&g);
-        ASSERT_EQ(g.m_Calls.size(), 1u);
-        EXPECT_EQ(g.m_Calls[0].id, id);
-        EXPECT_EQ(g.m_Calls[0].x, 31);
-        EXPECT_EQ(g.m_Calls[0].y, 41);
-        EXPECT_EQ(g.m_Calls[0].depth, 65535);
+        EXPECT_EQ(widgettest::PictureAt(g, 31, 41), id);
+        EXPECT_EQ(widgettest::SpotAt(g, 31, 41).depth, 65535);
+        EXPECT_EQ(widgettest::PictureAt(g, 30, 41), -1);
     }
     cursor.m_nShape = kCursorLink;
     g.BeginFrame(0);
     cursor.Draw(&g);
-    EXPECT_EQ(g.m_Calls[0].id, 9);
+    EXPECT_EQ(widgettest::PictureAt(g, 31, 41), 9);
 }
 
 }  // namespace

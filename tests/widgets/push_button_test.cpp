@@ -10,6 +10,7 @@
 namespace {
 
 using widgettest::Event;
+using widgettest::Spot;
 using widgettest::UiHarness;
 
 constexpr int kPicture = 1000;   // button pictures 1000-1003
@@ -87,7 +88,7 @@ TEST_P(ButtonScript, StatesAndClicks)
             EXPECT_EQ(events, (std::vector<Event>{{1, kButton, 0}}));
         else
             EXPECT_TRUE(events.empty());
-        EXPECT_TRUE(ui.DrewPicture(kPicture + (step.state == 4 ? 1 : step.state)));
+        EXPECT_EQ(ui.PictureAt(kX + 1, kY + 1), kPicture + (step.state == 4 ? 1 : step.state));
     }
 }
 
@@ -104,8 +105,8 @@ TEST_F(ButtonFixture, LatchedToggleShowsThePressedPicture)
     ui.buttons.SetToggle(kButton, 1, 0);
     ui.buttons.SetState(kButton, CPushButton::kLatched);
     ui.Frame();
-    EXPECT_TRUE(ui.DrewPicture(kPicture + 1));
-    EXPECT_FALSE(ui.DrewPicture(kPicture + 4));
+    EXPECT_EQ(ui.PictureAt(kX + 1, kY + 1), kPicture + 1);
+    EXPECT_EQ(ui.At(kX + 1, kY + 1).owner, ui.buttons.FindButton(kButton));
 }
 
 TEST_F(ButtonFixture, SoundsPlayOnHoverAndClick)
@@ -153,11 +154,11 @@ TEST_F(ButtonFixture, EnableForCountsDrawsInBothPasses)
     ui.buttons.EnableFor(kButton, 0, 40);
     for (int frame = 1; frame <= 20; ++frame) {
         ui.Frame();
-        ASSERT_TRUE(ui.DrewPicture(kPicture + 3)) << "frame " << frame;
+        ASSERT_EQ(ui.PictureAt(kX + 1, kY + 1), kPicture + 3) << "frame " << frame;
         ASSERT_EQ(ui.buttons.IsEnabled(kButton), 0);
     }
     ui.Frame();
-    EXPECT_TRUE(ui.DrewPicture(kPicture));
+    EXPECT_EQ(ui.PictureAt(kX + 1, kY + 1), kPicture);
     EXPECT_EQ(ui.buttons.GetState(kButton), 0);
     EXPECT_EQ(ui.buttons.FindButton(kButton)->m_nEnableTicks, -1);
 }
@@ -194,37 +195,50 @@ TEST_P(TooltipPlacement, BoxAndTextAboveTheButton)
     ui.buttons.AddButton(7, row.x, 200, kPicture, -1, -1, row.tip);
     ui.Frame();
     ui.Move(row.x + 2, 205);
+    const int left = row.boxLeft;
+    const int right = row.boxLeft + row.boxWidth - 1;
+    const int top = 200 - 18;
     for (int draw = 1; draw <= 10; ++draw) {
         ui.Frame();
-        ASSERT_TRUE(ui.Calls("box").empty()) << "draw " << draw;
+        ASSERT_EQ(ui.At(left + 1, 200 - 10).depth, 0) << "draw " << draw;
     }
     ui.Frame();
-    const auto boxes = ui.Calls("box");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].x, row.boxLeft + 1);
-    EXPECT_EQ(boxes[0].w, row.boxWidth - 2);
-    EXPECT_EQ(boxes[0].y, 200 - 17);
-    EXPECT_EQ(boxes[0].colour, MakeColor565(255, 250, 240));
-    const auto lines = ui.Calls("hline");
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].x, row.boxLeft + 2);
-    EXPECT_EQ(lines[0].y, 200 - 18);
-    EXPECT_EQ(lines[1].y, 200 - 1);
-    EXPECT_EQ(lines[0].w, row.boxWidth - 4);
-    const auto sides = ui.Calls("vline");
-    ASSERT_EQ(sides.size(), 2u);
-    EXPECT_EQ(sides[0].y, 200 - 16);
-    EXPECT_EQ(sides[0].h, 14);
-    EXPECT_EQ(sides[1].x, row.boxLeft + row.boxWidth - 1);
-    const auto texts = ui.Calls("text");
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, row.tip);
-    EXPECT_EQ(texts[0].x, row.boxLeft + 3);
-    EXPECT_EQ(texts[0].y, 200 - 15);
+    const std::uint16_t black = MakeColor565(0, 0, 0);
+    const std::uint16_t paper = MakeColor565(255, 250, 240);
+    struct Point {
+        int x, y;
+        bool tip;              // part of the tooltip (depth 65534), else the empty background
+        std::uint16_t colour;
+    };
+    const Point points[] = {
+        {left, 200 - 10, true, black},          // side lines
+        {right, 200 - 10, true, black},
+        {left + 1, 200 - 10, true, paper},      // fill
+        {right - 1, 200 - 10, true, paper},
+        {left - 1, 200 - 10, false, 0},
+        {right + 1, 200 - 10, false, 0},
+        {left + 2, top, true, black},           // top and bottom lines, 4 pixels shorter than the box
+        {right - 2, 200 - 1, true, black},
+        {left + 1, top, false, 0},
+        {right - 1, 200 - 1, false, 0},
+        {left, top + 1, false, 0},              // cut corners, with a dot inside each
+        {left + 1, top + 1, true, black},
+        {right - 1, 200 - 2, true, black},
+        {left + 1, top - 1, false, 0},
+        {left + 4, 200 - 14, true, black},      // the first glyph's box: text at (left + 3, y - 15)
+        {left + 3, 200 - 14, true, paper},
+    };
+    for (const Point& p : points) {
+        const Spot spot = ui.At(p.x, p.y);
+        EXPECT_EQ(spot.depth, p.tip ? 65534 : 0) << p.x << "," << p.y;
+        if (p.tip) {
+            EXPECT_EQ(spot.colour, p.colour) << p.x << "," << p.y;
+        }
+    }
 
     ui.Move(400, 400);
     ui.Frame();
-    EXPECT_TRUE(ui.Calls("box").empty());
+    EXPECT_EQ(ui.At(left + 1, 200 - 10).depth, 0);
     EXPECT_EQ(ui.buttons.FindButton(7)->m_nTipTicks, 0);
 }
 

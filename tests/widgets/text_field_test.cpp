@@ -33,13 +33,6 @@ struct TwoFields : testing::Test {
         ui.fields.AddField(2, 100, 140, kFieldPicture, kCaretPicture, 12, 1);
         ui.Frame();
     }
-    // The text drawn for the field at line y.
-    DrawCall TextAt(int y) const
-    {
-        for (const DrawCall& c : ui.Calls("text"))
-            if (c.y == y) return c;
-        return {};
-    }
     int FocusId() const { return ui.fields.m_pFocus ? ui.fields.m_pFocus->m_nSub : -1; }
     UiHarness ui;
 };
@@ -109,17 +102,33 @@ TEST_F(TwoFields, TypedTextStaysWithItsFieldAcrossFocusChanges)
 
 TEST_F(TwoFields, PasswordShowsOneStarPerByte)
 {
+    const std::uint16_t orange = MakeColor565(255, 128, 0);
+    const std::uint16_t white = MakeColor565(255, 255, 255);
     ui.fields.Focus(2);
     ui.Type("a\xB0\xA1" "b");   // a two-byte character shows as two stars
     ui.Frame();
-    EXPECT_EQ(TextAt(140).text, "****");
-    EXPECT_EQ(TextAt(140).colour, MakeColor565(255, 128, 0));
-    EXPECT_EQ(TextAt(140).x, 100);
+    // Stars at 100, 106, 112 and 118: the box of each glyph starts one pixel in. As plain text the
+    // two-byte character would leave 106-117 empty (no font for it here).
+    for (const int star : {0, 1, 2, 3}) EXPECT_EQ(ui.At(101 + 6 * star, 142).colour, orange) << star;
+    EXPECT_NE(ui.At(101 + 6 * 4, 142).colour, orange);
     ui.Key(VK_TAB);
     ui.Frame();
-    EXPECT_EQ(TextAt(140).text, "****");
-    EXPECT_EQ(TextAt(140).colour, MakeColor565(255, 255, 255));
+    for (const int star : {0, 1, 2, 3}) EXPECT_EQ(ui.At(101 + 6 * star, 142).colour, white) << star;
     EXPECT_EQ(FieldText(ui, 2), "a\xB0\xA1" "b");
+    // Field 1 (not a password) now has the focus and shows its (empty) text: no glyphs.
+    EXPECT_EQ(ui.PictureAt(103, 102), kFieldPicture);
+}
+
+TEST_F(TwoFields, PlainFieldShowsItsText)
+{
+    ui.fields.Focus(1);
+    ui.Type("a\xB0\xA1" "b");
+    ui.Key(VK_RETURN);
+    ui.Frame();
+    const std::uint16_t white = MakeColor565(255, 255, 255);
+    EXPECT_EQ(ui.At(101, 102).colour, white);         // "a"
+    EXPECT_EQ(ui.PictureAt(113, 102), kFieldPicture); // no glyph for the two-byte character
+    EXPECT_EQ(ui.At(119, 102).colour, white);         // "b" after a 12-pixel character
 }
 
 TEST_F(TwoFields, CaretFollowsTheEditLine)
@@ -128,10 +137,8 @@ TEST_F(TwoFields, CaretFollowsTheEditLine)
     ui.Type("abcd");
     ui.edit.WindowProc(platform::WM_KEYDOWN, platform::VK_LEFT, 0);
     ui.Frame();
-    bool caret = false;
-    for (const auto& p : ui.Calls("picture"))
-        if (p.id == kCaretPicture) caret = p.x == 100 + 6 * 3 && p.y == 100;
-    EXPECT_TRUE(caret);
+    EXPECT_EQ(ui.PictureAt(100 + 6 * 3, 100), kCaretPicture);
+    EXPECT_EQ(ui.PictureAt(100 + 6 * 3 + 2, 100), kFieldPicture);
     EXPECT_EQ(ui.edit.X(), 100 + 6 * 3);
     EXPECT_EQ(ui.edit.Y(), 100);
     ASSERT_TRUE(ui.window.TextInputCaret().has_value());

@@ -15,14 +15,19 @@
 #include "client/framework/push_button_list.h"
 #include "client/framework/text_field_list.h"
 #include "client/framework/ui_event_queue.h"
+#include "client/framework/graphics_manager.h"
+#include "client/framework/picture_frame.h"
 #include "platform/backends/headless_window.h"
 #include "platform/window_messages.h"
+#include "tests/support/pattern_glyph_source.h"
 
 namespace widgettest {
 
-// A raw picture of the given size, every pixel `colour`, in the graphics manager's store.
-inline CPictureFrame* AddTestPicture(CGraphicsManager& graphics, int id, int width, int height,
-                                     std::uint16_t colour = 0x1234)
+// Colour of the test picture `id`: every test picture is one plain colour of its own.
+constexpr std::uint16_t PictureColour(int id) { return static_cast<std::uint16_t>(0x1000 + id); }
+
+// A raw picture of the given size in the graphics manager's store, every pixel PictureColour(id).
+inline CPictureFrame* AddTestPicture(CGraphicsManager& graphics, int id, int width, int height)
 {
     auto frame = std::make_unique<CPictureFrame>(id);
     frame->m_bRaw = 1;
@@ -30,8 +35,32 @@ inline CPictureFrame* AddTestPicture(CGraphicsManager& graphics, int id, int wid
     frame->m_iHeight = height;
     const std::size_t words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     frame->m_pPlane = std::make_unique<std::uint16_t[]>(words);
-    std::fill_n(frame->m_pPlane.get(), words, colour);
+    frame->m_iPlaneWords = static_cast<int>(words);
+    std::fill_n(frame->m_pPlane.get(), words, PictureColour(id));
     return graphics.AddPicture(std::move(frame));
+}
+
+// What the frame last built shows at a point: colour, depth and the object that drew it.
+struct Spot {
+    std::uint16_t colour = 0;
+    std::uint16_t depth = 0;
+    const CDrawObject* owner = nullptr;
+};
+inline Spot SpotAt(const CGraphicsManager& graphics, int x, int y)
+{
+    for (const SpanNode* n = graphics.LineHead(y); n; n = n->m_pNext) {
+        if (x < n->m_wStart || x >= n->m_wEnd) continue;
+        const std::uint16_t colour = (n->m_byKind & kSpanPixels) ? n->m_pPixels[x - n->m_wStart] : n->m_wColor;
+        return {colour, n->m_wDepth, n->m_pOwner};
+    }
+    return {};
+}
+// The test picture shown at a point, or -1.
+constexpr int kTestPictureIds = 5000;
+inline int PictureAt(const CGraphicsManager& graphics, int x, int y)
+{
+    const int id = SpotAt(graphics, x, y).colour - PictureColour(0);
+    return id >= 0 && id < kTestPictureIds ? id : -1;
 }
 
 struct Event {
@@ -46,6 +75,7 @@ public:
           dialogs(&graphics, &events), fields(&graphics, &events, &edit)
     {
         combos.Init(&graphics, &events);
+        graphics.SetGlyphSource(&glyphs);
         edit.Create([this](std::uint32_t m, platform::WPARAM w, platform::LPARAM) { mainWindow.push_back({m, w}); },
                     &window);
     }
@@ -116,23 +146,12 @@ public:
         return out;
     }
 
-    // Drawing calls of the last frame that match.
-    std::vector<DrawCall> Calls(const std::string& what) const
-    {
-        std::vector<DrawCall> out;
-        for (const DrawCall& c : graphics.m_Calls)
-            if (c.what == what) out.push_back(c);
-        return out;
-    }
-    bool DrewPicture(int id) const
-    {
-        for (const DrawCall& c : graphics.m_Calls)
-            if (c.what == "picture" && c.id == id) return true;
-        return false;
-    }
+    Spot At(int x, int y) const { return SpotAt(graphics, x, y); }
+    int PictureAt(int x, int y) const { return widgettest::PictureAt(graphics, x, y); }
 
     platform::HeadlessWindow window;
-    CGraphicsManager graphics;
+    testsupport::PatternGlyphSource glyphs;   // text: a box in rows 1-10, columns 1-6 of each glyph
+    CGraphicsManager graphics{nullptr, nullptr, 640, 480};
     CSoundSystem sound;
     CUiEventQueue events;
     CCursor cursor;
