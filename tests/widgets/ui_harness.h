@@ -11,6 +11,7 @@
 #include "client/framework/combo_box_list.h"
 #include "client/framework/cursor.h"
 #include "client/framework/edit_host.h"
+#include "client/framework/key_state.h"
 #include "client/framework/msg_dialog_list.h"
 #include "client/framework/push_button_list.h"
 #include "client/framework/text_field_list.h"
@@ -68,15 +69,18 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
+// Widget lists wired as the application wires them, drawn in the main loop's order, with input routed as
+// the application's window handler routes it: keys and characters through the edit line, which passes
+// key messages on to the main window; mouse messages to the main window.
 class UiHarness {
 public:
     UiHarness()
-        : window(platform::WindowOptions{}), sound(window), buttons(&graphics, &events, &sound),
-          dialogs(&graphics, &events), fields(&graphics, &events, &edit)
+        : window(platform::WindowOptions{}), sound(window), keys([this](int vk) { return window.IsKeyHeld(vk); }),
+          buttons(&graphics, &events, &sound), dialogs(&graphics, &events), fields(&graphics, &events, &edit)
     {
         combos.Init(&graphics, &events);
         graphics.SetGlyphSource(&glyphs);
-        edit.Create([this](std::uint32_t m, platform::WPARAM w, platform::LPARAM) { mainWindow.push_back({m, w}); },
+        edit.Create([this](std::uint32_t m, platform::WPARAM w, platform::LPARAM l) { MainWindow(m, w, l); },
                     &window);
     }
 
@@ -94,24 +98,60 @@ public:
         cursor.Draw(&graphics);
     }
 
-    void Move(int x, int y)
+    // Handles every message the window has queued: what the platform made of the injected input.
+    void Pump()
     {
-        cursor.SetPos(x, y);
-        buttons.OnMouseMove(x, y);
-        dialogs.Drag(x, y);
-        combos.OnMouseMove(x, y);
+        platform::Message m;
+        while (window.Queue().Peek(m, true)) {
+            if (m.message >= platform::WM_KEYDOWN && m.message <= platform::WM_SYSKEYUP)
+                edit.WindowProc(m.message, m.wParam, m.lParam);
+            else
+                MainWindow(m.message, m.wParam, m.lParam);
+        }
     }
-    void Down(int x, int y)
+
+    // The main window's handling of the widget messages; what is not ended here reaches the screen
+    // (recorded in `screen`).
+    void MainWindow(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam)
     {
-        if (!dialogs.IsOpen()) buttons.OnMouseDown(x, y);
-        fields.OnMouseDown(x, y);
-        combos.OnMouseDown(x, y);
+        const int x = platform::MouseX(lParam), y = platform::MouseY(lParam);
+        const int key = static_cast<int>(wParam);
+        switch (message) {
+        case platform::WM_KEYDOWN:
+            fields.OnKeyDown(key, m_bShift || window.IsKeyHeld(platform::VK_SHIFT));
+            if (key == platform::VK_ESCAPE && dialogs.IsOpen()) return;
+            break;
+        case platform::WM_KEYUP:
+            if (key == platform::VK_ESCAPE && dialogs.IsOpen()) {
+                dialogs.CloseTop();
+                return;
+            }
+            break;
+        case platform::WM_CHAR: fields.OnChar(); break;
+        case platform::WM_MOUSEMOVE:
+            cursor.SetPos(x, y);
+            buttons.OnMouseMove(x, y);
+            dialogs.Drag(x, y);
+            combos.OnMouseMove(x, y);
+            break;
+        case platform::WM_LBUTTONDOWN:
+            if (!dialogs.IsOpen()) buttons.OnMouseDown(x, y);
+            fields.OnMouseDown(x, y);
+            combos.OnMouseDown(x, y);
+            break;
+        case platform::WM_LBUTTONUP:
+            if (!dialogs.IsOpen()) buttons.OnMouseUp(x, y);
+            combos.OnMouseUp(x, y);
+            break;
+        default: break;
+        }
+        keys.OnKeyMessage(message, key);
+        screen.push_back({message, wParam});
     }
-    void Up(int x, int y)
-    {
-        if (!dialogs.IsOpen()) buttons.OnMouseUp(x, y);
-        combos.OnMouseUp(x, y);
-    }
+
+    void Move(int x, int y) { MainWindow(platform::WM_MOUSEMOVE, 0, platform::MakeMouseLParam(x, y)); }
+    void Down(int x, int y) { MainWindow(platform::WM_LBUTTONDOWN, 0, platform::MakeMouseLParam(x, y)); }
+    void Up(int x, int y) { MainWindow(platform::WM_LBUTTONUP, 0, platform::MakeMouseLParam(x, y)); }
     void Click(int x, int y)
     {
         Move(x, y);
@@ -119,21 +159,18 @@ public:
         Up(x, y);
     }
 
-    // A key as the platform delivers it: down to the edit line (which passes it to the main window), and
-    // the main window's handling of it; then the character, when it has one.
+    // A key pressed and released, as the edit line receives it (shift: Shift counts as held).
     void Key(int vk, bool shift = false)
     {
+        m_bShift = shift;
         edit.WindowProc(platform::WM_KEYDOWN, static_cast<platform::WPARAM>(vk), platform::MakeKeyLParam(0, false));
-        fields.OnKeyDown(vk, shift);
         edit.WindowProc(platform::WM_KEYUP, static_cast<platform::WPARAM>(vk), platform::MakeKeyLParam(0, true));
-        if (vk == platform::VK_ESCAPE && dialogs.IsOpen()) dialogs.CloseTop();
+        m_bShift = false;
     }
+    // Typed bytes, one WM_CHAR each.
     void Type(const std::string& bytes)
     {
-        for (const char c : bytes) {
-            edit.WindowProc(platform::WM_CHAR, static_cast<unsigned char>(c), 0);
-            fields.OnChar();
-        }
+        for (const char c : bytes) edit.WindowProc(platform::WM_CHAR, static_cast<unsigned char>(c), 0);
     }
 
     std::vector<Event> TakeEvents()
@@ -156,11 +193,15 @@ public:
     CUiEventQueue events;
     CCursor cursor;
     CEditHost edit;
+    CKeyState keys;
     CPushButtonList buttons;
     CMsgDialogList dialogs;
     CTextFieldList fields;
     CComboBoxList combos;
-    std::vector<std::pair<std::uint32_t, platform::WPARAM>> mainWindow;   // messages the main window got
+    std::vector<std::pair<std::uint32_t, platform::WPARAM>> screen;   // messages that reached the screen
+
+private:
+    bool m_bShift = false;
 };
 
 }  // namespace widgettest
