@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "client/framework/object_list.h"
+class CGraphicsManager;
 
 class CBannerRotator {
 public:

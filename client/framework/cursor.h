@@ -2,12 +2,12 @@
 // pointer (pictures 10-15 of the cursor file loaded at id 0).
 #pragma once
 
-#include "client/framework/object_list.h"
-
 inline constexpr int kCursorAnimated = 0;      // shape: the animated pointer
 inline constexpr int kCursorLink = 9;          // shape over the banner strips
 inline constexpr int kCursorFirstFrame = 10;
 inline constexpr int kCursorFrames = 6;
+
+class CGraphicsManager;
 
 class CCursor {
 public:

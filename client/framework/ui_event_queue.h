@@ -21,7 +21,6 @@ public:
 
 class CUiEventQueue {
 public:
-
     void Post(int kind, int id, int value);
     // The oldest event, or null when the queue is empty.
     CUiEvent* Peek() const;
