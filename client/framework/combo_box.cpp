@@ -71,7 +71,7 @@ void CComboBox::Draw(CGraphicsManager* graphics)
         textColour = grey;
         break;
     case kClicked: picture = kPicClicked; break;
-    case 3:
+    case kHighlightedToo:
     case kHighlighted: picture = kPicHighlighted; break;
     default: break;
     }

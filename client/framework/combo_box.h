@@ -7,7 +7,8 @@
 
 class CComboBox : public CDrawObject {
 public:
-    enum State { kDisabled = 0, kNormal = 1, kClicked = 4, kHighlighted = 5 };
+    // State 3 is never set by the list itself; a screen that sets it gets the highlighted look.
+    enum State { kDisabled = 0, kNormal = 1, kHighlightedToo = 3, kClicked = 4, kHighlighted = 5 };
     // Pictures from the base id.
     enum Picture { kPicNormal = 0, kPicClicked = 1, kPicHighlighted = 2, kPicDisabled = 3,
                    kPicListTop = 4, kPicListRow = 5, kPicListBottom = 6 };
