@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/framework/banner_rotator.h"
 #include "client/framework/broker_address.h"
 #include "client/framework/debug_print.h"
 #include "client/framework/display.h"
@@ -111,13 +112,19 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
     for (const StartPicture& picture : kStartPictures) m_pGraphics->LoadPictureFile(picture.id, picture.file);
     m_pGraphics->LoadFonts();
 
-    m_pCursor = new CCursor(0);
+    m_pCursor = new CCursor(kCursorAnimated);
     m_pEvents = new CUiEventQueue;
-    m_pButtons = new CPushButtonList;
-    m_pDialogs = new CMsgDialogList;
-    m_pKeys = new CKeyState;
+    m_pButtons = new CPushButtonList(m_pGraphics, m_pEvents, m_pSound);
+    m_pDialogs = new CMsgDialogList(m_pGraphics, m_pEvents);
+    m_pKeys = new CKeyState([&window](int vk) { return window.IsKeyHeld(vk); });
     m_pEdit = new CEditHost;
-    m_pTextFields = new CTextFieldList;
+    m_pEdit->Create(
+        [&window](std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) {
+            MainWindowProc(window, {message, wParam, lParam, 0});
+        },
+        &window);
+    m_pTextFields = new CTextFieldList(m_pGraphics, m_pEvents, m_pEdit);
+    m_ComboBoxes.Init(m_pGraphics, m_pEvents);
 
     CreateConnections();
     m_pHttpThread = new CHttpHitThread;
@@ -140,7 +147,7 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
     m_iReloginTimeout = 0;
     m_iReloginRetries = kReloginRetries;
     m_pEdit->SetFocus();
-    m_pEdit->SetLanguage(m_pGameData->m_iLanguage);
+    m_pEdit->m_iLanguage = m_pGameData->m_iLanguage;
     m_bMiniMap = ReadMiniMapSwitch() ? 1 : 0;
 
     Wenlex_Init(0);
@@ -184,6 +191,7 @@ CGameApp::~CGameApp()
     m_pGameData = nullptr;
     delete m_pTextFields;
     delete m_pDisplay;
+    m_pEdit->RestoreWindowProc();
     delete m_pEdit;
     delete m_pKeys;
     delete m_pDialogs;
@@ -377,13 +385,13 @@ void CGameApp::Tick()
 
     const auto stepOnce = [this] {
         Mode(m_iMode)->Update();
-        g_BannerRotator.Tick();
+        BannerRotator().Tick();
         if (++m_iInfoFrame >= m_iInfoFrames) m_iInfoFrame = 0;
     };
     if (m_iMode == kModeLoading || m_iMode == kModeServer) {
         Mode(m_iMode)->Update();
         if (++m_iInfoFrame >= m_iInfoFrames) m_iInfoFrame = 0;
-        g_BannerRotator.Tick();
+        BannerRotator().Tick();
     } else {
         for (std::uint32_t n = elapsed / step; n > 0; --n) stepOnce();
     }
@@ -423,21 +431,21 @@ void CGameApp::DrawFrame()
     if (!ModeIn(m_iMode, {kModePlay, kModeLogo, kModeExit}))
         m_pGraphics->DrawPicture(kInfoPictureBase + m_iInfoFrame / 4, kInfoPictureX, kInfoPictureY, kInfoPictureDepth, 0,
                                  nullptr);
-    m_pTextFields->Draw();
+    m_pTextFields->DrawAll(m_pGraphics);
     m_iButtonPass = 0;
-    m_pButtons->Draw(m_iButtonPass);
+    m_pButtons->Draw(m_pGraphics, m_iButtonPass);
     m_iButtonPass = 1;
-    m_pButtons->Draw(m_iButtonPass);
-    m_pDialogs->Draw();
-    m_ComboBoxes.Draw();
-    if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeMovie})) m_pCursor->Draw();
+    m_pButtons->Draw(m_pGraphics, m_iButtonPass);
+    m_pDialogs->DrawAll(m_pGraphics);
+    m_ComboBoxes.DrawAll(m_pGraphics);
+    if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeMovie})) m_pCursor->Draw(m_pGraphics);
 
     void* pixels = nullptr;
     int pitch = 0;
     if (!m_pDisplay->Lock(&pixels, &pitch)) return;
     // The battle's own tank turns the frame by its screen effects; without one the battle composes as
     // any screen does.
-    if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeExit, kModeMovie})) g_BannerRotator.DrawStrip();
+    if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeExit, kModeMovie})) BannerRotator().Draw(m_pGraphics);
     if (m_iPendingMode || m_bFadingIn || m_bClosing)
         m_pGraphics->ComposeFrameShifted(pixels, pitch, m_iFadeLevel);
     else

@@ -10,9 +10,18 @@
 #include <memory>
 
 #include "client/framework/battle_settings.h"
+#include "client/framework/combo_box_list.h"
+#include "client/framework/cursor.h"
+#include "client/framework/edit_host.h"
+#include "client/framework/game_data.h"
+#include "client/framework/key_state.h"
+#include "client/framework/lzh_codec.h"
+#include "client/framework/msg_dialog_list.h"
+#include "client/framework/push_button_list.h"
+#include "client/framework/text_field_list.h"
+#include "client/framework/ui_event_queue.h"
 #include "client/framework/game_mode.h"
 #include "client/framework/graphics_manager.h"
-#include "client/framework/pending_parts.h"
 #include "client/framework/server_data.h"
 #include "client/framework/wenlex_glyph_source.h"
 #include "platform/window_messages.h"
@@ -150,8 +159,10 @@ int IsListedNameField(const char* name, int n);
 // Whether the own id is one of the twelve listed names.
 bool IsOwnNameListed(const char* name);
 
-// The window procedure of the main window.
+// The window procedure of the main window: keys and typed characters go to the hidden edit line first,
+// which passes them on to MainWindowProc; everything else goes there directly.
 platform::LRESULT WndProc(platform::Window& window, const platform::Message& message);
+platform::LRESULT MainWindowProc(platform::Window& window, const platform::Message& message);
 
 extern CGameApp* g_pApp;
 extern int g_bReloginOnce;

@@ -11,6 +11,7 @@
 #include "client/framework/display.h"
 #include "client/framework/game_app.h"
 #include "client/framework/hash_provider.h"
+#include "client/framework/mini_notice.h"
 #include "client/framework/recv_ring.h"
 #include "client/framework/sound_system.h"
 #include "client/framework/word_filter.h"

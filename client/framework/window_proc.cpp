@@ -1,6 +1,8 @@
 // The main window's procedure and the application's message dispatcher.
 #include <cstring>
 
+#include "client/framework/banner_links.h"
+#include "client/framework/banner_rotator.h"
 #include "client/framework/game_app.h"
 #include "client/framework/message.h"
 #include "client/framework/message_ids.h"
@@ -8,20 +10,10 @@
 #include "client/framework/sound_system.h"
 #include "client/framework/startup.h"
 #include "client/variant/build_profile.h"
-#include "platform/process.h"
 #include "platform/settings.h"
 #include "platform/window.h"
 
 namespace {
-
-constexpr int kCursorArrow = 0;
-constexpr int kCursorHand = 9;
-// The two banner strips at the top of the screen.
-constexpr int kStripTop = 5, kStripBottom = 61;
-constexpr int kLeftStripLeft = 5, kLeftStripRight = 165;
-constexpr int kRightStripLeft = 170, kRightStripRight = 636;
-constexpr int kRightClickTop = 4, kRightClickBottom = 62;
-constexpr std::size_t kMaxLinkChars = 99;
 
 // Repeated releases at one spot: the 26th in a row within 20 px is swallowed.
 constexpr int kRepeatRadiusSquared = 400;
@@ -30,10 +22,11 @@ int g_ptLastUpX = 0;
 int g_ptLastUpY = 0;
 int g_nUpRepeat = 0;
 
-int MouseX(platform::LPARAM lParam) { return static_cast<std::int16_t>(lParam & 0xFFFF); }
-int MouseY(platform::LPARAM lParam) { return static_cast<std::int16_t>((lParam >> 16) & 0xFFFF); }
-
-bool In(int v, int low, int high) { return v >= low && v <= high; }
+// Key and character messages: the hidden edit line has the keyboard focus and takes them first.
+bool IsEditLineMessage(std::uint32_t message)
+{
+    return message >= platform::WM_KEYDOWN && message <= platform::WM_SYSKEYUP;
+}
 
 }  // namespace
 
@@ -112,7 +105,7 @@ void CGameApp::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, p
         if (!m_bActive) m_pKeys->Clear();
         return;
     case platform::WM_KEYDOWN:
-        m_pTextFields->OnKeyDown(wParam);
+        m_pTextFields->OnKeyDown(static_cast<int>(wParam), m_hWnd->IsKeyHeld(platform::VK_SHIFT));
         if (wParam == platform::VK_ESCAPE && m_pDialogs->IsOpen()) return;
         break;
     case platform::WM_KEYUP:
@@ -125,12 +118,8 @@ void CGameApp::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, p
         m_pTextFields->OnChar();
         break;
     case platform::WM_MOUSEMOVE: {
-        const int x = MouseX(lParam), y = MouseY(lParam);
-        if (!ModeIn(m_iMode, {kModeNone, kModePlay, kModeError, kModeNotice, kModeExit, kModeMovie})) {
-            const bool overStrip = In(y, kStripTop, kStripBottom) &&
-                                   (In(x, kLeftStripLeft, kLeftStripRight) || In(x, kRightStripLeft, kRightStripRight));
-            m_pCursor->SetShape(overStrip ? kCursorHand : kCursorArrow);
-        }
+        const int x = platform::MouseX(lParam), y = platform::MouseY(lParam);
+        m_pCursor->m_nShape = BannerCursorShape(m_iMode, x, y, m_pCursor->m_nShape);
         m_pCursor->SetPos(x, y);
         m_pButtons->OnMouseMove(x, y);
         m_pDialogs->Drag(x, y);
@@ -138,23 +127,15 @@ void CGameApp::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, p
         break;
     }
     case platform::WM_LBUTTONDOWN: {
-        const int x = MouseX(lParam), y = MouseY(lParam);
+        const int x = platform::MouseX(lParam), y = platform::MouseY(lParam);
         if (!m_pDialogs->IsOpen()) m_pButtons->OnMouseDown(x, y);
         m_pTextFields->OnMouseDown(x, y);
         m_ComboBoxes.OnMouseDown(x, y);
-        if (!ModeIn(m_iMode, {kModeNone, kModePlay, kModeError, kModeLogo, kModeNotice, kModeExit, kModeMovie})) {
-            std::string link;
-            if (In(x, kLeftStripLeft, kLeftStripRight) && In(y, kStripTop, kStripBottom))
-                link = g_BannerRotator.CurrentLink();
-            else if (In(x, kRightStripLeft, kRightStripRight) && In(y, kRightClickTop, kRightClickBottom))
-                link = g_BannerLinks.Link(m_iMode);
-            if (link.size() > kMaxLinkChars) link.resize(kMaxLinkChars);
-            if (!link.empty()) platform::OpenLink(link);
-        }
+        OpenBannerClick(m_iMode, x, y, BannerRotator());
         break;
     }
     case platform::WM_LBUTTONUP: {
-        const int x = MouseX(lParam), y = MouseY(lParam);
+        const int x = platform::MouseX(lParam), y = platform::MouseY(lParam);
         if (!m_pDialogs->IsOpen()) m_pButtons->OnMouseUp(x, y);
         m_ComboBoxes.OnMouseUp(x, y);
         break;
@@ -167,11 +148,11 @@ void CGameApp::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, p
     }
 
     m_pSound->OnMciNotify(message, wParam, lParam);
-    m_pKeys->OnKeyMessage(message, wParam, lParam);
+    m_pKeys->OnKeyMessage(message, static_cast<int>(wParam));
     if (!m_iPendingMode && !m_bFadingIn && !m_bClosing) Mode(m_iMode)->OnWindowMessage(message, wParam, lParam);
 }
 
-platform::LRESULT WndProc(platform::Window& window, const platform::Message& message)
+platform::LRESULT MainWindowProc(platform::Window& window, const platform::Message& message)
 {
     switch (message.message) {
     case platform::WM_DESTROY:
@@ -186,7 +167,7 @@ platform::LRESULT WndProc(platform::Window& window, const platform::Message& mes
     case platform::WM_TIMER:
         if (!g_pApp) break;
         if (message.wParam == kTimerSecond) {
-            g_pApp->m_pDialogs->Tick();
+            g_pApp->m_pDialogs->OnTimer();
         } else if (message.wParam == kTimerMinute) {
             const bool listed = IsOwnNameListed(g_pApp->m_pServerData->m_szMyId);
             if (KeepAliveDue(g_pApp->m_iMode, g_pApp->m_bNeedLogin == 1, listed, g_pApp->m_bShopFromRoom != 0)) {
@@ -196,7 +177,7 @@ platform::LRESULT WndProc(platform::Window& window, const platform::Message& mes
         }
         break;
     case platform::WM_LBUTTONUP: {
-        const int x = MouseX(message.lParam), y = MouseY(message.lParam);
+        const int x = platform::MouseX(message.lParam), y = platform::MouseY(message.lParam);
         const int dx = x - g_ptLastUpX, dy = y - g_ptLastUpY;
         if (dx * dx + dy * dy >= kRepeatRadiusSquared) {
             g_nUpRepeat = 0;
@@ -212,6 +193,13 @@ platform::LRESULT WndProc(platform::Window& window, const platform::Message& mes
     }
     if (g_pApp) g_pApp->OnWindowMessage(message.message, message.wParam, message.lParam);
     return platform::DefWindowProc(window, message);
+}
+
+platform::LRESULT WndProc(platform::Window& window, const platform::Message& message)
+{
+    if (g_pApp && g_pApp->m_pEdit->HasFocus() && IsEditLineMessage(message.message))
+        return g_pApp->m_pEdit->WindowProc(message.message, message.wParam, message.lParam);
+    return MainWindowProc(window, message);
 }
 
 void ResetClickFilter()

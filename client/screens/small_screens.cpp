@@ -3,6 +3,7 @@
 #include "client/framework/game_app.h"
 #include "client/framework/display.h"
 #include "client/framework/sound_system.h"
+#include "client/framework/video_player.h"
 #include "platform/window.h"
 
 CVideoPlayer* g_pMoviePlayer = nullptr;
@@ -16,6 +17,10 @@ constexpr int kLogoSound = 50;
 constexpr int kFullBrightness = 100;
 constexpr int kBrightnessStep = 4;   // percent per tick of a logo fade
 constexpr int kFadeTicks = 25;
+// The error screen's exit button.
+constexpr int kCloseButtonX = 572, kCloseButtonY = 452;
+constexpr int kCloseButtonPicture = 1001;
+constexpr int kHoverSound = 4, kClickSound = 5;
 
 bool IsKeyOrClick(std::uint32_t message)
 {
@@ -29,9 +34,9 @@ void LeaveSimpleScreen(bool infoPictures)
     app.m_pGraphics->BeginFrame(0);
     if (infoPictures) app.m_pGraphics->UnloadPictures(kInfoPictures);
     app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pTextFields->Clear();
-    app.m_pButtons->Clear();
-    app.m_pDialogs->Clear();
+    app.m_pTextFields->ClearItems();
+    app.m_pButtons->ClearItems();
+    app.m_pDialogs->ClearItems();
 }
 
 void SetBrightness(int percent) { g_pApp->m_pGraphics->SetBrightness(percent); }
@@ -143,7 +148,6 @@ namespace {
 void StopMovie()
 {
     if (!g_pMoviePlayer) return;
-    g_pMoviePlayer->Stop();
     g_pMoviePlayer->Close();
     delete g_pMoviePlayer;
     g_pMoviePlayer = nullptr;
@@ -154,7 +158,9 @@ void StopMovie()
 void GMovieMode::SetGameMode()
 {
     g_pMoviePlayer = new CVideoPlayer;
-    if (!g_pMoviePlayer->Open("test.avi")) {
+    if (g_pMoviePlayer->Open("test.avi", platform::kFrameWidth, platform::kFrameHeight)) {
+        g_pMoviePlayer->Play();
+    } else {
         // A movie that cannot be played is skipped.
         StopMovie();
         g_pApp->RequestMode(kModeServer);
@@ -203,9 +209,10 @@ void GErrorMode::SetGameMode()
     CGameApp& app = *g_pApp;
     app.m_iInfoFrames = 4 * app.m_pGraphics->LoadPictureFile(kInfoPictures, "cinfo01.i16");
     app.m_pGraphics->LoadPictureFile(kScreenPictures, "Error.i16");
-    app.m_pButtons->Create(kCloseButton);
-    app.m_pDialogs->ShowPicture(kErrorTextPictures + app.m_iErrorCode, platform::kFrameWidth / 2,
-                                platform::kFrameHeight / 2, kDialogSeconds);
+    app.m_pButtons->AddButton(kCloseButton, kCloseButtonX, kCloseButtonY, kCloseButtonPicture, kHoverSound, kClickSound,
+                              nullptr);
+    app.m_pDialogs->NewDialog(platform::kFrameWidth / 2, platform::kFrameHeight / 2,
+                              kErrorTextPictures + app.m_iErrorCode, kDialogSeconds, nullptr, nullptr);
     app.m_pGraphics->SetBrightness(kFullBrightness);
 }
 
@@ -213,12 +220,13 @@ void GErrorMode::EndGameMode() { LeaveSimpleScreen(true); }
 
 void GErrorMode::Update()
 {
-    int kind = 0, id = 0;
-    while (g_pApp->m_pEvents->Take(kind, id)) {
-        if (kind == CUiEventQueue::kClick && id == kCloseButton) {
+    CUiEventQueue& events = *g_pApp->m_pEvents;
+    while (CUiEvent* event = events.Peek()) {
+        if (event->m_nKind == kUiEventClick && event->m_nId == kCloseButton) {
             g_pApp->m_pButtons->Enable(kCloseButton, 0);
             g_pApp->m_bClosing = 1;
         }
+        events.Remove(event);
     }
 }
 
@@ -234,5 +242,5 @@ void GErrorMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam,
     // Ctrl+X closes the program as the button does.
     if (message == platform::WM_KEYUP && wParam == 'X' && g_pApp->m_hWnd->IsKeyHeld(platform::VK_CONTROL) &&
         g_pApp->m_pButtons->IsEnabled(kCloseButton))
-        g_pApp->m_pEvents->Post(CUiEventQueue::kClick, kCloseButton);
+        g_pApp->m_pEvents->Post(kUiEventClick, kCloseButton, 0);
 }

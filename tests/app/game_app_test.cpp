@@ -244,7 +244,7 @@ TEST_P(SwitchDrawTest, InactiveWindowGetsNoBlankFrameAtASwitch)
 TEST_P(SwitchDrawTest, EscapeClosesAnOpenDialogAndStopsThere)
 {
     Enter(kModeLobby);
-    App().m_pDialogs->ShowPicture(301, 320, 240, 10);
+    App().m_pDialogs->NewDialog(320, 240, 301, 10, nullptr, nullptr);
     App().OnWindowMessage(platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
     App().OnWindowMessage(platform::WM_KEYUP, platform::VK_ESCAPE, 0);
     EXPECT_EQ(App().m_pDialogs->IsOpen(), 0);

@@ -94,13 +94,18 @@ TEST_P(SmallScreensTest, ErrorScreenShowsTheTextOfItsCodeAndEndsOnItsButton)
 {
     App().m_iErrorCode = kErrorDataMissing;
     Enter(kModeError);
-    EXPECT_EQ(App().m_pDialogs->IsOpen(), 1);
-    EXPECT_EQ(App().m_pDialogs->m_iPicture, 300 + kErrorDataMissing);
-    for (int s = 0; s < GErrorMode::kDialogSeconds; ++s) App().m_pDialogs->Tick();
-    EXPECT_EQ(App().m_pDialogs->IsOpen(), 0) << "the dialog closes after ten seconds";
+    ASSERT_EQ(App().m_pDialogs->IsOpen(), 1);
+    EXPECT_EQ(App().m_pDialogs->Top()->m_nPicture, 300 + kErrorDataMissing);
+    int seconds = 0;
+    while (App().m_pDialogs->IsOpen() && seconds < 20) {
+        m_window->Queue().Dispatch({platform::WM_TIMER, kTimerSecond, 0, 0});
+        ++seconds;
+    }
+    EXPECT_LE(seconds, GErrorMode::kDialogSeconds + 1) << "the dialog closes after ten seconds";
+    EXPECT_GE(seconds, GErrorMode::kDialogSeconds);
     Updates(5);
     EXPECT_EQ(App().m_bClosing, 0) << "the screen stays until its button";
-    App().m_pEvents->Post(CUiEventQueue::kClick, GErrorMode::kCloseButton);
+    App().m_pEvents->Post(kUiEventClick, GErrorMode::kCloseButton, 0);
     Updates(1);
     EXPECT_EQ(App().m_bClosing, 1);
     EXPECT_EQ(App().m_pButtons->IsEnabled(GErrorMode::kCloseButton), 0);
