@@ -1,5 +1,6 @@
 // The logo, notice, movie, exit and error screens inside the application.
 #include "client/screens/small_screens.h"
+#include "platform/key_table.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -112,5 +113,37 @@ TEST_P(SmallScreensTest, ErrorScreenShowsTheTextOfItsCodeAndEndsOnItsButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, SmallScreensTest, testing::ValuesIn(kBothProfiles));
+
+}  // namespace
+
+namespace {
+
+using ErrorKeysTest = SmallScreensTest;
+
+// Ctrl+X on the error screen ends the program as its button does, once the keys are let go.
+TEST_P(ErrorKeysTest, CtrlXClicksTheExitButton)
+{
+    App().m_iErrorCode = kErrorNoBroker;
+    Enter(kModeError);
+    const platform::KeyInfo* ctrl = platform::FindKeyByName("LCtrl");
+    const platform::KeyInfo* x = platform::FindKeyByName("X");
+    ASSERT_NE(ctrl, nullptr);
+    ASSERT_NE(x, nullptr);
+    m_window->KeyEvent(*x, true, false, platform::KeyText::ControlOnly);
+    m_window->KeyEvent(*x, false, false, platform::KeyText::ControlOnly);
+    platform::Message m;
+    while (m_window->Queue().Peek(m, true)) m_window->Queue().Dispatch(m);
+    Updates(1);
+    EXPECT_EQ(App().m_bClosing, 0) << "X alone does nothing";
+
+    m_window->KeyEvent(*ctrl, true, false, platform::KeyText::ControlOnly);
+    m_window->KeyEvent(*x, true, false, platform::KeyText::ControlOnly);
+    m_window->KeyEvent(*x, false, false, platform::KeyText::ControlOnly);
+    while (m_window->Queue().Peek(m, true)) m_window->Queue().Dispatch(m);
+    Updates(1);
+    EXPECT_EQ(App().m_bClosing, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, ErrorKeysTest, testing::ValuesIn(kBothProfiles));
 
 }  // namespace
