@@ -34,7 +34,8 @@ struct PlaceholderPicture {
 const std::vector<PlaceholderPicture>& StartupPictures()
 {
     static const std::vector<PlaceholderPicture> pictures = {
-        {"mouse!.i16", 16, 16, 255, 255, 255, {"", ""}},
+        // The animated pointer is pictures 10-15 of the cursor file.
+        {"mouse!.i16", 12, 16, 255, 255, 255, std::vector<const char*>(16, "")},
         {"newrank.i16", 16, 16, 200, 160, 40, {"R"}},
         {"ci.i16", 16, 16, 80, 160, 220, {"C"}},
         {"tank.i16", 32, 24, 60, 140, 60, {"T"}},
