@@ -67,6 +67,18 @@ TEST_P(HeadlessRunTest, SnapshotIsAFrameOf640By480)
     EXPECT_NE(std::count(image.rgb.begin(), image.rgb.end(), 0), static_cast<std::ptrdiff_t>(image.rgb.size()));
 }
 
+TEST_P(HeadlessRunTest, ErrorScreenEndsTheProgramOnItsExitButton)
+{
+    const auto shot = dir / "never.png";
+    // The error text's dialog takes the clicks until Esc closes it.
+    testsupport::WriteFile(dir / "s.txt",
+                           "wait 12\nkey Escape\nwait 2\nclick 600 464\nwait 100\nsnapshot " + shot.string() + "\n");
+    const auto result = RunProgram(Command((dir / "s.txt").string(), {"--headless", "--fast"}));
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find("error 1"), std::string::npos) << result.out;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << "the program ended with the fade after the click";
+}
+
 TEST_P(HeadlessRunTest, ScriptErrorsNameTheLineAndFail)
 {
     testsupport::WriteFile(dir / "parse.txt", "wait 1\n\nfly away\n");

@@ -21,34 +21,47 @@ constexpr std::uint8_t kWordFilterKey = 0x5D;
 constexpr const char* kUpdaterScript = "#!/bin/sh\nexit 0\n";
 constexpr const char* kLocalAddress = "127.0.0.1";
 
-struct PlaceholderPicture {
-    const char* file;
+struct PlaceholderFrame {
+    const char* label;
     int width, height;
-    std::uint8_t r, g, b;
-    std::vector<const char*> labels;   // one frame each
+    bool centred = false;   // anchored at its centre (dialogs)
 };
 
+struct PlaceholderPicture {
+    const char* file;
+    std::uint8_t r, g, b;
+    std::vector<PlaceholderFrame> frames;
+};
+
+std::vector<PlaceholderFrame> Frames(std::initializer_list<const char*> labels, int width, int height, bool centred = false)
+{
+    std::vector<PlaceholderFrame> frames;
+    for (const char* label : labels) frames.push_back({label, width, height, centred});
+    return frames;
+}
+
 // The pictures start-up and the first screens load: cursor, ranks, icons, tanks, the region's sheets
-// (the error sheet holds the text of each error code at its index), logo, error screen and the
-// information strip.
+// (the error sheet holds the text of each error code at its index), logo, error screen with its exit
+// button, and the information strip.
 const std::vector<PlaceholderPicture>& StartupPictures()
 {
     static const std::vector<PlaceholderPicture> pictures = {
         // The animated pointer is pictures 10-15 of the cursor file.
-        {"mouse!.i16", 12, 16, 255, 255, 255, std::vector<const char*>(16, "")},
-        {"newrank.i16", 16, 16, 200, 160, 40, {"R"}},
-        {"ci.i16", 16, 16, 80, 160, 220, {"C"}},
-        {"tank.i16", 32, 24, 60, 140, 60, {"T"}},
-        {"cerror.i16", 300, 100, 90, 90, 110,
-         {"ERROR", "NO BROKER", "NO RECEIVE THREAD", "ERROR 3", "ENTRY REFUSED", "REFUSED", "LOGIN REFUSED",
-          "CONNECTION LOST", "DATA FILES MISSING", "LOGIN FAILED"}},
-        {"clogin.i16", 200, 60, 60, 90, 140, {"LOGIN"}},
-        {"clobby.i16", 200, 60, 60, 90, 140, {"LOBBY"}},
-        {"cwait.i16", 200, 60, 60, 90, 140, {"WAITING ROOM"}},
-        {"cshop.i16", 200, 60, 60, 90, 140, {"SHOP"}},
-        {"logo.i16", 640, 480, 20, 40, 90, {"LOGO"}},
-        {"Error.i16", 640, 480, 40, 20, 20, {"", "EXIT"}},
-        {"cinfo01.i16", 300, 20, 30, 30, 60, {"INFO", "INFO.", "INFO.."}},
+        {"mouse!.i16", 255, 255, 255, std::vector<PlaceholderFrame>(16, {"", 12, 16})},
+        {"newrank.i16", 200, 160, 40, Frames({"R"}, 16, 16)},
+        {"ci.i16", 80, 160, 220, Frames({"C"}, 16, 16)},
+        {"tank.i16", 60, 140, 60, Frames({"T"}, 32, 24)},
+        {"cerror.i16", 90, 90, 110,
+         Frames({"ERROR", "NO BROKER", "NO RECEIVE THREAD", "ERROR 3", "ENTRY REFUSED", "REFUSED", "LOGIN REFUSED",
+                 "CONNECTION LOST", "DATA FILES MISSING", "LOGIN FAILED"},
+                300, 100, true)},
+        {"clogin.i16", 60, 90, 140, Frames({"LOGIN"}, 200, 60)},
+        {"clobby.i16", 60, 90, 140, Frames({"LOBBY"}, 200, 60)},
+        {"cwait.i16", 60, 90, 140, Frames({"WAITING ROOM"}, 200, 60)},
+        {"cshop.i16", 60, 90, 140, Frames({"SHOP"}, 200, 60)},
+        {"logo.i16", 20, 40, 90, Frames({"LOGO"}, 640, 480)},
+        {"Error.i16", 40, 20, 20, {{"", 640, 480}, {"EXIT", 60, 24}}},
+        {"cinfo01.i16", 30, 30, 60, Frames({"INFO", "INFO.", "INFO.."}, 300, 20)},
     };
     return pictures;
 }
@@ -57,10 +70,13 @@ bool WriteStartupPictures(const std::filesystem::path& dir, std::string* error)
 {
     for (const PlaceholderPicture& picture : StartupPictures()) {
         std::vector<PictureFrame> frames;
-        for (const char* label : picture.labels) {
+        for (const PlaceholderFrame& f : picture.frames) {
             PictureFrame frame;
-            frame.image = PlaceholderImage(picture.width, picture.height,
-                                           MakeColor565(picture.r, picture.g, picture.b), label);
+            frame.image = PlaceholderImage(f.width, f.height, MakeColor565(picture.r, picture.g, picture.b), f.label);
+            if (f.centred) {
+                frame.offsetX = static_cast<std::int16_t>(-f.width / 2);
+                frame.offsetY = static_cast<std::int16_t>(-f.height / 2);
+            }
             frames.push_back(std::move(frame));
         }
         if (!WriteDataFile(dir / picture.file, BuildPictureFile(frames), error)) return false;
