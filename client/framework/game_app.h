@@ -45,7 +45,6 @@ public:
     static constexpr int kReloginRetries = 5;
     static constexpr int kReloginTimeoutSteps = 400;
     static constexpr int kReloginAnswerSteps = 40;
-    static constexpr int kReloginDefaultPort = 41820;
 
     CGameApp(platform::Window& window);
     ~CGameApp();
