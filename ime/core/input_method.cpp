@@ -161,6 +161,7 @@ int CInputMethod::SetOnOff(int on)
 
 int CInputMethod::SetMode(int mode)
 {
+    if (mode != m_iMode) ReleaseHandlerKeys(m_iMode);
     m_iMode = mode;
     return mode;
 }

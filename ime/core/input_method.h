@@ -171,6 +171,18 @@ private:
     void DrawModeIcon(int picture);
     void FillBuffer3();
 
+    // Edit line and message entry helpers.
+    friend struct InputMethodProbe;   // tests look at the object's state
+    void EditLineKeys(bool latin);
+    void PasteAtCaret();
+    void TypeLatinKey();
+    void AdvanceMode();
+    void ReleaseHandlerKeys(int mode);
+    void RunWindowStep();
+    // Composition := the chosen candidate of every segment; shown line and carets follow.
+    void RebuildFromChoices();
+    int m_bBackspacePhase = 0;   // a held Backspace in the Latin modes acts on every second message
+
     // Members in the object's order; see the library's description of each.
     int m_iTypedLen = 0;
     int m_iRunCount = 0;

@@ -39,6 +39,54 @@ std::vector<ImeDictEntry> PhraseEntries()
     return {{"\xA4\xA4", {"\xB0\xEA", "\xA4\xE5", "\xB6\xA1"}}, {"\xA7\xDA", {"\xAD\xCC"}}};
 }
 
+ImeFont ReadableFont()
+{
+    ImeFont font;
+    for (std::size_t glyph = 0; glyph < font.wide.size(); glyph += 32) {
+        const std::size_t number = glyph / 32;
+        font.wide[glyph + 1] = 0x80;                                        // row 0: the dot
+        font.wide[glyph + 3] = static_cast<std::uint8_t>(number >> 8);     // row 1, left eight columns
+        font.wide[glyph + 5] = static_cast<std::uint8_t>(number & 0xFF);   // row 2, left eight columns
+    }
+    for (std::size_t glyph = 0; glyph < font.latin.size(); glyph += 16) {
+        font.latin[glyph] = 0x80;
+        font.latin[glyph + 1] = static_cast<std::uint8_t>(((glyph / 16) & 0x3F) << 2);
+    }
+    return font;
+}
+
+int ReadWideCode(const std::uint8_t* buffer, int stride, int x, int y, std::uint8_t ink)
+{
+    int number = 0;
+    for (int row = 1; row <= 2; ++row)
+        for (int c = 0; c < 8; ++c) number = number << 1 | (buffer[(y + row) * stride + x + c] == ink ? 1 : 0);
+    return 0x8000 + number;
+}
+
+std::string ReadLatinText(const std::uint8_t* buffer, int stride, int x, int y, std::uint8_t ink, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        int bits = 0;
+        for (int c = 0; c < 6; ++c) bits = bits << 1 | (buffer[(y + 1) * stride + x + 6 * i + c] == ink ? 1 : 0);
+        text += static_cast<char>(bits);
+    }
+    return text;
+}
+
+std::vector<ImePackageEntry> PlainPictures()
+{
+    const auto plain = [](const char* name, int width, int height, std::uint8_t value) {
+        ImePicture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), value)};
+        return ImePackageEntry{name, BuildImeBmp(picture)};
+    };
+    return {plain("wenlex\\ime1.img", 76, 129, 2), plain("wenlex\\ime2.img", 16, 129, 2),
+            plain("wenlex\\ime3.img", 9, 9, 3),    plain("wenlex\\ime4.img", 9, 9, 3),
+            plain("wenlex\\ime5.img", 17, 17, 0),  plain("wenlex\\ime6.img", 17, 17, 1),
+            plain("wenlex\\ime7.img", 17, 17, 2),  plain("wenlex\\ime8.img", 17, 17, 3),
+            plain("wenlex\\tav.img", 52, 16, 2),   plain("wenlex\\ru.img", 64, 16, 2)};
+}
+
 void WriteWenlex(const std::filesystem::path& dir, const WenlexOptions& options)
 {
     const std::filesystem::path wenlex = dir / "wenlex";
@@ -47,11 +95,14 @@ void WriteWenlex(const std::filesystem::path& dir, const WenlexOptions& options)
         if (!ok) throw std::runtime_error(error);
     };
     if (options.font) {
-        std::vector<ImePackageEntry> entries = ImeFontEntries(SyntheticFont());
+        std::vector<ImePackageEntry> entries = ImeFontEntries(options.readable ? ReadableFont() : SyntheticFont());
         if (!options.latinFont) entries.pop_back();
         check(WriteImeFile(wenlex / "ime.fnt", BuildImePackage(entries), error));
     }
-    if (options.pictures) check(WriteImeFile(wenlex / "ime.img", BuildImePackage(DefaultImePictures()), error));
+    if (options.pictures) {
+        check(WriteImeFile(wenlex / "ime.img",
+                           BuildImePackage(options.readable ? PlainPictures() : DefaultImePictures()), error));
+    }
     if (options.dictionaries) {
         check(WriteImeDictionary(wenlex, "ru", RadicalEntries(), error));
         check(WriteImeDictionary(wenlex, "tav", PhoneticEntries(), error));

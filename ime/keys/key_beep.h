@@ -1,0 +1,13 @@
+// Where the key handlers' refusals sound. The libraries cannot reach the host's platform layer, so the
+// host hands each library its beep (the system beep of the Windows original); without one the refusals
+// are silent.
+#pragma once
+
+extern "C" {
+void TavKEY_Set_Beep_Hook(void (*beep)());
+void RuKEY_Set_Beep_Hook(void (*beep)());
+}
+
+// The beep of this library (null: silent), and the sound of a refusal.
+void SetKeyBeep(void (*beep)());
+void KeyBeep();
