@@ -36,7 +36,7 @@ char CInputMethod::ReleasedSymbol(std::span<const EngineKey> plain) const
 {
     const bool shift = (IsKeyDown(imescan::kLeftShift) & imescan::kKeyDown) ||
                        (IsKeyDown(imescan::kRightShift) & imescan::kKeyDown);
-    for (const EngineKey& key : shift ? ShiftedSymbols() : plain) {
+    for (const EngineKey& key : shift ? std::span<const EngineKey>(imescan::kShiftedSymbols) : plain) {
         if (IsKeyReleased(key.scan)) return key.c;
     }
     return 0;

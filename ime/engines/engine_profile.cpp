@@ -6,11 +6,6 @@
 
 namespace {
 
-constexpr EngineKey kShifted[] = {
-    {41, '~'}, {2, '!'},  {3, '@'},  {4, '#'},  {5, '$'},  {6, '%'},  {7, '^'},  {8, '&'},  {9, '*'},  {10, '('},
-    {11, ')'}, {12, '_'}, {13, '+'}, {43, '|'}, {26, '{'}, {27, '}'}, {39, ':'}, {40, '"'}, {51, '<'}, {52, '>'},
-    {53, '?'}};
-
 // The radical-code engine takes the whole punctuation row and the digits as symbols while composing;
 // in the windows the digits choose instead.
 constexpr EngineKey kRadicalComposeSymbols[] = {
@@ -39,8 +34,6 @@ constexpr int kRadicalTableCandidates = 10;
 constexpr int kPhoneticTableCandidates = 140;
 
 }  // namespace
-
-std::span<const EngineKey> ShiftedSymbols() { return kShifted; }
 
 const EngineProfile kRadicalEngine{
     RuKEY_Get_State4, RuKEY_Set_State4, RuKEY_Get_key4,  RuKEY_Get_key4_1,

@@ -5,10 +5,9 @@
 
 #include <span>
 
-struct EngineKey {
-    int scan;
-    char c;
-};
+#include "ime/core/scan_codes.h"
+
+using EngineKey = imescan::ScanChar;
 
 struct EngineProfile {
     // Key handler.
@@ -24,7 +23,7 @@ struct EngineProfile {
     int (*learn)(const int* chosen);
     int tableCandidates;   // candidates a segment in the dictionary's result table
 
-    // Symbols without Shift: while composing and in segment choice, and in the two windows (where the
+    // Symbols without Shift (with Shift both take imescan::kShiftedSymbols): while composing and in segment choice, and in the two windows (where the
     // digits choose).
     std::span<const EngineKey> composeSymbols;
     std::span<const EngineKey> windowSymbols;
@@ -37,9 +36,6 @@ struct EngineProfile {
     int openWindowScan;    // key that opens the candidate window in segment choice, besides Space
     bool followUpSegmentKeys;   // Left and Right act in the follow-up window
 };
-
-// Symbols with a Shift key held; the same in every step of both engines.
-std::span<const EngineKey> ShiftedSymbols();
 
 extern const EngineProfile kRadicalEngine;
 extern const EngineProfile kPhoneticEngine;

@@ -12,6 +12,11 @@ namespace {
 
 using enginetest::Repeat;
 
+struct ScriptCase {
+    const char* name;
+    const char* script;
+};
+
 class EngineScriptTest : public testing::Test {
 protected:
     void SetUp() override
@@ -36,6 +41,14 @@ protected:
                                                      m_dir.path().string(), (m_dir / "script.txt").string()});
         return result.exitCode == 0 && result.out == "ok\n";
     }
+    template <std::size_t N>
+    void RunCases(const ScriptCase (&cases)[N])
+    {
+        for (const ScriptCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_TRUE(Run(c.script));
+        }
+    }
     std::string Dump(const std::string& script)
     {
         const std::filesystem::path file = m_dir / "buf1.bin";
@@ -46,11 +59,6 @@ protected:
 
     testsupport::TempDir m_pristine;
     testsupport::TempDir m_dir;
-};
-
-struct ScriptCase {
-    const char* name;
-    const char* script;
 };
 
 // Radical codes: a = A4E9 (then A4EA, A9FA), b = A4EB, follow-ups of A4E9: B0EA, A4E5, B6A1.
@@ -132,13 +140,7 @@ const ScriptCase kRadicalScripts[] = {
      "press b\npress space\nexpect-text a4e931a4eb\n"},
 };
 
-TEST_F(EngineScriptTest, RadicalCode)
-{
-    for (const ScriptCase& c : kRadicalScripts) {
-        SCOPED_TRACE(c.name);
-        EXPECT_TRUE(Run(c.script));
-    }
-}
+TEST_F(EngineScriptTest, RadicalCode) { RunCases(kRadicalScripts); }
 
 // Phonetic: s u 3 is the reading su3, whose candidates are A440, A441, ...
 const ScriptCase kPhoneticScripts[] = {
@@ -162,13 +164,7 @@ const ScriptCase kPhoneticScripts[] = {
      "press down\npress =\nexpect-text a4403d\n"},
 };
 
-TEST_F(EngineScriptTest, Phonetic)
-{
-    for (const ScriptCase& c : kPhoneticScripts) {
-        SCOPED_TRACE(c.name);
-        EXPECT_TRUE(Run(c.script));
-    }
-}
+TEST_F(EngineScriptTest, Phonetic) { RunCases(kPhoneticScripts); }
 
 std::string PageLabel(const std::string& buffer1, int chars)
 {
