@@ -81,6 +81,13 @@ const ScriptCase kRadicalScripts[] = {
      "expect-text 6162a4e9a4eb6364\nexpect-caret 6\n"
      "press right\n"
      "expect-text 6162a4e9a4eb6364\n"},
+    {"a conversion in the middle of the line commits at the caret",
+     "text 61626364\n"
+     "press left\npress left\npress a\npress space\n"
+     "press down\nexpect-text 6162a4e96364\n"
+     "press down\nexpect-text 6162a4ea6364\n"
+     "press enter\nexpect-text 6162a4ea6364\nexpect-caret 4\n"
+     "press b\npress space\nexpect-text 6162a4eaa4eb6364\n"},
     {"Enter commits; the first follow-up shows at once and Enter keeps it",
      "press a\npress space\npress enter\n"
      "expect-text a4e9b0ea\n"
