@@ -239,9 +239,11 @@ void CInputMethod::InsertSymbol(char symbol)
 }
 
 // After a conversion or the follow-ups were left with a symbol key: the symbol alone is the new
-// composition and its code.
+// composition and its code. It opens at the caret: after a conversion in the middle of the line the
+// text after the caret is set aside again, as for any insertion.
 void CInputMethod::StartSymbolComposition(char symbol)
 {
+    SplitAtCaret();
     std::memset(m_szComp, 0, sizeof m_szComp);
     std::memset(m_szCode, 0, sizeof m_szCode);
     m_szComp[0] = symbol;

@@ -88,6 +88,11 @@ const ScriptCase kRadicalScripts[] = {
      "press down\nexpect-text 6162a4ea6364\n"
      "press enter\nexpect-text 6162a4ea6364\nexpect-caret 4\n"
      "press b\npress space\nexpect-text 6162a4eaa4eb6364\n"},
+    {"a symbol after a conversion in the middle of the line opens at the caret",
+     "text 61626364\n"
+     "press left\npress left\npress a\npress space\npress down\n"
+     "press 1\nexpect-text 6162a4e9316364\nexpect-caret 5\n"
+     "press enter\nexpect-text 6162a4e9316364\nexpect-caret 5\n"},
     {"Enter commits; the first follow-up shows at once and Enter keeps it",
      "press a\npress space\npress enter\n"
      "expect-text a4e9b0ea\n"
