@@ -50,7 +50,12 @@ bool CBodyReader::ReadText(char* out, std::size_t fieldSize, TextCut cut)
     if (!p) return false;
     std::size_t length = 0;
     while (length < fieldSize && p[length] != 0) {
-        if (cut == TextCut::SplitCharacter && length + 1 >= fieldSize && (p[length] & 0x80)) break;
+        // Walk whole characters, so that only a first byte whose second byte lies past the field ends it.
+        if (cut == TextCut::SplitCharacter && (p[length] & 0x80)) {
+            if (length + 1 >= fieldSize) break;
+            length += p[length + 1] != 0 ? 2 : 1;
+            continue;
+        }
         ++length;
     }
     std::memcpy(out, p, length);

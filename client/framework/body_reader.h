@@ -11,8 +11,8 @@
 // How a fixed text field ends besides its first zero byte.
 enum class TextCut {
     None,
-    // A byte with the top bit set in the field's last position ends the text: a two-byte character
-    // split by the field's end is dropped.
+    // A two-byte character (a byte with the top bit set and the byte after it) split by the field's end
+    // is dropped.
     SplitCharacter,
 };
 

@@ -39,6 +39,8 @@ struct BuildProfile {
     bool keepFirstErrorCode;
     // Relogin: port used when no server-list row matches the reply's address (0: no relogin then).
     int reloginDefaultPort;
+    // The full room state prints one more diagnostic line per occupied slot.
+    bool roomSlotTrace;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -58,6 +60,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .reconnectOnServerClose = false,
     .keepFirstErrorCode = true,
     .reloginDefaultPort = 41820,
+    .roomSlotTrace = false,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -77,6 +80,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .reconnectOnServerClose = true,
     .keepFirstErrorCode = false,
     .reloginDefaultPort = 0,
+    .roomSlotTrace = true,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).

@@ -86,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"SplitCharacterDropped", Field("abcdefghijk\xB0"), TextCut::SplitCharacter, "abcdefghijk"},
                     TextCase{"WholeCharactersKept", Field("\xB0\xA1\xB0\xA1"), TextCut::SplitCharacter,
                              "\xB0\xA1\xB0\xA1"},
+                    TextCase{"LastCharacterEndingTheFieldKept", Field("\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1"),
+                             TextCut::SplitCharacter, "\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1"},
+                    TextCase{"SplitAfterOddStartDropped", Field("a\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0"),
+                             TextCut::SplitCharacter, "a\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1"},
                     TextCase{"Empty", Field(""), TextCut::None, ""}),
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 

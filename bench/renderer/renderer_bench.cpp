@@ -1,0 +1,169 @@
+// The renderer on a busy frame: a full-screen background, 40 sprites with key colour, 20 lines of text
+// and a translucent overlay, drawn into span lists and composed into a 640 x 480 x 2 surface. Every
+// figure is also given as a ratio to a plain memcpy of one such frame, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/framework/graphics_manager.h"
+#include "client/framework/picture_frame.h"
+#include "tests/support/pattern_glyph_source.h"
+#include "tools/mkdata/lib/picture_file.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kFrameBytes = kWidth * kHeight * 2;
+constexpr int kSprites = 40;
+constexpr int kSpriteSize = 32;
+constexpr int kTextLines = 20;
+constexpr int kBackgroundId = 1000;
+constexpr int kSpriteId = 1001;
+constexpr int kOverlayId = 1002;
+
+// One frame's memcpy in nanoseconds: the median of several batches, measured once per run.
+double MemcpyNanoseconds()
+{
+    static const double ns = [] {
+        constexpr int kBatches = 15;
+        constexpr int kCopies = 100;
+        std::vector<std::uint8_t> a(kFrameBytes, 1), b(kFrameBytes, 2);
+        std::vector<double> batches;
+        for (int batch = 0; batch < kBatches; ++batch) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kCopies; ++i) {
+                std::memcpy(b.data(), a.data(), kFrameBytes);
+                benchmark::DoNotOptimize(b.data());
+                benchmark::ClobberMemory();
+            }
+            const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+            batches.push_back(took.count() / kCopies);
+        }
+        std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
+        return batches[kBatches / 2];
+    }();
+    return ns;
+}
+
+std::unique_ptr<CPictureFrame> Frame(int id, bool raw, int width, int height, std::vector<std::uint16_t> plane)
+{
+    auto frame = std::make_unique<CPictureFrame>(id);
+    frame->m_bRaw = raw ? 1 : 0;
+    frame->m_iWidth = width;
+    frame->m_iHeight = height;
+    frame->m_iPlaneWords = static_cast<int>(plane.size());
+    frame->m_pPlane = std::make_unique<std::uint16_t[]>(plane.size());
+    std::copy(plane.begin(), plane.end(), frame->m_pPlane.get());
+    return frame;
+}
+
+// A round sprite: the corners are key colour, so each row record holds one span.
+std::vector<std::uint16_t> SpriteRows()
+{
+    datagen::Image image = datagen::Image::Filled(kSpriteSize, kSpriteSize, datagen::kKeyColour);
+    datagen::FillDisc(image, kSpriteSize / 2, kSpriteSize / 2, kSpriteSize / 2 - 1, 0x8410);
+    const datagen::Bytes bytes = datagen::PlaneBytes(image, false);
+    std::vector<std::uint16_t> plane(bytes.size() / 2);
+    for (std::size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return plane;
+}
+
+struct Scene {
+    Scene() : g(nullptr, nullptr, kWidth, kHeight), surface(kFrameBytes)
+    {
+        std::vector<std::uint16_t> background(kWidth * kHeight);
+        for (int i = 0; i < kWidth * kHeight; ++i) background[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i * 7);
+        g.AddPicture(Frame(kBackgroundId, true, kWidth, kHeight, background));
+        g.AddPicture(Frame(kSpriteId, false, kSpriteSize, kSpriteSize, SpriteRows()));
+        g.AddPicture(Frame(kOverlayId, true, 200, 150, std::vector<std::uint16_t>(200 * 150, 0x001F)));
+        g.SetGlyphSource(&glyphs);
+        g.SetBrightness(100);   // direct 5-6-5 output
+        for (int i = 0; i < kTextLines; ++i) {
+            texts.push_back("[Player" + std::to_string(i) + "] fire at will, wind 12 right, angle 45 power 80");
+        }
+    }
+    void Draw()
+    {
+        g.BeginFrame(0);
+        g.DrawPicture(kBackgroundId, 0, 0, CSpanCompositor::kDepthBackground, 0, nullptr);
+        for (int i = 0; i < kSprites; ++i) {
+            g.DrawPicture(kSpriteId, (i * 97) % (kWidth - kSpriteSize), (i * 53) % (kHeight - kSpriteSize),
+                          CSpanCompositor::kDepthScreen, 0, nullptr);
+        }
+        for (int i = 0; i < kTextLines; ++i) {
+            g.DrawText(20, 10 + 16 * i, texts[static_cast<std::size_t>(i)].c_str(), 0xFFFF, 9999, nullptr);
+        }
+        g.DrawPictureTranslucent(kOverlayId, 400, 300, 2, 0, nullptr);
+    }
+    void Compose() { g.ComposeFrame(surface.data(), kWidth * 2); }
+
+    testsupport::PatternGlyphSource glyphs;
+    CGraphicsManager g;
+    std::vector<std::uint8_t> surface;
+    std::vector<std::string> texts;
+};
+
+// Runs body once per iteration and reports the time per iteration as a ratio to one frame's memcpy.
+template <typename Body>
+void RunAgainstMemcpy(benchmark::State& state, Body body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) body();
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    const double perIteration = took.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["memcpy_ns"] = MemcpyNanoseconds();
+    state.counters["ratio_vs_memcpy"] = perIteration / MemcpyNanoseconds();
+}
+
+void BM_Memcpy(benchmark::State& state)
+{
+    std::vector<std::uint8_t> a(kFrameBytes, 1), b(kFrameBytes, 2);
+    RunAgainstMemcpy(state, [&] {
+        std::memcpy(b.data(), a.data(), kFrameBytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    });
+}
+
+void BM_DrawBusyFrame(benchmark::State& state)
+{
+    Scene scene;
+    RunAgainstMemcpy(state, [&] { scene.Draw(); });
+    state.counters["spans"] = scene.g.NodeCount();
+}
+
+void BM_ComposeBusyFrame(benchmark::State& state)
+{
+    Scene scene;
+    scene.Draw();
+    RunAgainstMemcpy(state, [&] {
+        scene.Compose();
+        benchmark::DoNotOptimize(scene.surface.data());
+    });
+}
+
+// The goal: the whole frame within 10 times the memcpy.
+void BM_WholeBusyFrame(benchmark::State& state)
+{
+    Scene scene;
+    RunAgainstMemcpy(state, [&] {
+        scene.Draw();
+        scene.Compose();
+        benchmark::DoNotOptimize(scene.surface.data());
+    });
+}
+
+BENCHMARK(BM_Memcpy)->UseRealTime();
+BENCHMARK(BM_DrawBusyFrame)->UseRealTime();
+BENCHMARK(BM_ComposeBusyFrame)->UseRealTime();
+BENCHMARK(BM_WholeBusyFrame)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

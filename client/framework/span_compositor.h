@@ -1,0 +1,130 @@
+// The frame model of the renderer: every line of the frame is a list of non-overlapping spans ordered by
+// x that together cover the whole width, each with a depth (larger is nearer) and the object that drew it.
+// Drawing inserts runs into these lists; composition (CGraphicsManager) walks them once per frame, and the
+// same lists answer which object lies under a point until the next frame begins.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CDrawObject;
+
+enum SpanKind : std::uint8_t {
+    kSpanPixels = 1,    // source pixels
+    kSpanSolid = 2,     // one colour
+    kSpanShaded = 4,    // averaged 50/50 with m_wShadeColor
+    kSpanOverlay = 8,   // an overlay source laid over the span
+};
+
+// One span of a line. Nodes come from the compositor's pool and are never freed singly.
+struct SpanNode {
+    const std::uint16_t* m_pPixels;    // pixel span: the source pixel for m_wStart
+    const std::uint16_t* m_pOverlay;   // overlay span: the overlay pixel for m_wStart
+    SpanNode* m_pNext;                 // next span of the line; null after the last
+    CDrawObject* m_pOwner;             // null for the background and anonymous drawing
+    std::uint16_t m_wStart;            // first x covered
+    std::uint16_t m_wEnd;              // x after the span
+    std::uint8_t m_byKind;             // SpanKind bits: 1, 2, 5, 6, 9, 10, 13, 14 occur
+    std::uint8_t m_byLevel;            // level of a shaded or overlay span
+    std::uint16_t m_wColor;            // colour of a solid span
+    std::uint16_t m_wShadeColor;       // colour a blended or shaded span is averaged with
+    std::uint16_t m_wDepth;            // larger is nearer
+};
+
+class CSpanCompositor {
+public:
+    static constexpr int kMaxLines = 1024;
+    static constexpr int kMaxWidth = 65535;          // span ends are 16-bit
+    static constexpr int kNodesPerBlock = 1024;
+    static constexpr int kNodeBlocks = 1024;
+    static constexpr int kNodeLimit = kNodesPerBlock * kNodeBlocks;   // nodes one frame may use
+
+    // Depths the screens draw at.
+    static constexpr std::uint16_t kDepthBackground = 0;
+    static constexpr std::uint16_t kDepthScreen = 10000;
+    static constexpr std::uint16_t kDepthWidget = 65534;
+    static constexpr std::uint16_t kDepthTop = 65535;   // the cursor and opaque translucent drawing
+
+    // width up to kMaxWidth, height up to kMaxLines. An empty frame is begun.
+    CSpanCompositor(int width, int height);
+    ~CSpanCompositor();
+    CSpanCompositor(const CSpanCompositor&) = delete;
+    CSpanCompositor& operator=(const CSpanCompositor&) = delete;
+
+    // Starts a frame: each line is one solid span of the background's low byte at depth 0, no owner.
+    void BeginFrame(int background);
+    // The next node of the pool (allocating its block the first time); null once the frame has used
+    // kNodeLimit nodes.
+    SpanNode* NewSpanNode() { return ReserveNodes(1) ? TakeNode() : nullptr; }
+
+    // Runs at a depth. A run is clipped to the clip rectangle and the frame; the source moves by the
+    // pixels cut off on the left. At equal depth the later run wins. When the pool runs dry, the rest of
+    // the run is dropped and the lists stay whole.
+    void InsertPixels(int x, int line, int length, const std::uint16_t* pixels, std::uint16_t depth,
+                      CDrawObject* owner);
+    void InsertPixelsBlended(int x, int line, int length, const std::uint16_t* pixels, std::uint16_t colour,
+                             std::uint16_t depth, CDrawObject* owner);
+    void InsertSolid(int x, int line, int length, std::uint16_t colour, std::uint16_t depth, CDrawObject* owner);
+    // Change what is already there inside the run, whatever its depth: shaded (averaged with the colour)
+    // or overlaid by the source. Neither changes owners.
+    void ShadeSpans(int x, int line, int length, std::uint16_t colour, int level, CDrawObject* owner);
+    void OverlaySpans(int x, int line, int length, const std::uint16_t* source, int level, CDrawObject* owner);
+
+    // Owner of the span under (x, y) in the frame last built; null outside the frame.
+    CDrawObject* ObjectAtPoint(int x, int y) const;
+
+    int Width() const { return m_iWidth; }
+    int Height() const { return m_iHeight; }
+    int NodeCount() const { return m_iNodeCount; }
+    const SpanNode* LineHead(int line) const { return m_apLineHead[static_cast<std::size_t>(line)]; }
+
+    // Clip rectangle: left and top inclusive, right and bottom exclusive. Screens set it directly around
+    // scrolled areas and restore the full frame afterwards.
+    int m_iClipLeft = 0;
+    int m_iClipRight = 0;
+    int m_iClipTop = 0;
+    int m_iClipBottom = 0;
+
+private:
+    struct ClippedRun {
+        int start;      // first x drawn
+        int end;        // x after the last drawn
+        int skipped;    // source pixels cut off on the left
+    };
+    bool ClipRun(int x, int line, int length, ClippedRun& run) const;
+    void InsertRun(int x, int line, int length, const SpanNode& proto);
+    template <typename Apply>
+    void ChangeRun(int x, int line, int length, Apply apply);
+    // The node of the line that contains x, searched from the line's cache when x is at or right of it.
+    SpanNode* FindNode(int line, int x) const;
+    // True when n more nodes can be handed out this frame (their blocks allocated).
+    bool ReserveNodes(int n)
+    {
+        return m_iNodeCount + n <= m_iNodeCapacity || GrowPool(n);
+    }
+    bool GrowPool(int n);
+    // The next node of the pool, which ReserveNodes has made sure exists.
+    SpanNode* TakeNode()
+    {
+        const auto index = static_cast<unsigned>(m_iNodeCount++);
+        SpanNode* const node = &m_apNodeBlock[index / kNodesPerBlock][index % kNodesPerBlock];
+        // The pool is handed out in order and was last written a frame ago: ask for the nodes a little
+        // ahead to be on their way into the cache.
+        if (index % kNodesPerBlock + kPrefetchNodes < kNodesPerBlock) __builtin_prefetch(node + kPrefetchNodes, 1);
+        return node;
+    }
+    static constexpr unsigned kPrefetchNodes = 8;
+    SpanNode* SplitAt(SpanNode* node, int x);
+
+    std::array<std::unique_ptr<SpanNode[]>, kNodeBlocks> m_apNodeBlock;
+    std::array<SpanNode*, kMaxLines> m_apLineHead{};
+    int m_iWidth;
+    int m_iHeight;
+    int m_iNodeCount = 0;
+    int m_iNodeCapacity = 0;   // nodes of the blocks allocated so far (blocks are taken in order)
+    // Per line: the x at which the last change of the line ended and the node that starts there, so that
+    // drawing from left to right starts its search where the previous run ended.
+    std::array<int, kMaxLines> m_aiCacheX{};
+    std::array<SpanNode*, kMaxLines> m_apCacheNode{};
+};
