@@ -206,6 +206,9 @@ void CInputMethod::CandidateWindowKey(const EngineProfile& engine)
         m_aChosen[segment] = k;
         RebuildFromChoices();
         CommitWithLearning(engine);
+        // The phonetic key handler has taken the digit as a syllable key; it chose, so it is dropped
+        // before the follow-up window can leave it in the reading.
+        SettleKeyHandlers();
         FinishConversion(engine);
         return;
     }

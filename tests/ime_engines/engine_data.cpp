@@ -29,7 +29,7 @@ std::string PhoneticList()
     return list + "\n";
 }
 
-std::string PhraseList() { return "\xA4\x40 \xA4\x41\n\xA4\xE9 \xB0\xEA \xA4\xE5 \xB6\xA1\n"; }
+std::string PhraseList() { return "\xA4\x40 \xA4\x41\n\xA4\xE9 \xB0\xEA \xA4\xE5 \xB6\xA1\n\xA4\x41 \xA4\x42\n"; }
 
 bool WriteEngineData(const std::filesystem::path& dir, std::string& error)
 {

@@ -12,7 +12,7 @@ namespace enginetest {
 std::string RadicalList();
 // Phonetic readings: "xx" (record 0) and "su3" with 140 candidates A440, A441, ...
 std::string PhoneticList();
-// Follow-ups: a dummy record 0, then A4E9 -> B0EA A4E5 B6A1.
+// Follow-ups: a dummy record 0, then A4E9 -> B0EA A4E5 B6A1, and A441 -> A442.
 std::string PhraseList();
 
 constexpr int kPhoneticCandidates = 140;

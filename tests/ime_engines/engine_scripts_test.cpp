@@ -164,12 +164,20 @@ const ScriptCase kPhoneticScripts[] = {
      "press down\nexpect-text a440\n"
      "press up\nexpect-text a440\n"
      "press down\nexpect-text a441\n"
-     "press enter\nexpect-text a441\nexpect-caret 2\n"},
+     "press enter\nexpect-text a441a442\n"
+     "press esc\nexpect-text a441\nexpect-caret 2\n"},
     {"the digit 1 in segment choice commits and starts a syllable",
      "mode 4\n"
      "press s\npress u\npress 3\npress space\npress space\n"
      "press 1\nexpect-text a440\n"
      "expect-state4 1\n"},
+    {"a digit that chooses leaves nothing in the reading; the follow-up window takes a new syllable",
+     "mode 4\n"
+     "press s\npress u\npress 3\npress space\npress space\npress space\n"
+     "press 2\nexpect-text a441a442\n"
+     "press s\npress u\npress 3\npress space\n"
+     // The choice was learnt: su3 now gives A441 first.
+     "expect-beeps 0\nexpect-text a441a441\n"},
     {"Down with a composition does nothing; the symbol keys are few",
      "mode 4\n"
      "press s\npress u\npress 3\npress space\n"
