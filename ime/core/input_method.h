@@ -209,7 +209,9 @@ private:
     void ClearCodesWhenEmpty();
     void RebuildCodeSlots();
     int CodeSlotLength(int compPos) const;
+    int CodeEntryOf(const char* character) const;   // -1: none
     const char* CodeOf(const char* character) const;
+    CodeTableEntry* FreeCodeTableEntry();
     void MeasureSegment();
     void MoveChoice(int scan);
     void MoveChoiceKeys();

@@ -186,15 +186,10 @@ void CInputMethod::InsertConfirmedCode(const EngineProfile& engine)
     if (text && text[0] != '\0') {
         const int codeLength = Length(code);
         const int textLength = static_cast<int>(ime::BoundedLength(text, sizeof(CodeTableEntry::text) - 1));
-        CodeTableEntry* freeEntry = nullptr;
-        for (CodeTableEntry& entry : m_aCodeTable) {
-            if (entry.text[0] == '\0') {
-                freeEntry = &entry;
-                break;
-            }
-        }
+        CodeTableEntry* freeEntry = FreeCodeTableEntry();
         // Refused: a composition past 127 bytes; codes past what one conversion hands to the dictionary;
-        // a full code table, which would leave the character without its code.
+        // a code table full with the codes of the composition, which would leave the character without
+        // its code.
         const bool fits = Length(m_szComp) + textLength <= kMaxTextBytes &&
                           CodeSlotLength(Length(m_szComp)) + codeLength <= kMaxTextBytes && freeEntry;
         if (fits) {
@@ -323,14 +318,44 @@ void CInputMethod::CompositionCaretKeys()
 
 // --- Code slots ---
 
+// The first free entry of the code table. A full table first gives back the entries that no character
+// of the composition reads its code from (those of characters removed again): they are never the first
+// entry with a character's text, so no character's code changes.
+CInputMethod::CodeTableEntry* CInputMethod::FreeCodeTableEntry()
+{
+    const auto firstFree = [this]() -> CodeTableEntry* {
+        for (CodeTableEntry& entry : m_aCodeTable) {
+            if (entry.text[0] == '\0') return &entry;
+        }
+        return nullptr;
+    };
+    if (CodeTableEntry* entry = firstFree()) return entry;
+    bool used[kCodeTableSize] = {};
+    for (int i = 0; m_szComp[i] != '\0';) {
+        const int step = ime::CharacterLength(m_szComp, i);
+        const int e = step == 2 ? CodeEntryOf(m_szComp + i) : -1;
+        if (e >= 0) used[e] = true;
+        i += step;
+    }
+    for (int e = 0; e < kCodeTableSize; ++e) {
+        if (!used[e]) m_aCodeTable[e] = CodeTableEntry{};
+    }
+    return firstFree();
+}
+
+int CInputMethod::CodeEntryOf(const char* character) const
+{
+    for (int e = 0; e < kCodeTableSize; ++e) {
+        const CodeTableEntry& entry = m_aCodeTable[e];
+        if (entry.text[0] == character[0] && entry.text[1] == character[1] && entry.text[2] == '\0') return e;
+    }
+    return -1;
+}
+
 const char* CInputMethod::CodeOf(const char* character) const
 {
-    for (const CodeTableEntry& entry : m_aCodeTable) {
-        if (entry.text[0] == character[0] && entry.text[1] == character[1] && entry.text[2] == '\0') {
-            return entry.code;
-        }
-    }
-    return "";
+    const int e = CodeEntryOf(character);
+    return e < 0 ? "" : m_aCodeTable[e].code;
 }
 
 void CInputMethod::RebuildCodeSlots()

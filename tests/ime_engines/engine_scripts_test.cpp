@@ -253,14 +253,14 @@ TEST_F(EngineScriptTest, FollowUpDroppedWithEscIsStillLearnt)
     EXPECT_TRUE(Run("press a\npress space\npress enter\nexpect-text a4e9a4e5\n", true));
 }
 
-TEST_F(EngineScriptTest, FullCodeTableRefusesTheCharacter)
+TEST_F(EngineScriptTest, CodeTableGivesBackTheEntriesOfRemovedCharacters)
 {
-    // Each insertion takes a code-table entry that Backspace does not give back while codes remain; the
-    // 101st character would have no code for a conversion, so it is refused.
+    // Each insertion takes a code-table entry; Backspace leaves it, and the codes stay pending, so the
+    // table is not emptied. A full table gives back what no character of the composition uses.
     const std::string fill = Repeat("press a\npress space\npress backspace\n", 100);
-    EXPECT_TRUE(Run(fill + "expect-text\npress a\npress space\nexpect-text\n"));
-    // Committing empties the codes and the table: typing works again.
-    EXPECT_TRUE(Run(fill + "press 1\npress enter\npress b\npress space\nexpect-text 31a4eb\n"));
+    EXPECT_TRUE(Run(fill + "expect-text\npress b\npress space\npress a\npress space\nexpect-text a4eba4e9\n"
+                    // Both kept their codes: the conversion gives two segments, a's with its candidates.
+                    "press down\npress down\npress right\npress down\nexpect-text a4eba4ea\n"));
 }
 
 TEST_F(EngineScriptTest, StressSymbolsThenDown)
