@@ -40,14 +40,18 @@ int CInputMethod::AssociatedPhrases(const EngineProfile& engine)
         ClearCodesWhenEmpty();
         return result;
     };
-    const int length = Length(m_szLine);
+    // The character just committed is the one before the caret: the line's last one, unless the commit
+    // was made in the middle of the line.
+    const int length = std::clamp(m_iTextCaret, 0, Length(m_szText));
     if (length < 2) return nothing(kLineTooShort);
-    // Is the next-to-last byte the first byte of a two-byte character?
+    // Is the byte before the last the first byte of a two-byte character?
     int last = 0;
-    for (int i = 0; i < length; i += ime::CharacterLength(m_szLine, i)) last = i;
+    for (int i = 0; i < length; i += ime::CharacterLength(m_szText, i)) last = i;
     if (last != length - 2) return nothing(kLastNotWide);
-    const char key[3] = {m_szLine[length - 2], m_szLine[length - 1], '\0'};
+    const char key[3] = {m_szText[length - 2], m_szText[length - 1], '\0'};
     if (RuskDB_find_na(key) == kNotFound) return nothing(kNoEntry);
+    // The follow-up opens at the caret.
+    if (length < Length(m_szText)) SplitAtCaret();
 
     std::memset(m_aCand, 0, sizeof m_aCand);
     const char* table = RuskDB_Get_DATA_HU();

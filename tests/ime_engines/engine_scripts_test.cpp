@@ -76,6 +76,8 @@ const ScriptCase kRadicalScripts[] = {
      "press a\npress space\n"
      "expect-text 6162a4e96364\nexpect-caret 4\n"
      "press enter\n"
+     "expect-text 6162a4e9b0ea6364\n"
+     "press esc\n"
      "expect-text 6162a4e96364\nexpect-caret 4\n"
      "press b\npress space\n"
      "expect-text 6162a4e9a4eb6364\nexpect-caret 6\n"
@@ -93,6 +95,15 @@ const ScriptCase kRadicalScripts[] = {
      "press left\npress left\npress a\npress space\npress down\n"
      "press 1\nexpect-text 6162a4e9316364\nexpect-caret 5\n"
      "press enter\nexpect-text 6162a4e9316364\nexpect-caret 5\n"},
+    {"in the middle of the line the follow-ups are those of the character committed, at the caret",
+     // Converted at the start of "cd": A4E9 has follow-ups.
+     "text 6364\npress home\npress a\npress space\npress down\npress enter\n"
+     "expect-text a4e9b0ea6364\n"
+     "press enter\nexpect-text a4e9b0ea6364\nexpect-caret 4\n"},
+    {"in the middle of the line the tail's last character offers nothing",
+     // Committed before A4E9, which has follow-ups; A4EB has none.
+     "text 7879a4e9\npress left\npress b\npress space\npress enter\n"
+     "expect-text 7879a4eba4e9\nexpect-caret 4\n"},
     {"Enter commits; the first follow-up shows at once and Enter keeps it",
      "press a\npress space\npress enter\n"
      "expect-text a4e9b0ea\n"
