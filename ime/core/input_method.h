@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ime/core/resource/glyph_font.h"
 #include "ime/core/resource/picture.h"
@@ -209,8 +210,14 @@ private:
     void ClearCodesWhenEmpty();
     void RebuildCodeSlots();
     int CodeSlotLength(int compPos) const;
-    int CodeEntryOf(const char* character) const;   // -1: none
-    const char* CodeOf(const char* character) const;
+    struct CodeUnit {
+        static constexpr int kSingleByte = -2;
+        static constexpr int kNoCode = -1;
+        int pos;
+        int length;
+        int entry;   // code-table entry, or one of the two above
+    };
+    std::vector<CodeUnit> CodeUnits() const;
     CodeTableEntry* FreeCodeTableEntry();
     void MeasureSegment();
     void MoveChoice(int scan);

@@ -3,6 +3,7 @@
 // the code slots and the composition's underline.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ime/core/ime_text.h"
 #include "ime/core/input_method.h"
@@ -331,11 +332,8 @@ CInputMethod::CodeTableEntry* CInputMethod::FreeCodeTableEntry()
     };
     if (CodeTableEntry* entry = firstFree()) return entry;
     bool used[kCodeTableSize] = {};
-    for (int i = 0; m_szComp[i] != '\0';) {
-        const int step = ime::CharacterLength(m_szComp, i);
-        const int e = step == 2 ? CodeEntryOf(m_szComp + i) : -1;
-        if (e >= 0) used[e] = true;
-        i += step;
+    for (const CodeUnit& unit : CodeUnits()) {
+        if (unit.entry >= 0) used[unit.entry] = true;
     }
     for (int e = 0; e < kCodeTableSize; ++e) {
         if (!used[e]) m_aCodeTable[e] = CodeTableEntry{};
@@ -343,31 +341,46 @@ CInputMethod::CodeTableEntry* CInputMethod::FreeCodeTableEntry()
     return firstFree();
 }
 
-int CInputMethod::CodeEntryOf(const char* character) const
+// The composition cut into what carries one code: a single byte (its own code), a two-byte character
+// with the first code-table entry of that text, or, where none has it, a converted text of several
+// characters that begins there (the first entry whose text does), else a character without a code.
+std::vector<CInputMethod::CodeUnit> CInputMethod::CodeUnits() const
 {
-    for (int e = 0; e < kCodeTableSize; ++e) {
-        const CodeTableEntry& entry = m_aCodeTable[e];
-        if (entry.text[0] == character[0] && entry.text[1] == character[1] && entry.text[2] == '\0') return e;
+    std::vector<CodeUnit> units;
+    for (int i = 0; m_szComp[i] != '\0';) {
+        CodeUnit unit{i, ime::CharacterLength(m_szComp, i), CodeUnit::kSingleByte};
+        if (unit.length == 2) {
+            unit.entry = CodeUnit::kNoCode;
+            for (int e = 0; e < kCodeTableSize && unit.entry == CodeUnit::kNoCode; ++e) {
+                const char* text = m_aCodeTable[e].text;
+                if (text[0] == m_szComp[i] && text[1] == m_szComp[i + 1] && text[2] == '\0') unit.entry = e;
+            }
+            for (int e = 0; e < kCodeTableSize && unit.entry == CodeUnit::kNoCode; ++e) {
+                const char* text = m_aCodeTable[e].text;
+                const std::size_t n = std::strlen(text);
+                if (n > 2 && std::strncmp(m_szComp + i, text, n) == 0) {
+                    unit.entry = e;
+                    unit.length = static_cast<int>(n);
+                }
+            }
+        }
+        units.push_back(unit);
+        i += unit.length;
     }
-    return -1;
-}
-
-const char* CInputMethod::CodeOf(const char* character) const
-{
-    const int e = CodeEntryOf(character);
-    return e < 0 ? "" : m_aCodeTable[e].code;
+    return units;
 }
 
 void CInputMethod::RebuildCodeSlots()
 {
     for (std::string& slot : m_aCodeSlots) slot.clear();
     std::string codes;
-    for (int i = 0; m_szComp[i] != '\0';) {
-        const int step = ime::CharacterLength(m_szComp, i);
-        if (step == 2) codes += CodeOf(m_szComp + i);
-        else codes += m_szComp[i];
-        i += step;
-        if (i < kTextSize) m_aCodeSlots[i] = codes;
+    for (const CodeUnit& unit : CodeUnits()) {
+        const int end = unit.pos + unit.length;
+        // Inside a converted text of several characters the slots hold the codes before it.
+        for (int k = unit.pos + 1; k < end && k < kTextSize; ++k) m_aCodeSlots[k] = codes;
+        if (unit.entry == CodeUnit::kSingleByte) codes += m_szComp[unit.pos];
+        else if (unit.entry >= 0) codes += m_aCodeTable[unit.entry].code;
+        if (end < kTextSize) m_aCodeSlots[end] = codes;
     }
 }
 

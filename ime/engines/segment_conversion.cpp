@@ -43,13 +43,10 @@ void CInputMethod::LookupCandidates(const EngineProfile& engine)
 
     std::memset(m_aSyllables, 0, sizeof m_aSyllables);
     int syllable = 0;
-    for (int i = 0; m_szComp[i] != '\0' && syllable < kSegments;) {
-        const int step = ime::CharacterLength(m_szComp, i);
-        if (step == 2) {
-            const char* code = CodeOf(m_szComp + i);
-            if (code[0] != '\0') ime::CopyText(m_aSyllables[syllable++], code);
-        }
-        i += step;
+    for (const CodeUnit& unit : CodeUnits()) {
+        if (unit.entry < 0 || syllable >= kSegments) continue;
+        const char* code = m_aCodeTable[unit.entry].code;
+        if (code[0] != '\0') ime::CopyText(m_aSyllables[syllable++], code);
     }
 
     engine.findSegments(m_szCode, m_aSyllables);

@@ -14,7 +14,8 @@ std::string RadicalList()
            "b \xA4\xEB\n"
            "c" + c + "\n"
            "ab \xA9\xFA\n"
-           "abcde \xB0\xEA\n";
+           "abcde \xB0\xEA\n"
+           "dd \xA4\xAA\xA4\xAB \xA4\xAC\n";
 }
 
 std::string PhoneticList()

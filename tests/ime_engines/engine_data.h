@@ -8,7 +8,7 @@
 namespace enginetest {
 
 // Radical codes: "zz" (record 0, never learns), "a" (three candidates), "b", "c" (ten), "ab" and
-// "abcde" (one each).
+// "abcde" (one each), "dd" (a word of two characters, then one character).
 std::string RadicalList();
 // Phonetic readings: "xx" (record 0) and "su3" with 140 candidates A440, A441, ...
 std::string PhoneticList();

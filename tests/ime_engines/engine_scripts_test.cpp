@@ -104,6 +104,10 @@ const ScriptCase kRadicalScripts[] = {
      // Committed before A4E9, which has follow-ups; A4EB has none.
      "text 7879a4e9\npress left\npress b\npress space\npress enter\n"
      "expect-text 7879a4eba4e9\nexpect-caret 4\n"},
+    {"a first candidate of two characters keeps its code for the conversion",
+     "press d\npress d\npress space\nexpect-text a4aaa4ab\nexpect-caret 4\n"
+     "press b\npress space\npress down\nexpect-text a4aaa4aba4eb\n"
+     "press down\nexpect-text a4aca4eb\n"},
     {"Enter commits; the first follow-up shows at once and Enter keeps it",
      "press a\npress space\npress enter\n"
      "expect-text a4e9b0ea\n"
