@@ -41,6 +41,9 @@ struct BuildProfile {
     int reloginDefaultPort;
     // The full room state prints one more diagnostic line per occupied slot.
     bool roomSlotTrace;
+    // Banners: the left strip's addresses and the right strip's fallback come from the settings (first
+    // program); the second program has none, so those clicks open no page.
+    bool bannerAddresses;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -61,6 +64,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .keepFirstErrorCode = true,
     .reloginDefaultPort = 41820,
     .roomSlotTrace = false,
+    .bannerAddresses = true,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -81,6 +85,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .keepFirstErrorCode = false,
     .reloginDefaultPort = 0,
     .roomSlotTrace = true,
+    .bannerAddresses = false,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).
