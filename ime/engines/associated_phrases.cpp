@@ -76,7 +76,7 @@ int CInputMethod::AssociatedPhrases(const EngineProfile& engine)
 
 void CInputMethod::AssociatedWindowKey(const EngineProfile& engine)
 {
-    engine.setKeyState(3);   // the key handler sits out the message that follows
+    engine.setKeyState(kKeyHandlerSettled);
     const bool open = m_iEngineState == 5;
     if (open && engine.followUpSegmentKeys) SelectSegment();
     if (open && IsKeyReleased(imescan::kEnter)) {

@@ -14,8 +14,6 @@ namespace {
 constexpr int kMaxTextBytes = CInputMethod::kTextSize - 1;
 int Length(const char* text) { return static_cast<int>(std::strlen(text)); }
 
-constexpr int kHandlerTyping = 1;
-constexpr int kHandlerConfirmed = 2;
 constexpr int kUnderlineRowOffset = 14;   // the composition's strip lies this far below the edit line's top
 
 }  // namespace
@@ -52,8 +50,7 @@ bool CInputMethod::AnyReleased(std::span<const int> scans) const
 
 void CInputMethod::DispatchKey(const EngineProfile& engine)
 {
-    switch (m_iEngineState) {
-    case 0:
+    if (m_iEngineState == 0) {
         if (m_szComp[0] == '\0') {
             m_iCompCaret = 0;
             ComposeKey(engine);
@@ -61,7 +58,6 @@ void CInputMethod::DispatchKey(const EngineProfile& engine)
             SegmentKey(engine);
         }
         return;
-    default: break;
     }
     if (CtrlHeld()) return;
     switch (m_iEngineState) {
@@ -83,7 +79,7 @@ void CInputMethod::ComposeKey(const EngineProfile& engine)
         return;
     }
     EditKeys();
-    const bool confirmed = engine.keyState() == kHandlerConfirmed;
+    const bool confirmed = engine.keyState() == kKeyHandlerConfirmed;
     if (confirmed) {
         if (m_iCodeCaret <= kMaxTextBytes) InsertConfirmedCode(engine);
         SettleKeyHandlers();
@@ -114,7 +110,7 @@ void CInputMethod::ComposeKey(const EngineProfile& engine)
 void CInputMethod::SegmentKey(const EngineProfile& engine)
 {
     CompositionCaretKeys();
-    const bool confirmed = engine.keyState() == kHandlerConfirmed;
+    const bool confirmed = engine.keyState() == kKeyHandlerConfirmed;
     if (confirmed) {
         if (m_iCodeCaret <= kMaxTextBytes) InsertConfirmedCode(engine);
         SettleKeyHandlers();
@@ -133,7 +129,7 @@ void CInputMethod::SegmentKey(const EngineProfile& engine)
         char symbol = ReleasedSymbol(engine.composeSymbols);
         if (symbol == 0 && engine.spaceIsBlank && IsKeyReleased(imescan::kSpace) && noTypedCode) symbol = ' ';
         if (symbol != 0) InsertSymbol(symbol);
-        if (engine.keyState() != 3 && engine.typedCode()[0] == '\0' && IsKeyReleased(engine.lookupScan)) {
+        if (engine.keyState() != kKeyHandlerSettled && engine.typedCode()[0] == '\0' && IsKeyReleased(engine.lookupScan)) {
             m_iSplit = 3;
             m_iFirstShown = 0;
             m_iEngineState = 1;
@@ -296,7 +292,7 @@ void CInputMethod::CompositionCaretKeys()
         m_iCaret = m_iTextCaret + m_iCompCaret;
     }
 
-    if (KeyState4() == kHandlerTyping) return;
+    if (KeyState4() == kKeyHandlerTyping) return;
     if (!IsKeyReleased(imescan::kBackspace) || m_iRunCount <= 1) return;
     m_iRunCount = 0;
     if (m_szComp[0] != '\0' && m_iCompCaret > 0) {

@@ -9,6 +9,11 @@
 
 using EngineKey = imescan::ScanChar;
 
+// States of a key handler as the engine reads them.
+inline constexpr int kKeyHandlerTyping = 1;      // a code is being typed
+inline constexpr int kKeyHandlerConfirmed = 2;   // a code the dictionary knows was confirmed
+inline constexpr int kKeyHandlerSettled = 3;     // set by the engine; the handler's next message clears it
+
 struct EngineProfile {
     // Key handler.
     int (*keyState)();
