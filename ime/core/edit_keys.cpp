@@ -15,23 +15,8 @@ constexpr int kHandlerTyping = 1;
 
 int Length(const char* text) { return static_cast<int>(std::strlen(text)); }
 
-// Start of the character before byte `pos` (two bytes back over a two-byte character).
-int PreviousCharacter(const char* text, int pos)
-{
-    int start = 0;
-    for (int i = 0; i < pos && text[i] != '\0';) {
-        start = i;
-        i += (ime::IsLeadByte(text[i]) && text[i + 1] != '\0') ? 2 : 1;
-    }
-    return pos > 0 ? start : 0;
-}
-
-// Byte length of the character at `pos`.
-int CharacterLength(const char* text, int pos)
-{
-    if (text[pos] == '\0') return 0;
-    return (ime::IsLeadByte(text[pos]) && text[pos + 1] != '\0') ? 2 : 1;
-}
+using ime::CharacterLength;
+using ime::PreviousCharacter;
 
 void Erase(char* text, int from, int count)
 {

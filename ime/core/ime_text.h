@@ -47,4 +47,33 @@ inline std::size_t AppendText(char* dst, std::size_t maxLen, const char* src)
     return have + CopyText(dst + have, maxLen - have + 1, src);
 }
 
+// Byte length of the character at `pos` (0 at the terminator).
+inline int CharacterLength(const char* text, int pos)
+{
+    if (text[pos] == '\0') return 0;
+    return (IsLeadByte(text[pos]) && text[pos + 1] != '\0') ? 2 : 1;
+}
+
+// Start of the character before byte `pos` (two bytes back over a two-byte character); 0 at the start.
+inline int PreviousCharacter(const char* text, int pos)
+{
+    int start = 0;
+    for (int i = 0; i < pos && text[i] != '\0'; i += CharacterLength(text, i)) start = i;
+    return pos > 0 ? start : 0;
+}
+
+// Pixel position of byte `pos` of a drawn line: 6 pixels a single byte and 12 a two-byte character
+// before it; bytes past the end count as nothing.
+inline int PixelPosition(const char* text, int pos)
+{
+    constexpr int kNarrow = 6, kWide = 12;
+    int x = 0;
+    for (int i = 0; i < pos && text[i] != '\0';) {
+        const int step = CharacterLength(text, i);
+        x += step == 2 ? kWide : kNarrow;
+        i += step;
+    }
+    return x;
+}
+
 }  // namespace ime

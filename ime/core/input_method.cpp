@@ -91,7 +91,7 @@ int CInputMethod::Init(std::intptr_t hwnd)
     m_iSelAnchor = m_iSelStart = m_iSelEnd = -1;
     std::memset(m_szSelText, 0, sizeof m_szSelText);
     m_bFull = 0;
-    std::memset(m_aCodeSlots, 0, sizeof m_aCodeSlots);
+    for (std::string& slot : m_aCodeSlots) slot.clear();
     m_bInit = 1;
     return 1;
 }

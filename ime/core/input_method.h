@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "ime/core/resource/glyph_font.h"
 #include "ime/core/resource/picture.h"
+#include "ime/engines/engine_profile.h"
 #include "platform/window_messages.h"
 
 class CInputMethod {
@@ -22,7 +25,6 @@ public:
     static constexpr int kCandidates = 500;        // candidates a segment
     static constexpr int kCandidateSize = 64;
     static constexpr int kCodeTableSize = 100;
-    static constexpr int kCodeSlotSize = 64;
     static constexpr int kSyllableSize = 8;
     static constexpr int kPageSize = 9;            // candidates a page of the candidate window
 
@@ -183,13 +185,56 @@ private:
     void RebuildFromChoices();
     int m_bBackspacePhase = 0;   // a held Backspace in the Latin modes acts on every second message
 
+    // The composition engine, one code path for both methods; the profile says what differs.
+    void DispatchKey(const EngineProfile& engine);
+    void ComposeKey(const EngineProfile& engine);
+    void SegmentKey(const EngineProfile& engine);
+    void LookupCandidates(const EngineProfile& engine);
+    void ChooseCandidate(const EngineProfile& engine);
+    void CandidateWindowKey(const EngineProfile& engine);
+    int AssociatedPhrases(const EngineProfile& engine);
+    void AssociatedWindowKey(const EngineProfile& engine);
+    void InsertConfirmedCode(const EngineProfile& engine);
+    void InsertSymbol(char symbol);
+    void StartSymbolComposition(char symbol);
+    void SplitAtCaret();
+    void JoinTail();
+    void ShowComposition();
+    void DirectCommit();
+    void CommitWithLearning(const EngineProfile& engine);
+    void FinishConversion(const EngineProfile& engine);
+    void CommitAndTypeOn(const EngineProfile& engine);
+    void CommitAndStartSymbol(const EngineProfile& engine, char symbol);
+    void CloseFollowUps(const EngineProfile& engine);
+    void DropComposition();
+    void ClearCodesWhenEmpty();
+    void RebuildCodeSlots();
+    int CodeSlotLength(int compPos) const;
+    struct CodeUnit {
+        static constexpr int kSingleByte = -2;
+        static constexpr int kNoCode = -1;
+        int pos;
+        int length;
+        int entry;   // code-table entry, or one of the two above
+    };
+    std::vector<CodeUnit> CodeUnits() const;
+    CodeTableEntry* FreeCodeTableEntry();
+    void MeasureSegment();
+    void MoveChoice(int scan);
+    void MoveChoiceKeys();
+    char ReleasedSymbol(std::span<const EngineKey> plain) const;
+    bool AnyReleased(std::span<const int> scans) const;
+    bool CtrlHeld() const;
+    void DrawWindowFrame();
+    void SelectSegment();
+
     // Members in the object's order; see the library's description of each.
     int m_iTypedLen = 0;
     int m_iRunCount = 0;
     CodeTableEntry m_aCodeTable[kCodeTableSize] = {};
     Underline m_aUnderline[kSegments] = {};
     int m_bOn = 0;
-    char m_aCodeSlots[kTextSize][kCodeSlotSize] = {};
+    std::string m_aCodeSlots[kTextSize];   // any length: a composition can carry long codes
     std::uint8_t m_abColor[5] = {};
     int m_iSegX = 0;
     int m_iSegCount = 0;

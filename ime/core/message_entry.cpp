@@ -13,16 +13,10 @@ using imescan::kKeyDown;
 using imescan::kKeyUp;
 constexpr int kMaxTextBytes = CInputMethod::kTextSize - 1;
 
-struct KeyChar {
-    int scan;
-    char c;
-};
+using KeyChar = imescan::ScanChar;
+using imescan::kShiftedSymbols;
 
 // Keys of the Latin modes, in the order they are tried; the first released one types.
-constexpr KeyChar kShiftedSymbols[] = {
-    {41, '~'}, {2, '!'},  {3, '@'},  {4, '#'},  {5, '$'},  {6, '%'},  {7, '^'},  {8, '&'},  {9, '*'},  {10, '('},
-    {11, ')'}, {12, '_'}, {13, '+'}, {43, '|'}, {26, '{'}, {27, '}'}, {39, ':'}, {40, '"'}, {51, '<'}, {52, '>'},
-    {53, '?'}};
 constexpr KeyChar kPlainSymbols[] = {
     {41, '`'}, {2, '1'},  {3, '2'},   {4, '3'},  {5, '4'},  {6, '5'},   {7, '6'},   {8, '7'},  {9, '8'},
     {10, '9'}, {11, '0'}, {12, '-'},  {13, '='}, {43, '\\'}, {26, '['}, {27, ']'}, {39, ';'}, {40, '\''},

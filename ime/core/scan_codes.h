@@ -30,4 +30,17 @@ inline constexpr int kPageDown = 81;
 inline constexpr int kInsert = 82;
 inline constexpr int kDelete = 83;
 
+// A key and the character it types.
+struct ScanChar {
+    int scan;
+    char c;
+};
+
+// Symbols typed with a Shift key held, in the order they are tried; the same in the Latin modes and in
+// both composition engines.
+inline constexpr ScanChar kShiftedSymbols[] = {
+    {41, '~'}, {2, '!'},  {3, '@'},  {4, '#'},  {5, '$'},  {6, '%'},  {7, '^'},  {8, '&'},  {9, '*'},  {10, '('},
+    {11, ')'}, {12, '_'}, {13, '+'}, {43, '|'}, {26, '{'}, {27, '}'}, {39, ':'}, {40, '"'}, {51, '<'}, {52, '>'},
+    {53, '?'}};
+
 }  // namespace imescan

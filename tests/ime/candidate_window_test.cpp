@@ -107,8 +107,11 @@ TEST_F(CandidateWindowTest, ClicksOnArrowsPage)
 TEST_F(CandidateWindowTest, ClickOnTheThirdRowChooses)
 {
     std::strcpy(P().Text(), "ab");
+    // The window step that the click message runs places the window under the segment, which starts
+    // after the two letters (12 pixels) and one pixel in.
+    constexpr int kSegmentX = 13;
     m_im->OnMessage(kWindow, platform::WM_LBUTTONDOWN, 0,
-                    platform::MakeMouseLParam(kWindowX + 16 + 5, kWindowY + 4 + 24 + 6));
+                    platform::MakeMouseLParam(kWindowX + kSegmentX + 16 + 5, kWindowY + 4 + 24 + 6));
     m_im->DrawCandidateWindow();
     EXPECT_EQ(P().Chosen()[0], 2);
     EXPECT_EQ(P().ClickX(), 0);
@@ -118,7 +121,7 @@ TEST_F(CandidateWindowTest, ClickOnTheThirdRowChooses)
     EXPECT_EQ(P().Caret(), 4);
     // A click beside the rows stays pending.
     m_im->OnMessage(kWindow, platform::WM_LBUTTONDOWN, 0,
-                    platform::MakeMouseLParam(kWindowX + 16 + 6 * kWidest, kWindowY + 4 + 6));
+                    platform::MakeMouseLParam(kWindowX + kSegmentX + 16 + 6 * kWidest, kWindowY + 4 + 6));
     m_im->DrawCandidateWindow();
     EXPECT_EQ(P().Chosen()[0], 2);
     EXPECT_NE(P().ClickX(), 0);

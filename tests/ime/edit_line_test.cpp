@@ -167,8 +167,7 @@ TEST_F(EditLineTest, CaretMovementInTheCompositionModesKeepsATail)
     // aside as the tail that the next insertion will keep.
     m_im->SetMode(CInputMethod::kModeRadical);
     P().SetText("abcd");
-    Down(scan::kLeft);
-    m_im->EditKeys();
+    Down(scan::kLeft);   // the engine's composing step runs the edit keys
     EXPECT_EQ(P().TextCaret(), 3);
     EXPECT_STREQ(P().Tail(), "d");
     EXPECT_EQ(P().Split(), 1);

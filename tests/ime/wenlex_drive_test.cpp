@@ -85,7 +85,9 @@ const ScriptCase kScripts[] = {
      "press a\npress b\n"
      "expect-state4 1\n"
      "press space\n"
-     "expect-state4 2\n"
+     // The engine takes the code's character and settles the handler.
+     "expect-state4 3\n"
+     "expect-text a9fa\n"
      "expect-beeps 0\n"},
     {"radical-code handler: Space on an unknown code beeps and keeps typing",
      "press x\npress z\npress space\n"
