@@ -105,7 +105,10 @@ TEST_P(HeadlessRunTest, NoDisplayFallsBackToHeadlessAndSaysSoOnce)
 {
     const auto shot = dir / "shot.png";
     testsupport::WriteFile(dir / "s.txt", "wait 2\nsnapshot " + shot.string() + "\n");
-    std::vector<std::string> args = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+    // A run that meant to open a window closes a running copy first: its own runtime folder keeps it
+    // from closing the windows of other tests.
+    std::vector<std::string> args = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                                     "XDG_RUNTIME_DIR=" + dir.path().string()};
     for (const auto& a : Command((dir / "s.txt").string(), {"--fast"})) args.push_back(a);
     const auto result = RunWithStderr(args);
     EXPECT_EQ(result.exitCode, 0) << result.out;
