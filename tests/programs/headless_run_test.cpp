@@ -1,7 +1,10 @@
 // The programs run headless with a script: snapshots, script errors, closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/png_file.h"
+#include "platform/tcp_socket.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -14,7 +17,20 @@ constexpr const char* kToken = "0123456789ABCDE";
 
 class HeadlessRunTest : public testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override { testsupport::WriteFile(dir / "client.cfg", std::string("launch_token = ") + kToken + "\n"); }
+    // A data folder with which the program starts; no broker listens, so it shows the error screen.
+    void SetUp() override
+    {
+        platform::TcpListener freed;
+        ASSERT_TRUE(freed.Listen(0));
+        const int port = freed.Port();
+        freed.Close();
+        testsupport::WriteFile(dir / "client.cfg", std::string("launch_token = ") + kToken +
+                                                       "\nbroker_port_base = " + std::to_string(port) + "\n");
+        ASSERT_EQ(RunProgram({BinPath("mkdata").string(), "startup", dir.path().string(), "--port",
+                              std::to_string(port), "--no-ime"})
+                      .exitCode,
+                  0);
+    }
 
     std::vector<std::string> Command(const std::string& script, std::vector<std::string> extra = {}) const
     {
@@ -47,7 +63,20 @@ TEST_P(HeadlessRunTest, SnapshotIsAFrameOf640By480)
     ASSERT_TRUE(platform::ReadPng(shot.string(), image, &error)) << error;
     EXPECT_EQ(image.width, 640);
     EXPECT_EQ(image.height, 480);
-    for (const std::uint8_t byte : image.rgb) ASSERT_EQ(byte, 0) << "a cleared frame";
+    // No broker: the error screen, whose background picture shows.
+    EXPECT_NE(std::count(image.rgb.begin(), image.rgb.end(), 0), static_cast<std::ptrdiff_t>(image.rgb.size()));
+}
+
+TEST_P(HeadlessRunTest, ErrorScreenEndsTheProgramOnItsExitButton)
+{
+    const auto shot = dir / "never.png";
+    // The error text's dialog takes the clicks until Esc closes it.
+    testsupport::WriteFile(dir / "s.txt",
+                           "wait 12\nkey Escape\nwait 2\nclick 600 464\nwait 100\nsnapshot " + shot.string() + "\n");
+    const auto result = RunProgram(Command((dir / "s.txt").string(), {"--headless", "--fast"}));
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find("error 1"), std::string::npos) << result.out;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << "the program ended with the fade after the click";
 }
 
 TEST_P(HeadlessRunTest, ScriptErrorsNameTheLineAndFail)
@@ -60,7 +89,7 @@ TEST_P(HeadlessRunTest, ScriptErrorsNameTheLineAndFail)
     testsupport::WriteFile(dir / "run.txt", "wait 2\nexpect-screen 12\n");
     result = RunWithStderr(Command((dir / "run.txt").string(), {"--headless", "--fast"}));
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_NE(result.out.find("run.txt:2: expected screen 12, the screen is 0"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("run.txt:2: expected screen 12, the screen is 8"), std::string::npos) << result.out;
 }
 
 TEST_P(HeadlessRunTest, RealTimeWaitTakesItsTicks)
@@ -76,7 +105,10 @@ TEST_P(HeadlessRunTest, NoDisplayFallsBackToHeadlessAndSaysSoOnce)
 {
     const auto shot = dir / "shot.png";
     testsupport::WriteFile(dir / "s.txt", "wait 2\nsnapshot " + shot.string() + "\n");
-    std::vector<std::string> args = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+    // A run that meant to open a window closes a running copy first: its own runtime folder keeps it
+    // from closing the windows of other tests.
+    std::vector<std::string> args = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                                     "XDG_RUNTIME_DIR=" + dir.path().string()};
     for (const auto& a : Command((dir / "s.txt").string(), {"--fast"})) args.push_back(a);
     const auto result = RunWithStderr(args);
     EXPECT_EQ(result.exitCode, 0) << result.out;

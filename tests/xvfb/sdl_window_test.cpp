@@ -115,6 +115,11 @@ TEST_F(XvfbTest, ClipboardIsTheDesktops)
 TEST_F(XvfbTest, ProgramRunsInAWindowWithAScript)
 {
     testsupport::TempDir dir;
+    // A folder with which the program starts (no broker: it shows the error screen).
+    ASSERT_EQ(testsupport::RunProgram({testsupport::BinPath("mkdata").string(), "startup", dir.path().string(),
+                                       "--port", "1", "--no-ime"})
+                  .exitCode,
+              0);
     testsupport::WriteFile(dir / "s.txt", "wait 3\nsnapshot " + (dir / "shot.png").string() + "\nquit\n");
     const std::string line = "'" + testsupport::BinPath("halcyra").string() + "' --window --fast --data '" +
                              dir.path().string() + "' --script '" + (dir / "s.txt").string() + "' 2>&1";

@@ -1,0 +1,15 @@
+#include "client/screens/screen_table.h"
+
+#include "client/screens/small_screens.h"
+
+std::unique_ptr<GMode> CreateScreen(int id)
+{
+    switch (id) {
+    case kModeError: return std::make_unique<GErrorMode>();
+    case kModeLogo: return std::make_unique<GLogoMode>();
+    case kModeNotice: return std::make_unique<GNoticeMode>();
+    case kModeExit: return std::make_unique<GExitMode>();
+    case kModeMovie: return std::make_unique<GMovieMode>();
+    default: return std::make_unique<GMode>();
+    }
+}

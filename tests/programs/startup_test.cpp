@@ -1,0 +1,263 @@
+// Both programs started as real processes on a data folder from `mkdata startup`, with the test peer
+// as the broker: the first screen, and the error codes of a failed start and a lost connection.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/png_file.h"
+#include "platform/tcp_socket.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testsupport::BinPath;
+using namespace std::chrono_literals;
+
+constexpr const char* kToken = "0123456789ABCDE";
+
+struct Case {
+    const char* name;
+    bool broker;          // the test peer listens as broker
+    bool fourWord;        // fourword.dat is in the data folder
+    bool serverCloses;    // the peer closes the connection once the client is in
+    std::vector<std::string> lines;   // event lines the client prints, in order
+};
+
+struct Program {
+    const char* name;
+    // The second program reconnects to a broker after a server close, except in the server selection.
+    bool closeNeedsServerSelection;
+};
+
+class StartupTest : public testing::TestWithParam<std::tuple<Program, Case>> {
+protected:
+    std::string Peer(bool serverCloses)
+    {
+        std::string script = "listen-broker b\naccept-broker b c\nprint connected\n";
+        // Long enough for the client to pass the logo; it waits for the close itself.
+        script += serverCloses ? "wait 3000\nclose c\n" : "wait 20000\n";
+        script += "print finished\n";
+        testsupport::WriteFile(dir / "peer.txt", script);
+        return script;
+    }
+
+    testsupport::TempDir dir;
+};
+
+// A port nobody listens on any more.
+int FreedPort()
+{
+    platform::TcpListener listener;
+    if (!listener.Listen(0)) return 0;
+    return listener.Port();
+}
+
+// Reads the peer's "listen b BASE" line.
+int BrokerBase(testsupport::ChildProcess& peer)
+{
+    while (auto line = peer.ReadLine(10s)) {
+        std::istringstream words(*line);
+        std::string verb, name;
+        int base = 0;
+        if (words >> verb >> name >> base && verb == "listen") return base;
+    }
+    return 0;
+}
+
+TEST_P(StartupTest, FirstScreenAndErrorCodes)
+{
+    const auto& [program, c] = GetParam();
+    int base = FreedPort();
+    testsupport::ChildProcess peer;
+    if (c.broker) {
+        Peer(c.serverCloses);
+        ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program",
+                                program.name}));
+        base = BrokerBase(peer);
+        ASSERT_GT(base, 0);
+    }
+    const auto data = dir / "data";
+    std::vector<std::string> mkdata = {BinPath("mkdata").string(), "startup", data.string(), "--port",
+                                       std::to_string(base), "--no-ime"};
+    if (!c.fourWord) mkdata.push_back("--no-fourword");
+    ASSERT_EQ(testsupport::RunProgram(mkdata).exitCode, 0);
+    testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) +
+                                                   "\nbroker_port_base = " + std::to_string(base) + "\n");
+
+    std::string script;
+    for (const auto& line : c.lines)
+        if (line.rfind("screen ", 0) == 0) script += "wait-screen " + line.substr(7) + " 100000\n";
+    if (c.serverCloses && program.closeNeedsServerSelection) script = "wait-screen 12 1000\nwait-screen 11 1000\nwait-screen 8 100000\n";
+    script += "quit\n";
+    testsupport::WriteFile(dir / "script.txt", script);
+
+    const auto result = testsupport::RunProgram({BinPath(program.name).string(), "--headless", "--fast", "--settings",
+                                                 (dir / "client.cfg").string(), "--data", data.string(), "--script",
+                                                 (dir / "script.txt").string(), kToken});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    std::size_t at = 0;
+    for (const auto& line : c.lines) {
+        const std::size_t found = result.out.find(line + "\n", at);
+        ASSERT_NE(found, std::string::npos) << "\"" << line << "\" in order in:\n" << result.out;
+        at = found + line.size();
+    }
+    if (c.broker) peer.Kill();
+}
+
+const Program kPrograms[] = {{"quorvane2", false}, {"halcyra", true}};
+const Case kCases[] = {
+    {"BrokerUp", true, true, false, {"screen 12"}},
+    {"NoBroker", false, true, false, {"screen 8", "error 1"}},
+    {"NoFourWord", true, false, false, {"screen 8", "error 8"}},
+    {"ServerCloses", true, true, true, {"screen 12", "screen 8", "error 7"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, StartupTest, testing::Combine(testing::ValuesIn(kPrograms), testing::ValuesIn(kCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+
+namespace {
+
+class StartupFolderTest : public testing::Test {
+protected:
+    // Starts the peer as broker and writes the start-up folder for its ports.
+    int StartBroker(const std::string& script, const char* program)
+    {
+        testsupport::WriteFile(dir / "peer.txt", script);
+        if (!peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", program}))
+            return 0;
+        const int base = BrokerBase(peer);
+        if (base == 0) return 0;
+        const auto data = dir / "data";
+        if (testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port", std::to_string(base),
+                                     "--no-ime"})
+                .exitCode != 0)
+            return 0;
+        testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) +
+                                                       "\nbroker_port_base = " + std::to_string(base) + "\n");
+        return base;
+    }
+
+    testsupport::ProcessResult Run(const char* program, const std::string& script, const std::filesystem::path& cwd = {})
+    {
+        testsupport::WriteFile(dir / "script.txt", script);
+        return testsupport::RunProgram({BinPath(program).string(), "--headless", "--fast", "--settings",
+                                        (dir / "client.cfg").string(), "--data", (dir / "data").string(), "--script",
+                                        (dir / "script.txt").string(), kToken},
+                                       cwd);
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ChildProcess peer;
+};
+
+TEST_F(StartupFolderTest, TestFileIsDeletedInTheDataFolderOnly)
+{
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2"), 0);
+    testsupport::WriteFile(dir / "data" / "test.txt", "x");
+    const auto cwd = dir / "cwd";
+    std::filesystem::create_directories(cwd);
+    testsupport::WriteFile(cwd / "test.txt", "x");
+    const auto result = Run("quorvane2", "wait-screen 12 1000\nquit\n", cwd);
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "test.txt"));
+    EXPECT_TRUE(std::filesystem::exists(cwd / "test.txt"));
+}
+
+TEST_F(StartupFolderTest, LogoFadesItsPictureIn)
+{
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2"), 0);
+    const auto dark = dir / "dark.png";
+    const auto shown = dir / "shown.png";
+    // The logo waits ten steps in the dark, fades in over 25 and stays for 30.
+    const auto result = Run("quorvane2", "wait-screen 12 1000\nsnapshot " + dark.string() + "\nwait 45\nsnapshot " +
+                                             shown.string() + "\nquit\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const auto lit = [](const std::filesystem::path& file) {
+        platform::RgbImage image;
+        std::string error;
+        EXPECT_TRUE(platform::ReadPng(file.string(), image, &error)) << error;
+        return std::count(image.rgb.begin(), image.rgb.end(), 0) != static_cast<std::ptrdiff_t>(image.rgb.size());
+    };
+    EXPECT_FALSE(lit(dark));
+    EXPECT_TRUE(lit(shown));
+}
+
+TEST_F(StartupFolderTest, SecondProgramReconnectsToABrokerWhenTheServerCloses)
+{
+    // Closed while the logo shows: a fresh broker connection and the server selection, no error.
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nclose c\naccept-broker b d\nprint reconnected\n"
+                          "wait 20000\n",
+                          "halcyra"),
+              0);
+    const auto result = Run("halcyra", "wait-screen 12 1000\nwait-screen 11 1000\nquit\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_TRUE(peer.WaitForLine("reconnected", 10s));
+    EXPECT_EQ(result.out.find("screen 8"), std::string::npos) << result.out;
+}
+
+TEST_F(StartupFolderTest, SecondProgramStopsWithoutItsMapFiles)
+{
+    ASSERT_GT(StartBroker("listen-broker b\nwait 20000\n", "halcyra"), 0);
+    testsupport::WriteFile(dir / "data" / "stage10014f.i16", std::string(101333, '\0'));
+    const auto result = Run("halcyra", "quit\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out.find("screen"), std::string::npos) << result.out;
+}
+
+}  // namespace
+
+namespace {
+
+struct MissingFile {
+    const char* file;
+    const char* firstProgramText;
+    const char* secondProgramText;
+};
+
+class StartupFailureTest : public testing::TestWithParam<MissingFile> {};
+
+// A start-up that cannot go on shows its message and ends before any screen.
+TEST_P(StartupFailureTest, MissingFileEndsTheStartWithItsMessage)
+{
+    for (const char* program : {"quorvane2", "halcyra"}) {
+        testsupport::TempDir dir;
+        const auto data = dir / "data";
+        ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--no-ime"}).exitCode, 0);
+        std::filesystem::remove(data / GetParam().file);
+        testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) + "\n");
+        testsupport::WriteFile(dir / "script.txt", "quit\n");
+        const std::string line = "'" + BinPath(program).string() + "' --headless --fast --settings '" +
+                                 (dir / "client.cfg").string() + "' --data '" + data.string() + "' --script '" +
+                                 (dir / "script.txt").string() + "' " + kToken + " 2>&1";
+        const auto result = testsupport::RunProgram({"/bin/sh", "-c", line});
+        EXPECT_EQ(result.exitCode, 0) << program;
+        const std::string text = program == std::string("quorvane2") ? GetParam().firstProgramText
+                                                                      : GetParam().secondProgramText;
+        EXPECT_NE(result.out.find(text), std::string::npos) << program << ":\n" << result.out;
+        EXPECT_EQ(result.out.find("screen "), std::string::npos) << program << ":\n" << result.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupFailureTest,
+    testing::Values(MissingFile{"oxbelyp.dat", "Data Initialization failed. Please install again.",
+                                "Data Initialization failed. Please install again."},
+                    MissingFile{"zul.dat", "Broken File Error. Please install again.",
+                                "Broken File Error. Please install again."},
+                    MissingFile{"ip.dat", "Can not find IP.", "Can not connect."},
+                    MissingFile{"ip_china.dat", "Can not find IP.", "Can not connect."},
+                    MissingFile{"tfdata.dat", "File is not correct. Please run again.",
+                                "File is not correct. Please run again."}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        for (char& c : name)
+            if (c == '.') c = '_';
+        return name;
+    });
+
+}  // namespace
