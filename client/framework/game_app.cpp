@@ -19,6 +19,7 @@
 #include "client/screens/screen_table.h"
 #include "client/variant/build_profile.h"
 #include "ime/wenlex.h"
+#include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/event_lines.h"
 #include "platform/paths.h"
@@ -30,7 +31,15 @@ CGameApp* g_pApp = nullptr;
 int g_bReloginOnce = 1;
 int g_iZone = 0;
 
+extern "C" {
+void TavKEY_Set_Beep_Hook(void (*beep)());
+void RuKEY_Set_Beep_Hook(void (*beep)());
+}
+
 namespace {
+
+// The input method's key handlers sound refused keys through the system beep.
+void InputMethodBeep() { platform::MessageBeep(-1); }
 
 constexpr const char* kMarker = "Quorva2fromrne";
 constexpr int kInfoPictureBase = 900;
@@ -151,6 +160,8 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
     m_bMiniMap = ReadMiniMapSwitch() ? 1 : 0;
 
     Wenlex_Init(0);
+    TavKEY_Set_Beep_Hook(&InputMethodBeep);
+    RuKEY_Set_Beep_Hook(&InputMethodBeep);
     Wenlex_Set_Pos(kImeOffScreen, kImeOffScreen, kImeOffScreen, kImeOffScreen);
     Wenlex_Set_Color(kImeColours[0], kImeColours[1], kImeColours[2], kImeColours[3], kImeColours[4]);
     Wenlex_Set_Len_Text(kImeTextLength);
