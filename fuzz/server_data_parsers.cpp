@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The body is copied so that reading past it is caught.
         const auto body = std::make_unique<std::uint8_t[]>(length ? length : 1);
         std::memcpy(body.get(), data + pos, length);
-        Apply(*record, selector, length ? body.get() : nullptr, length);
+        Apply(*record, selector, body.get(), length);
         CheckRecord(*record);
         pos += length;
     }
