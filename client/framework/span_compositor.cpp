@@ -41,35 +41,37 @@ CSpanCompositor::CSpanCompositor(int width, int height)
 
 CSpanCompositor::~CSpanCompositor() = default;
 
-bool CSpanCompositor::GrowPool(int n)
+bool CSpanCompositor::GrowPool()
 {
-    if (m_iNodeCount + n > kNodeLimit) return false;
-    while (m_iNodeCapacity < m_iNodeCount + n) {
-        auto& block = m_apNodeBlock[static_cast<std::size_t>(m_iNodeCapacity / kNodesPerBlock)];
-        block.reset(new (std::nothrow) SpanNode[kNodesPerBlock]);
-        if (!block) return false;
-        m_iNodeCapacity += kNodesPerBlock;
-    }
+    auto& block = m_apNodeBlock[static_cast<std::size_t>(m_iNodeCapacity / kNodesPerBlock)];
+    block.reset(new (std::nothrow) SpanNode[kNodesPerBlock]);
+    if (!block) return false;
+    m_iNodeCapacity += kNodesPerBlock;
     return true;
 }
 
 void CSpanCompositor::BeginFrame(int background)
 {
+    // The first chunk of every line; only an allocation failure in the first frame could stop this, and
+    // then the lines stay empty and drawing is dropped.
+    while (m_iNodeCapacity < m_iHeight * kNodesPerChunk) {
+        if (!GrowPool()) return;
+    }
     m_iNodeCount = 0;
-    // The pool always holds at least one node per line (kNodeLimit > kMaxLines); only an allocation
-    // failure of the first block could stop this, and then the frame keeps its old lists.
-    if (!ReserveNodes(m_iHeight)) return;
+    m_iChunkNodesUsed = 0;
     for (int line = 0; line < m_iHeight; ++line) {
-        SpanNode* const node = NewSpanNode();
+        const auto l = static_cast<std::size_t>(line);
+        TakeChunk(l);
+        SpanNode* const node = TakeNode(l);
         *node = SpanNode{};
         node->m_wStart = 0;
         node->m_wEnd = static_cast<std::uint16_t>(m_iWidth);
         node->m_byKind = kSpanSolid;
         node->m_wColor = static_cast<std::uint16_t>(background & 0xFF);
         node->m_wDepth = kDepthBackground;
-        m_apLineHead[static_cast<std::size_t>(line)] = node;
-        m_aiCacheX[static_cast<std::size_t>(line)] = 0;
-        m_apCacheNode[static_cast<std::size_t>(line)] = node;
+        m_apLineHead[l] = node;
+        m_aiCacheX[l] = 0;
+        m_apCacheNode[l] = node;
     }
 }
 
@@ -122,13 +124,13 @@ void CSpanCompositor::InsertRun(int x, int line, int length, const SpanNode& pro
         const bool keepHead = regionStart > first->m_wStart;
         const bool keepTail = regionEnd < last->m_wEnd;
         // Check the pool before anything changes, so a dry pool never leaves a line torn.
-        if (!ReserveNodes((keepHead ? 1 : 0) + (keepTail && last == first ? 1 : 0))) return;
+        if (!ReserveNodes(l, (keepHead ? 1 : 0) + (keepTail && last == first ? 1 : 0))) return;
 
         SpanNode* after = last->m_pNext;
         if (keepTail) {
             SpanNode* tail = last;
             if (last == first) {   // the copy is taken before the first span is rewritten
-                tail = TakeNode();
+                tail = TakeNode(l);
                 *tail = *first;
             }
             MoveStart(*tail, regionEnd);
@@ -136,7 +138,7 @@ void CSpanCompositor::InsertRun(int x, int line, int length, const SpanNode& pro
         }
         SpanNode* region = first;
         if (keepHead) {
-            region = TakeNode();
+            region = TakeNode(l);
             first->m_wEnd = static_cast<std::uint16_t>(regionStart);
             first->m_pNext = region;
         }
@@ -160,9 +162,9 @@ void CSpanCompositor::InsertRun(int x, int line, int length, const SpanNode& pro
     }
 }
 
-SpanNode* CSpanCompositor::SplitAt(SpanNode* node, int x)
+SpanNode* CSpanCompositor::SplitAt(std::size_t line, SpanNode* node, int x)
 {
-    SpanNode* const tail = NewSpanNode();
+    SpanNode* const tail = NewSpanNode(line);
     if (!tail) return nullptr;
     *tail = *node;
     MoveStart(*tail, x);
@@ -179,11 +181,11 @@ void CSpanCompositor::ChangeRun(int x, int line, int length, Apply apply)
     const auto l = static_cast<std::size_t>(line);
     SpanNode* node = FindNode(line, run.start);
     if (node->m_wStart < run.start) {
-        node = SplitAt(node, run.start);
+        node = SplitAt(l, node, run.start);
         if (!node) return;
     }
     for (;;) {
-        if (node->m_wEnd > run.end && !SplitAt(node, run.end)) return;
+        if (node->m_wEnd > run.end && !SplitAt(l, node, run.end)) return;
         apply(*node, run.skipped + (node->m_wStart - run.start));
         if (node->m_wEnd >= run.end) break;
         node = node->m_pNext;

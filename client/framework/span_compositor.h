@@ -37,8 +37,9 @@ public:
     static constexpr int kMaxLines = 1024;
     static constexpr int kMaxWidth = 65535;          // span ends are 16-bit
     static constexpr int kNodesPerBlock = 1024;
-    static constexpr int kNodeBlocks = 1024;
-    static constexpr int kNodeLimit = kNodesPerBlock * kNodeBlocks;   // nodes one frame may use
+    static constexpr int kNodeLimit = 1024 * kNodesPerBlock;   // nodes one frame may use
+    // Each line takes its nodes from chunks of its own, so that walking a line reads few cache lines.
+    static constexpr int kNodesPerChunk = 16;
 
     // Depths the screens draw at.
     static constexpr std::uint16_t kDepthBackground = 0;
@@ -54,9 +55,6 @@ public:
 
     // Starts a frame: each line is one solid span of the background's low byte at depth 0, no owner.
     void BeginFrame(int background);
-    // The next node of the pool (allocating its block the first time); null once the frame has used
-    // kNodeLimit nodes.
-    SpanNode* NewSpanNode() { return ReserveNodes(1) ? TakeNode() : nullptr; }
 
     // Runs at a depth. A run is clipped to the clip rectangle and the frame; the source moves by the
     // pixels cut off on the left. At equal depth the later run wins. When the pool runs dry, the rest of
@@ -98,31 +96,48 @@ private:
     void ChangeRun(int x, int line, int length, Apply apply);
     // The node of the line that contains x, searched from the line's cache when x is at or right of it.
     SpanNode* FindNode(int line, int x) const;
-    // True when n more nodes can be handed out this frame (their blocks allocated).
-    bool ReserveNodes(int n)
+    // True when n (at most kNodesPerChunk) more nodes can be handed out to the line this frame, the memory
+    // for them allocated.
+    bool ReserveNodes(std::size_t line, int n)
     {
-        return m_iNodeCount + n <= m_iNodeCapacity || GrowPool(n);
+        if (m_iNodeCount + n > kNodeLimit) return false;
+        return m_apLineFree[line] + n <= m_apLineChunkEnd[line] || m_iChunkNodesUsed < m_iNodeCapacity ||
+               GrowPool();
     }
-    bool GrowPool(int n);
-    // The next node of the pool, which ReserveNodes has made sure exists.
-    SpanNode* TakeNode()
+    // Allocates one more block of nodes; false when that fails.
+    bool GrowPool();
+    // The next node for the line, which ReserveNodes has made sure exists.
+    SpanNode* TakeNode(std::size_t line)
     {
-        const auto index = static_cast<unsigned>(m_iNodeCount++);
-        SpanNode* const node = &m_apNodeBlock[index / kNodesPerBlock][index % kNodesPerBlock];
-        // The pool is handed out in order and was last written a frame ago: ask for the nodes a little
-        // ahead to be on their way into the cache.
-        if (index % kNodesPerBlock + kPrefetchNodes < kNodesPerBlock) __builtin_prefetch(node + kPrefetchNodes, 1);
-        return node;
+        ++m_iNodeCount;
+        if (m_apLineFree[line] == m_apLineChunkEnd[line]) TakeChunk(line);
+        return m_apLineFree[line]++;
     }
-    static constexpr unsigned kPrefetchNodes = 8;
-    SpanNode* SplitAt(SpanNode* node, int x);
+    // Gives the line the next unused chunk of the pool.
+    void TakeChunk(std::size_t line)
+    {
+        const auto index = static_cast<unsigned>(m_iChunkNodesUsed);
+        SpanNode* const chunk = &m_apNodeBlock[index / kNodesPerBlock][index % kNodesPerBlock];
+        m_iChunkNodesUsed += kNodesPerChunk;
+        m_apLineFree[line] = chunk;
+        m_apLineChunkEnd[line] = chunk + kNodesPerChunk;
+    }
+    SpanNode* NewSpanNode(std::size_t line) { return ReserveNodes(line, 1) ? TakeNode(line) : nullptr; }
+    SpanNode* SplitAt(std::size_t line, SpanNode* node, int x);
 
+    // Chunks only partly used by their line cost at most a chunk per line beyond the node limit.
+    static constexpr int kNodeBlocks = (kNodeLimit + kMaxLines * kNodesPerChunk) / kNodesPerBlock;
+    static_assert(kNodesPerBlock % kNodesPerChunk == 0, "chunks never straddle two blocks");
     std::array<std::unique_ptr<SpanNode[]>, kNodeBlocks> m_apNodeBlock;
     std::array<SpanNode*, kMaxLines> m_apLineHead{};
     int m_iWidth;
     int m_iHeight;
-    int m_iNodeCount = 0;
-    int m_iNodeCapacity = 0;   // nodes of the blocks allocated so far (blocks are taken in order)
+    int m_iNodeCount = 0;        // nodes handed out this frame, held to kNodeLimit
+    int m_iChunkNodesUsed = 0;   // nodes of the chunks handed out this frame
+    int m_iNodeCapacity = 0;     // nodes of the blocks allocated so far (blocks are taken in order)
+    // Per line: the next free node of its current chunk and the end of that chunk.
+    std::array<SpanNode*, kMaxLines> m_apLineFree{};
+    std::array<SpanNode*, kMaxLines> m_apLineChunkEnd{};
     // Per line: the x at which the last change of the line ended and the node that starts there, so that
     // drawing from left to right starts its search where the previous run ended.
     std::array<int, kMaxLines> m_aiCacheX{};
