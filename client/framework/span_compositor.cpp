@@ -1,6 +1,7 @@
 #include "client/framework/span_compositor.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 namespace {
@@ -210,6 +211,82 @@ void CSpanCompositor::InsertSolid(int x, int line, int length, std::uint16_t col
                                   CDrawObject* owner)
 {
     InsertRun(x, line, length, Proto(kSpanSolid, nullptr, colour, 0, depth, owner));
+}
+
+void CSpanCompositor::InsertSolidBits(int x, int line, std::uint32_t bits, std::uint16_t colour,
+                                      std::uint16_t depth, CDrawObject* owner)
+{
+    const SpanNode proto = Proto(kSpanSolid, nullptr, colour, 0, depth, owner);
+    if (!bits || InsertSolidBitsInOneSpan(x, line, bits, proto)) return;
+    int c = 0;
+    while (bits) {
+        const int gap = std::countl_zero(bits);
+        bits <<= gap;
+        const int run = std::countl_one(bits);
+        InsertRun(x + c + gap, line, run, proto);
+        c += gap + run;
+        bits = run < 32 ? bits << run : 0;
+    }
+}
+
+// The common case of text over a picture: every run of the row lies inside the clip rectangle and inside
+// one span that is not nearer, and the pool has room for all of them. The span is cut into the same
+// nodes, taken in the same order, as inserting the runs one by one would; false (and nothing changed)
+// when the row is not such a case.
+bool CSpanCompositor::InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bits, const SpanNode& proto)
+{
+    const int top = std::max(m_iClipTop, 0);
+    const int bottom = std::min(m_iClipBottom, m_iHeight);
+    if (line < top || line >= bottom) return false;
+    const auto l = static_cast<std::size_t>(line);
+    if (!m_apLineHead[l]) return false;
+    const long long first = static_cast<long long>(x) + std::countl_zero(bits);
+    const long long end = static_cast<long long>(x) + 32 - std::countr_zero(bits);
+    if (first < std::max(m_iClipLeft, 0) || end > std::min(m_iClipRight, m_iWidth)) return false;
+    SpanNode* node = FindNode(line, static_cast<int>(first));
+    if (node->m_wDepth > proto.m_wDepth || node->m_wEnd < end) return false;
+    // Each run takes at most two nodes, and runs are at least a column apart: the row's extent bounds the
+    // nodes it can take.
+    const int most = static_cast<int>(end - first) + 1;
+    if (most > kNodesPerChunk || !ReserveNodes(l, most)) return false;
+
+    // node holds the part of the span from the last run on; each run cuts it into head, run and tail.
+    // Tails are written from a copy of the span taken now, not read back from the node just written.
+    const SpanNode span = *node;
+    int nodeStart = span.m_wStart;
+    int c = x;
+    while (bits) {
+        const int gap = std::countl_zero(bits);
+        bits <<= gap;
+        const int length = std::countl_one(bits);
+        bits = length < 32 ? bits << length : 0;
+        const int start = c + gap;
+        const int stop = start + length;
+        c = stop;
+        SpanNode* after = span.m_pNext;
+        if (stop < span.m_wEnd) {
+            SpanNode* const tail = TakeNode(l);
+            SpanNode moved = span;
+            MoveStart(moved, stop);
+            *tail = moved;
+            after = tail;
+        }
+        SpanNode* region = node;
+        if (start > nodeStart) {
+            region = TakeNode(l);
+            node->m_wEnd = static_cast<std::uint16_t>(start);
+            node->m_pNext = region;
+        }
+        *region = proto;
+        region->m_pNext = after;
+        region->m_wStart = static_cast<std::uint16_t>(start);
+        region->m_wEnd = static_cast<std::uint16_t>(stop);
+        m_aiCacheX[l] = stop;
+        m_apCacheNode[l] = after;
+        node = after;
+        nodeStart = stop;
+    }
+    return true;
 }
 
 void CSpanCompositor::ShadeSpans(int x, int line, int length, std::uint16_t colour, int level,

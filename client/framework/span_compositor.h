@@ -39,7 +39,7 @@ public:
     static constexpr int kNodesPerBlock = 1024;
     static constexpr int kNodeLimit = 1024 * kNodesPerBlock;   // nodes one frame may use
     // Each line takes its nodes from chunks of its own, so that walking a line reads few cache lines.
-    static constexpr int kNodesPerChunk = 16;
+    static constexpr int kNodesPerChunk = 32;
 
     // Depths the screens draw at.
     static constexpr std::uint16_t kDepthBackground = 0;
@@ -64,6 +64,10 @@ public:
     void InsertPixelsBlended(int x, int line, int length, const std::uint16_t* pixels, std::uint16_t colour,
                              std::uint16_t depth, CDrawObject* owner);
     void InsertSolid(int x, int line, int length, std::uint16_t colour, std::uint16_t depth, CDrawObject* owner);
+    // One solid run per stretch of set bits of a row, from left to right: bit 31 is column x, bit 30
+    // column x + 1 and so on. The same as InsertSolid for each run in turn.
+    void InsertSolidBits(int x, int line, std::uint32_t bits, std::uint16_t colour, std::uint16_t depth,
+                         CDrawObject* owner);
     // Change what is already there inside the run, whatever its depth: shaded (averaged with the colour)
     // or overlaid by the source. Neither changes owners.
     void ShadeSpans(int x, int line, int length, std::uint16_t colour, int level, CDrawObject* owner);
@@ -92,6 +96,7 @@ private:
     };
     bool ClipRun(int x, int line, int length, ClippedRun& run) const;
     void InsertRun(int x, int line, int length, const SpanNode& proto);
+    bool InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bits, const SpanNode& proto);
     template <typename Apply>
     void ChangeRun(int x, int line, int length, Apply apply);
     // The node of the line that contains x, searched from the line's cache when x is at or right of it.
@@ -121,7 +126,17 @@ private:
         m_iChunkNodesUsed += kNodesPerChunk;
         m_apLineFree[line] = chunk;
         m_apLineChunkEnd[line] = chunk + kNodesPerChunk;
+        // Chunks are handed out in order and were last written a frame ago, long out of the cache: ask
+        // for the next one now so that the line which gets it does not wait for it.
+        const unsigned next = index + kNodesPerChunk;
+        if (next % kNodesPerBlock != 0 && next < static_cast<unsigned>(m_iNodeCapacity)) {
+            const char* const bytes = reinterpret_cast<const char*>(chunk + kNodesPerChunk);
+            for (std::size_t b = 0; b < kNodesPerChunk * sizeof(SpanNode); b += kCacheLine) {
+                __builtin_prefetch(bytes + b, 1);
+            }
+        }
     }
+    static constexpr std::size_t kCacheLine = 64;
     SpanNode* NewSpanNode(std::size_t line) { return ReserveNodes(line, 1) ? TakeNode(line) : nullptr; }
     SpanNode* SplitAt(std::size_t line, SpanNode* node, int x);
 

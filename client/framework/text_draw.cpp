@@ -40,17 +40,7 @@ void CGraphicsManager::DrawGlyphRows(int x, int y, int rows, int width, RowBits 
     for (int r = 0; r < rows; ++r) {
         const int line = y + r;
         if (line < m_iClipTop || line >= m_iClipBottom) continue;
-        // Left-aligned in 32 bits, so each stretch of set bits is found by counting leading bits.
-        std::uint32_t bits = rowBits(r) << (32 - width);
-        int c = 0;
-        while (bits) {
-            const int gap = std::countl_zero(bits);
-            bits <<= gap;
-            const int run = std::countl_one(bits);
-            InsertSolid(x + c + gap, line, run, colour, depth, owner);
-            c += gap + run;
-            bits = run < 32 ? bits << run : 0;
-        }
+        InsertSolidBits(x, line, rowBits(r) << (32 - width), colour, depth, owner);
     }
 }
 
