@@ -241,9 +241,14 @@ void CGraphicsManager::ComposeLines(void* surface, int pitch, SourceLine sourceL
                 std::memset(out, 0, rowBytes);
                 continue;
             }
+            if (m + 1 < height) PrefetchLine(sourceLine(m + 1));
             for (const SpanNode* node = LineHead(source); node;) {
                 const SpanNode* const next = node->m_wEnd >= width ? nullptr : node->m_pNext;
-                __builtin_prefetch(next);
+                // One span ahead, ask for the span after it and for the pixels it shows.
+                if (next) {
+                    __builtin_prefetch(next->m_pNext);
+                    __builtin_prefetch(next->m_pPixels);
+                }
                 ComposeSpan(node, out, writer);
                 node = next;
             }

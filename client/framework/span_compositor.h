@@ -40,6 +40,7 @@ public:
     static constexpr int kNodeLimit = 1024 * kNodesPerBlock;   // nodes one frame may use
     // Each line takes its nodes from chunks of its own, so that walking a line reads few cache lines.
     static constexpr int kNodesPerChunk = 32;
+    static constexpr std::size_t kCacheLine = 64;
 
     // Depths the screens draw at.
     static constexpr std::uint16_t kDepthBackground = 0;
@@ -80,6 +81,14 @@ public:
     int Height() const { return m_iHeight; }
     int NodeCount() const { return m_iNodeCount; }
     const SpanNode* LineHead(int line) const { return m_apLineHead[static_cast<std::size_t>(line)]; }
+    // Asks for the line's first chunk of nodes to be brought into the cache ahead of a walk over the line.
+    void PrefetchLine(int line) const
+    {
+        if (line < 0 || line >= m_iHeight) return;
+        const char* const bytes = reinterpret_cast<const char*>(m_apLineHead[static_cast<std::size_t>(line)]);
+        if (!bytes) return;
+        for (std::size_t b = 0; b < kNodesPerChunk * sizeof(SpanNode); b += kCacheLine) __builtin_prefetch(bytes + b);
+    }
 
     // Clip rectangle: left and top inclusive, right and bottom exclusive. Screens set it directly around
     // scrolled areas and restore the full frame afterwards.
@@ -136,7 +145,7 @@ private:
             }
         }
     }
-    static constexpr std::size_t kCacheLine = 64;
+
     SpanNode* NewSpanNode(std::size_t line) { return ReserveNodes(line, 1) ? TakeNode(line) : nullptr; }
     SpanNode* SplitAt(std::size_t line, SpanNode* node, int x);
 
