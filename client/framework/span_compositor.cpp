@@ -216,8 +216,8 @@ void CSpanCompositor::InsertSolid(int x, int line, int length, std::uint16_t col
 void CSpanCompositor::InsertSolidBits(int x, int line, std::uint32_t bits, std::uint16_t colour,
                                       std::uint16_t depth, CDrawObject* owner)
 {
+    if (!bits || InsertSolidBitsInOneSpan(x, line, bits, colour, depth, owner)) return;
     const SpanNode proto = Proto(kSpanSolid, nullptr, colour, 0, depth, owner);
-    if (!bits || InsertSolidBitsInOneSpan(x, line, bits, proto)) return;
     int c = 0;
     while (bits) {
         const int gap = std::countl_zero(bits);
@@ -233,7 +233,8 @@ void CSpanCompositor::InsertSolidBits(int x, int line, std::uint32_t bits, std::
 // one span that is not nearer, and the pool has room for all of them. The span is cut into the same
 // nodes, taken in the same order, as inserting the runs one by one would; false (and nothing changed)
 // when the row is not such a case.
-bool CSpanCompositor::InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bits, const SpanNode& proto)
+bool CSpanCompositor::InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bits, std::uint16_t colour,
+                                               std::uint16_t depth, CDrawObject* owner)
 {
     const int top = std::max(m_iClipTop, 0);
     const int bottom = std::min(m_iClipBottom, m_iHeight);
@@ -244,14 +245,15 @@ bool CSpanCompositor::InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bi
     const long long end = static_cast<long long>(x) + 32 - std::countr_zero(bits);
     if (first < std::max(m_iClipLeft, 0) || end > std::min(m_iClipRight, m_iWidth)) return false;
     SpanNode* node = FindNode(line, static_cast<int>(first));
-    if (node->m_wDepth > proto.m_wDepth || node->m_wEnd < end) return false;
+    if (node->m_wDepth > depth || node->m_wEnd < end) return false;
     // Each run takes at most two nodes, and runs are at least a column apart: the row's extent bounds the
     // nodes it can take.
     const int most = static_cast<int>(end - first) + 1;
     if (most > kNodesPerChunk || !ReserveNodes(l, most)) return false;
 
     // node holds the part of the span from the last run on; each run cuts it into head, run and tail.
-    // Tails are written from a copy of the span taken now, not read back from the node just written.
+    // Nodes are written field by field from a copy of the span taken now, not read back from a node just
+    // written.
     const SpanNode span = *node;
     int nodeStart = span.m_wStart;
     int c = x;
@@ -266,9 +268,18 @@ bool CSpanCompositor::InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bi
         SpanNode* after = span.m_pNext;
         if (stop < span.m_wEnd) {
             SpanNode* const tail = TakeNode(l);
-            SpanNode moved = span;
-            MoveStart(moved, stop);
-            *tail = moved;
+            const int moved = stop - span.m_wStart;
+            tail->m_pPixels = span.m_pPixels ? span.m_pPixels + moved : nullptr;
+            tail->m_pOverlay = span.m_pOverlay ? span.m_pOverlay + moved : nullptr;
+            tail->m_pNext = span.m_pNext;
+            tail->m_pOwner = span.m_pOwner;
+            tail->m_wStart = static_cast<std::uint16_t>(stop);
+            tail->m_wEnd = span.m_wEnd;
+            tail->m_byKind = span.m_byKind;
+            tail->m_byLevel = span.m_byLevel;
+            tail->m_wColor = span.m_wColor;
+            tail->m_wShadeColor = span.m_wShadeColor;
+            tail->m_wDepth = span.m_wDepth;
             after = tail;
         }
         SpanNode* region = node;
@@ -277,10 +288,17 @@ bool CSpanCompositor::InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bi
             node->m_wEnd = static_cast<std::uint16_t>(start);
             node->m_pNext = region;
         }
-        *region = proto;
+        region->m_pPixels = nullptr;
+        region->m_pOverlay = nullptr;
         region->m_pNext = after;
+        region->m_pOwner = owner;
         region->m_wStart = static_cast<std::uint16_t>(start);
         region->m_wEnd = static_cast<std::uint16_t>(stop);
+        region->m_byKind = kSpanSolid;
+        region->m_byLevel = 0;
+        region->m_wColor = colour;
+        region->m_wShadeColor = 0;
+        region->m_wDepth = depth;
         m_aiCacheX[l] = stop;
         m_apCacheNode[l] = after;
         node = after;

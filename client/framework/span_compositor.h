@@ -105,7 +105,8 @@ private:
     };
     bool ClipRun(int x, int line, int length, ClippedRun& run) const;
     void InsertRun(int x, int line, int length, const SpanNode& proto);
-    bool InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bits, const SpanNode& proto);
+    bool InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bits, std::uint16_t colour, std::uint16_t depth,
+                                  CDrawObject* owner);
     template <typename Apply>
     void ChangeRun(int x, int line, int length, Apply apply);
     // The node of the line that contains x, searched from the line's cache when x is at or right of it.
