@@ -257,6 +257,20 @@ bool CSpanCompositor::InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bi
     const SpanNode span = *node;
     int nodeStart = span.m_wStart;
     int c = x;
+    // The line's free nodes are kept in locals while nodes are written, as node stores could otherwise
+    // be taken to change them.
+    SpanNode* free = m_apLineFree[l];
+    SpanNode* chunkEnd = m_apLineChunkEnd[l];
+    int taken = 0;
+    auto take = [&] {
+        if (free == chunkEnd) {
+            TakeChunk(l);
+            free = m_apLineFree[l];
+            chunkEnd = m_apLineChunkEnd[l];
+        }
+        ++taken;
+        return free++;
+    };
     while (bits) {
         const int gap = std::countl_zero(bits);
         bits <<= gap;
@@ -267,7 +281,7 @@ bool CSpanCompositor::InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bi
         c = stop;
         SpanNode* after = span.m_pNext;
         if (stop < span.m_wEnd) {
-            SpanNode* const tail = TakeNode(l);
+            SpanNode* const tail = take();
             const int moved = stop - span.m_wStart;
             tail->m_pPixels = span.m_pPixels ? span.m_pPixels + moved : nullptr;
             tail->m_pOverlay = span.m_pOverlay ? span.m_pOverlay + moved : nullptr;
@@ -284,7 +298,7 @@ bool CSpanCompositor::InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bi
         }
         SpanNode* region = node;
         if (start > nodeStart) {
-            region = TakeNode(l);
+            region = take();
             node->m_wEnd = static_cast<std::uint16_t>(start);
             node->m_pNext = region;
         }
@@ -299,11 +313,13 @@ bool CSpanCompositor::InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bi
         region->m_wColor = colour;
         region->m_wShadeColor = 0;
         region->m_wDepth = depth;
-        m_aiCacheX[l] = stop;
-        m_apCacheNode[l] = after;
         node = after;
         nodeStart = stop;
     }
+    m_apLineFree[l] = free;
+    m_iNodeCount += taken;
+    m_aiCacheX[l] = nodeStart;
+    m_apCacheNode[l] = node;
     return true;
 }
 
