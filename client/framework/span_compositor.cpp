@@ -62,6 +62,7 @@ void CSpanCompositor::BeginFrame(int background)
     m_iChunkNodesUsed = 0;
     for (int line = 0; line < m_iHeight; ++line) {
         const auto l = static_cast<std::size_t>(line);
+        m_aiLineLastChunk[l] = -1;
         TakeChunk(l);
         SpanNode* const node = TakeNode(l);
         *node = SpanNode{};

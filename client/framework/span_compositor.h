@@ -81,13 +81,14 @@ public:
     int Height() const { return m_iHeight; }
     int NodeCount() const { return m_iNodeCount; }
     const SpanNode* LineHead(int line) const { return m_apLineHead[static_cast<std::size_t>(line)]; }
-    // Asks for the line's first chunk of nodes to be brought into the cache ahead of a walk over the line.
+    // Asks for the line's nodes to be brought into the cache ahead of a walk over the line.
     void PrefetchLine(int line) const
     {
-        if (line < 0 || line >= m_iHeight) return;
-        const char* const bytes = reinterpret_cast<const char*>(m_apLineHead[static_cast<std::size_t>(line)]);
-        if (!bytes) return;
-        for (std::size_t b = 0; b < kNodesPerChunk * sizeof(SpanNode); b += kCacheLine) __builtin_prefetch(bytes + b);
+        if (line < 0 || line >= m_iHeight || !m_apLineHead[static_cast<std::size_t>(line)]) return;
+        for (int c = m_aiLineFirstChunk[static_cast<std::size_t>(line)]; c >= 0; c = m_aiChunkNext[static_cast<std::size_t>(c)]) {
+            const char* const bytes = reinterpret_cast<const char*>(ChunkNodes(c));
+            for (std::size_t b = 0; b < kNodesPerChunk * sizeof(SpanNode); b += kCacheLine) __builtin_prefetch(bytes + b);
+        }
     }
 
     // Clip rectangle: left and top inclusive, right and bottom exclusive. Screens set it directly around
@@ -132,8 +133,17 @@ private:
     void TakeChunk(std::size_t line)
     {
         const auto index = static_cast<unsigned>(m_iChunkNodesUsed);
-        SpanNode* const chunk = &m_apNodeBlock[index / kNodesPerBlock][index % kNodesPerBlock];
+        const int number = m_iChunkNodesUsed / kNodesPerChunk;
+        SpanNode* const chunk = ChunkNodes(number);
         m_iChunkNodesUsed += kNodesPerChunk;
+        const int last = m_aiLineLastChunk[line];
+        if (last >= 0) {
+            m_aiChunkNext[static_cast<std::size_t>(last)] = number;
+        } else {
+            m_aiLineFirstChunk[line] = number;
+        }
+        m_aiChunkNext[static_cast<std::size_t>(number)] = -1;
+        m_aiLineLastChunk[line] = number;
         m_apLineFree[line] = chunk;
         m_apLineChunkEnd[line] = chunk + kNodesPerChunk;
         // Chunks are handed out in order and were last written a frame ago, long out of the cache: ask
@@ -147,6 +157,11 @@ private:
         }
     }
 
+    SpanNode* ChunkNodes(int number) const
+    {
+        const auto index = static_cast<unsigned>(number * kNodesPerChunk);
+        return &m_apNodeBlock[index / kNodesPerBlock][index % kNodesPerBlock];
+    }
     SpanNode* NewSpanNode(std::size_t line) { return ReserveNodes(line, 1) ? TakeNode(line) : nullptr; }
     SpanNode* SplitAt(std::size_t line, SpanNode* node, int x);
 
@@ -163,6 +178,12 @@ private:
     // Per line: the next free node of its current chunk and the end of that chunk.
     std::array<SpanNode*, kMaxLines> m_apLineFree{};
     std::array<SpanNode*, kMaxLines> m_apLineChunkEnd{};
+    // The chunks of each line in the order it took them: its first and last chunk, and for each chunk
+    // the line's next one (-1 after the last), so that a line's nodes can be fetched ahead of a walk.
+    static constexpr int kChunks = kNodeBlocks * kNodesPerBlock / kNodesPerChunk;
+    std::array<int, kMaxLines> m_aiLineFirstChunk{};
+    std::array<int, kMaxLines> m_aiLineLastChunk{};
+    std::unique_ptr<int[]> m_aiChunkNext = std::make_unique<int[]>(kChunks);
     // Per line: the x at which the last change of the line ended and the node that starts there, so that
     // drawing from left to right starts its search where the previous run ended.
     std::array<int, kMaxLines> m_aiCacheX{};
