@@ -85,9 +85,12 @@ public:
     void PrefetchLine(int line) const
     {
         if (line < 0 || line >= m_iHeight || !m_apLineHead[static_cast<std::size_t>(line)]) return;
-        for (int c = m_aiLineFirstChunk[static_cast<std::size_t>(line)]; c >= 0; c = m_aiChunkNext[static_cast<std::size_t>(c)]) {
+        int c = m_aiLineFirstChunk[static_cast<std::size_t>(line)];
+        for (; c >= 0; c = m_aiChunkNext[static_cast<std::size_t>(c)]) {
             const char* const bytes = reinterpret_cast<const char*>(ChunkNodes(c));
-            for (std::size_t b = 0; b < kNodesPerChunk * sizeof(SpanNode); b += kCacheLine) __builtin_prefetch(bytes + b);
+            for (std::size_t b = 0; b < kNodesPerChunk * sizeof(SpanNode); b += kCacheLine) {
+                __builtin_prefetch(bytes + b);
+            }
         }
     }
 
@@ -117,7 +120,7 @@ private:
     bool ReserveNodes(std::size_t line, int n)
     {
         if (m_iNodeCount + n > kNodeLimit) return false;
-        return m_apLineFree[line] + n <= m_apLineChunkEnd[line] || m_iChunkNodesUsed < m_iNodeCapacity ||
+        return m_apLineChunkEnd[line] - m_apLineFree[line] >= n || m_iChunkNodesUsed < m_iNodeCapacity ||
                GrowPool();
     }
     // Allocates one more block of nodes; false when that fails.

@@ -1,6 +1,5 @@
 // Glyph rasterisers and text routines of CGraphicsManager. Glyphs become solid runs, one per stretch of
 // set bits in a row; glyphs left of the clip rectangle are not rasterised.
-#include <bit>
 #include <cstring>
 
 #include "client/framework/glyph_source.h"
