@@ -14,38 +14,131 @@ namespace {
 // same 50/50 averages as shading: level 0 lets the overlay weigh a quarter, level 1 a half, level 2 three
 // quarters. The .pal blend tables index palette colours and have no meaning for 5-6-5 pixels, so
 // composition does not read them.
-inline std::uint16_t MixOverlay(std::uint16_t under, std::uint16_t over, unsigned level)
+//
+// The mixes are written once for single pixels and for eight at a time (GCC vector extensions); both give
+// the same 16-bit results.
+using Pixel8 = std::uint16_t __attribute__((vector_size(16)));
+constexpr int kVectorPixels = 8;
+
+template <typename P>
+inline P Average(P a, P b)
 {
-    const std::uint16_t half = AverageColor565(under, over);
-    switch (level) {
-    case 0: return AverageColor565(under, half);
-    case 1: return half;
-    default: return AverageColor565(over, half);
+    if constexpr (std::is_same_v<P, Pixel8>) {
+        return ((a >> 1) & 0x7BEF) + ((b >> 1) & 0x7BEF);   // lane by lane, as AverageColor565
+    } else {
+        return AverageColor565(a, b);
     }
 }
 
-// Writers of one output format. Pixels(): a pixel span; Fill(): n copies of one value; Put(): one pixel.
+template <typename P>
+inline P MixOverlay(P under, P over, unsigned level)
+{
+    const P half = Average(under, over);
+    switch (level) {
+    case 0: return Average(under, half);
+    case 1: return half;
+    default: return Average(over, half);
+    }
+}
+
+template <typename P>
+inline P Splat(std::uint16_t v)
+{
+    if constexpr (std::is_same_v<P, Pixel8>) {
+        return P{} + v;
+    } else {
+        return v;
+    }
+}
+
+template <typename P>
+inline P Load(const std::uint16_t* p)
+{
+    P v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// What a shaded or overlay span shows at its pixels i .. i + lanes - 1.
+template <std::uint8_t Kind, typename P>
+inline P MixedPixels(const SpanNode& node, int i)
+{
+    P under;
+    if constexpr ((Kind & kSpanPixels) != 0) {
+        under = Load<P>(node.m_pPixels + i);
+    } else {
+        under = Splat<P>(node.m_wColor);
+    }
+    if constexpr ((Kind & kSpanShaded) != 0) under = Average(under, Splat<P>(node.m_wShadeColor));
+    if constexpr ((Kind & kSpanOverlay) != 0) under = MixOverlay(under, Load<P>(node.m_pOverlay + i), node.m_byLevel);
+    return under;
+}
+
+// Composes a shaded or overlay span through a small buffer of 5-6-5 pixels that the writer then
+// copies or translates like source pixels.
+template <std::uint8_t Kind, typename Writer>
+void ComposeMixed(const SpanNode& node, std::uint8_t* out, int n, const Writer& w)
+{
+    constexpr int kBuffer = 64;
+    alignas(16) std::uint16_t buffer[kBuffer];
+    for (int done = 0; done < n; done += kBuffer) {
+        const int count = std::min(kBuffer, n - done);
+        int i = 0;
+        for (; i + kVectorPixels <= count; i += kVectorPixels) {
+            const Pixel8 v = MixedPixels<Kind, Pixel8>(node, done + i);
+            std::memcpy(buffer + i, &v, sizeof v);
+        }
+        for (; i < count; ++i) buffer[i] = MixedPixels<Kind, std::uint16_t>(node, done + i);
+        w.Pixels(out + done * Writer::kBytes, buffer, count);
+    }
+}
+
+// Copies n bytes (1 to 16) as two possibly overlapping pieces of a power-of-two size: no loop and no
+// byte outside [0, n) read or written. Glyph runs and the gaps between them are mostly this short.
+[[gnu::always_inline]] inline void CopyShort(std::uint8_t* out, const std::uint8_t* src, std::size_t n)
+{
+    auto pieces = [&](auto piece) {
+        constexpr std::size_t k = sizeof piece;
+        std::memcpy(&piece, src, k);
+        decltype(piece) last;
+        std::memcpy(&last, src + n - k, k);
+        std::memcpy(out, &piece, k);
+        std::memcpy(out + n - k, &last, k);
+    };
+    if (n >= 8) {
+        pieces(std::uint64_t{});
+    } else if (n >= 4) {
+        pieces(std::uint32_t{});
+    } else {
+        pieces(std::uint16_t{});
+    }
+}
+
 struct Direct565 {
     static constexpr int kBytes = 2;
-    void Pixels(std::uint8_t* out, const std::uint16_t* src, int n) const
+    static constexpr int kShort = 8;   // spans up to this many pixels take the short copy
+    [[gnu::always_inline]] void Pixels(std::uint8_t* out, const std::uint16_t* src, int n) const
     {
-        // Short spans (glyph gaps, sprite edges) are copied inline; longer ones as a block.
-        constexpr int kInlineCopy = 8;
-        if (n <= kInlineCopy) {
-            for (int i = 0; i < n; ++i) std::memcpy(out + i * kBytes, src + i, kBytes);
+        const auto bytes = static_cast<std::size_t>(n) * kBytes;
+        if (n <= kShort) {
+            CopyShort(out, reinterpret_cast<const std::uint8_t*>(src), bytes);
         } else {
-            std::memcpy(out, src, static_cast<std::size_t>(n) * kBytes);
+            std::memcpy(out, src, bytes);
         }
     }
-    void Fill(std::uint8_t* out, std::uint16_t v, int n) const
+    [[gnu::always_inline]] void Fill(std::uint8_t* out, std::uint16_t v, int n) const
     {
-        // Eight pixels at a time, then the rest.
+        // The value repeated over eight pixels; short runs are copied from it in one or two pieces.
         constexpr int kChunk = 8;
         std::uint16_t chunk[kChunk];
         for (std::uint16_t& c : chunk) c = v;
+        if (n <= kShort) {
+            CopyShort(out, reinterpret_cast<const std::uint8_t*>(chunk), static_cast<std::size_t>(n) * kBytes);
+            return;
+        }
         int i = 0;
         for (; i + kChunk <= n; i += kChunk) std::memcpy(out + i * kBytes, chunk, sizeof chunk);
-        for (; i < n; ++i) std::memcpy(out + i * kBytes, &v, kBytes);
+        if (i < n) std::memcpy(out + (n - kChunk) * kBytes, chunk, sizeof chunk);
     }
     void Put(std::uint8_t* out, std::uint16_t v) const { std::memcpy(out, &v, kBytes); }
 };
@@ -90,7 +183,7 @@ using Table32 = TableRgb<4>;
 
 // Writes one span into its line. Kinds 3, 4, 7, 8, 11, 12 and 15 do not occur and write nothing.
 template <typename Writer>
-inline void ComposeSpan(const SpanNode* node, std::uint8_t* line, const Writer& w)
+[[gnu::always_inline]] inline void ComposeSpan(const SpanNode* node, std::uint8_t* line, const Writer& w)
 {
     constexpr int kBytes = Writer::kBytes;
     const int n = node->m_wEnd - node->m_wStart;
@@ -106,28 +199,23 @@ inline void ComposeSpan(const SpanNode* node, std::uint8_t* line, const Writer& 
     }
     switch (node->m_byKind) {
     case kSpanPixels | kSpanShaded:
-        for (int i = 0; i < n; ++i) w.Put(out + i * kBytes, AverageColor565(node->m_pPixels[i], node->m_wShadeColor));
+        ComposeMixed<kSpanPixels | kSpanShaded>(*node, out, n, w);
         break;
     case kSpanSolid | kSpanShaded:
         w.Fill(out, AverageColor565(node->m_wColor, node->m_wShadeColor), n);
         break;
     case kSpanPixels | kSpanOverlay:
-        for (int i = 0; i < n; ++i) w.Put(out + i * kBytes, MixOverlay(node->m_pPixels[i], node->m_pOverlay[i], node->m_byLevel));
+        ComposeMixed<kSpanPixels | kSpanOverlay>(*node, out, n, w);
         break;
     case kSpanSolid | kSpanOverlay:
-        for (int i = 0; i < n; ++i) w.Put(out + i * kBytes, MixOverlay(node->m_wColor, node->m_pOverlay[i], node->m_byLevel));
+        ComposeMixed<kSpanSolid | kSpanOverlay>(*node, out, n, w);
         break;
     case kSpanPixels | kSpanShaded | kSpanOverlay:
-        for (int i = 0; i < n; ++i) {
-            const std::uint16_t under = AverageColor565(node->m_pPixels[i], node->m_wShadeColor);
-            w.Put(out + i * kBytes, MixOverlay(under, node->m_pOverlay[i], node->m_byLevel));
-        }
+        ComposeMixed<kSpanPixels | kSpanShaded | kSpanOverlay>(*node, out, n, w);
         break;
-    case kSpanSolid | kSpanShaded | kSpanOverlay: {
-        const std::uint16_t under = AverageColor565(node->m_wColor, node->m_wShadeColor);
-        for (int i = 0; i < n; ++i) w.Put(out + i * kBytes, MixOverlay(under, node->m_pOverlay[i], node->m_byLevel));
+    case kSpanSolid | kSpanShaded | kSpanOverlay:
+        ComposeMixed<kSpanSolid | kSpanShaded | kSpanOverlay>(*node, out, n, w);
         break;
-    }
     default:
         break;
     }
@@ -153,9 +241,14 @@ void CGraphicsManager::ComposeLines(void* surface, int pitch, SourceLine sourceL
                 std::memset(out, 0, rowBytes);
                 continue;
             }
+            if (m + 1 < height) PrefetchLine(sourceLine(m + 1));
             for (const SpanNode* node = LineHead(source); node;) {
                 const SpanNode* const next = node->m_wEnd >= width ? nullptr : node->m_pNext;
-                __builtin_prefetch(next);
+                // One span ahead, ask for the span after it and for the pixels it shows.
+                if (next) {
+                    __builtin_prefetch(next->m_pNext);
+                    __builtin_prefetch(next->m_pPixels);
+                }
                 ComposeSpan(node, out, writer);
                 node = next;
             }

@@ -1,6 +1,7 @@
 #include "client/framework/span_compositor.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 namespace {
@@ -41,35 +42,38 @@ CSpanCompositor::CSpanCompositor(int width, int height)
 
 CSpanCompositor::~CSpanCompositor() = default;
 
-bool CSpanCompositor::GrowPool(int n)
+bool CSpanCompositor::GrowPool()
 {
-    if (m_iNodeCount + n > kNodeLimit) return false;
-    while (m_iNodeCapacity < m_iNodeCount + n) {
-        auto& block = m_apNodeBlock[static_cast<std::size_t>(m_iNodeCapacity / kNodesPerBlock)];
-        block.reset(new (std::nothrow) SpanNode[kNodesPerBlock]);
-        if (!block) return false;
-        m_iNodeCapacity += kNodesPerBlock;
-    }
+    auto& block = m_apNodeBlock[static_cast<std::size_t>(m_iNodeCapacity / kNodesPerBlock)];
+    block.reset(new (std::nothrow) SpanNode[kNodesPerBlock]);
+    if (!block) return false;
+    m_iNodeCapacity += kNodesPerBlock;
     return true;
 }
 
 void CSpanCompositor::BeginFrame(int background)
 {
+    // The first chunk of every line; only an allocation failure in the first frame could stop this, and
+    // then the lines stay empty and drawing is dropped.
+    while (m_iNodeCapacity < m_iHeight * kNodesPerChunk) {
+        if (!GrowPool()) return;
+    }
     m_iNodeCount = 0;
-    // The pool always holds at least one node per line (kNodeLimit > kMaxLines); only an allocation
-    // failure of the first block could stop this, and then the frame keeps its old lists.
-    if (!ReserveNodes(m_iHeight)) return;
+    m_iChunkNodesUsed = 0;
     for (int line = 0; line < m_iHeight; ++line) {
-        SpanNode* const node = NewSpanNode();
+        const auto l = static_cast<std::size_t>(line);
+        m_aiLineLastChunk[l] = -1;
+        TakeChunk(l);
+        SpanNode* const node = TakeNode(l);
         *node = SpanNode{};
         node->m_wStart = 0;
         node->m_wEnd = static_cast<std::uint16_t>(m_iWidth);
         node->m_byKind = kSpanSolid;
         node->m_wColor = static_cast<std::uint16_t>(background & 0xFF);
         node->m_wDepth = kDepthBackground;
-        m_apLineHead[static_cast<std::size_t>(line)] = node;
-        m_aiCacheX[static_cast<std::size_t>(line)] = 0;
-        m_apCacheNode[static_cast<std::size_t>(line)] = node;
+        m_apLineHead[l] = node;
+        m_aiCacheX[l] = 0;
+        m_apCacheNode[l] = node;
     }
 }
 
@@ -122,13 +126,13 @@ void CSpanCompositor::InsertRun(int x, int line, int length, const SpanNode& pro
         const bool keepHead = regionStart > first->m_wStart;
         const bool keepTail = regionEnd < last->m_wEnd;
         // Check the pool before anything changes, so a dry pool never leaves a line torn.
-        if (!ReserveNodes((keepHead ? 1 : 0) + (keepTail && last == first ? 1 : 0))) return;
+        if (!ReserveNodes(l, (keepHead ? 1 : 0) + (keepTail && last == first ? 1 : 0))) return;
 
         SpanNode* after = last->m_pNext;
         if (keepTail) {
             SpanNode* tail = last;
             if (last == first) {   // the copy is taken before the first span is rewritten
-                tail = TakeNode();
+                tail = TakeNode(l);
                 *tail = *first;
             }
             MoveStart(*tail, regionEnd);
@@ -136,7 +140,7 @@ void CSpanCompositor::InsertRun(int x, int line, int length, const SpanNode& pro
         }
         SpanNode* region = first;
         if (keepHead) {
-            region = TakeNode();
+            region = TakeNode(l);
             first->m_wEnd = static_cast<std::uint16_t>(regionStart);
             first->m_pNext = region;
         }
@@ -160,9 +164,9 @@ void CSpanCompositor::InsertRun(int x, int line, int length, const SpanNode& pro
     }
 }
 
-SpanNode* CSpanCompositor::SplitAt(SpanNode* node, int x)
+SpanNode* CSpanCompositor::SplitAt(std::size_t line, SpanNode* node, int x)
 {
-    SpanNode* const tail = NewSpanNode();
+    SpanNode* const tail = NewSpanNode(line);
     if (!tail) return nullptr;
     *tail = *node;
     MoveStart(*tail, x);
@@ -179,11 +183,11 @@ void CSpanCompositor::ChangeRun(int x, int line, int length, Apply apply)
     const auto l = static_cast<std::size_t>(line);
     SpanNode* node = FindNode(line, run.start);
     if (node->m_wStart < run.start) {
-        node = SplitAt(node, run.start);
+        node = SplitAt(l, node, run.start);
         if (!node) return;
     }
     for (;;) {
-        if (node->m_wEnd > run.end && !SplitAt(node, run.end)) return;
+        if (node->m_wEnd > run.end && !SplitAt(l, node, run.end)) return;
         apply(*node, run.skipped + (node->m_wStart - run.start));
         if (node->m_wEnd >= run.end) break;
         node = node->m_pNext;
@@ -208,6 +212,116 @@ void CSpanCompositor::InsertSolid(int x, int line, int length, std::uint16_t col
                                   CDrawObject* owner)
 {
     InsertRun(x, line, length, Proto(kSpanSolid, nullptr, colour, 0, depth, owner));
+}
+
+void CSpanCompositor::InsertSolidBits(int x, int line, std::uint32_t bits, std::uint16_t colour,
+                                      std::uint16_t depth, CDrawObject* owner)
+{
+    if (!bits || InsertSolidBitsInOneSpan(x, line, bits, colour, depth, owner)) return;
+    const SpanNode proto = Proto(kSpanSolid, nullptr, colour, 0, depth, owner);
+    int c = 0;
+    while (bits) {
+        const int gap = std::countl_zero(bits);
+        bits <<= gap;
+        const int run = std::countl_one(bits);
+        InsertRun(x + c + gap, line, run, proto);
+        c += gap + run;
+        bits = run < 32 ? bits << run : 0;
+    }
+}
+
+// The common case of text over a picture: every run of the row lies inside the clip rectangle and inside
+// one span that is not nearer, and the pool has room for all of them. The span is cut into the same
+// nodes, taken in the same order, as inserting the runs one by one would; false (and nothing changed)
+// when the row is not such a case.
+bool CSpanCompositor::InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bits, std::uint16_t colour,
+                                               std::uint16_t depth, CDrawObject* owner)
+{
+    const int top = std::max(m_iClipTop, 0);
+    const int bottom = std::min(m_iClipBottom, m_iHeight);
+    if (line < top || line >= bottom) return false;
+    const auto l = static_cast<std::size_t>(line);
+    if (!m_apLineHead[l]) return false;
+    const long long first = static_cast<long long>(x) + std::countl_zero(bits);
+    const long long end = static_cast<long long>(x) + 32 - std::countr_zero(bits);
+    if (first < std::max(m_iClipLeft, 0) || end > std::min(m_iClipRight, m_iWidth)) return false;
+    SpanNode* node = FindNode(line, static_cast<int>(first));
+    if (node->m_wDepth > depth || node->m_wEnd < end) return false;
+    // Each run takes at most two nodes, and runs are at least a column apart: the row's extent bounds the
+    // nodes it can take.
+    const int most = static_cast<int>(end - first) + 1;
+    if (most > kNodesPerChunk || !ReserveNodes(l, most)) return false;
+
+    // node holds the part of the span from the last run on; each run cuts it into head, run and tail.
+    // Nodes are written field by field from a copy of the span taken now, not read back from a node just
+    // written.
+    const SpanNode span = *node;
+    int nodeStart = span.m_wStart;
+    int c = x;
+    // The line's free nodes are kept in locals while nodes are written, as node stores could otherwise
+    // be taken to change them.
+    SpanNode* free = m_apLineFree[l];
+    SpanNode* chunkEnd = m_apLineChunkEnd[l];
+    int taken = 0;
+    auto take = [&] {
+        if (free == chunkEnd) {
+            TakeChunk(l);
+            free = m_apLineFree[l];
+            chunkEnd = m_apLineChunkEnd[l];
+        }
+        ++taken;
+        return free++;
+    };
+    while (bits) {
+        const int gap = std::countl_zero(bits);
+        bits <<= gap;
+        const int length = std::countl_one(bits);
+        bits = length < 32 ? bits << length : 0;
+        const int start = c + gap;
+        const int stop = start + length;
+        c = stop;
+        SpanNode* after = span.m_pNext;
+        if (stop < span.m_wEnd) {
+            SpanNode* const tail = take();
+            const int moved = stop - span.m_wStart;
+            tail->m_pPixels = span.m_pPixels ? span.m_pPixels + moved : nullptr;
+            tail->m_pOverlay = span.m_pOverlay ? span.m_pOverlay + moved : nullptr;
+            tail->m_pNext = span.m_pNext;
+            tail->m_pOwner = span.m_pOwner;
+            tail->m_wStart = static_cast<std::uint16_t>(stop);
+            tail->m_wEnd = span.m_wEnd;
+            tail->m_byKind = span.m_byKind;
+            tail->m_byLevel = span.m_byLevel;
+            tail->m_wColor = span.m_wColor;
+            tail->m_wShadeColor = span.m_wShadeColor;
+            tail->m_wDepth = span.m_wDepth;
+            after = tail;
+        }
+        SpanNode* region = node;
+        if (start > nodeStart) {
+            region = take();
+            node->m_wEnd = static_cast<std::uint16_t>(start);
+            node->m_pNext = region;
+        }
+        region->m_pPixels = nullptr;
+        region->m_pOverlay = nullptr;
+        region->m_pNext = after;
+        region->m_pOwner = owner;
+        region->m_wStart = static_cast<std::uint16_t>(start);
+        region->m_wEnd = static_cast<std::uint16_t>(stop);
+        region->m_byKind = kSpanSolid;
+        region->m_byLevel = 0;
+        region->m_wColor = colour;
+        region->m_wShadeColor = 0;
+        region->m_wDepth = depth;
+        node = after;
+        nodeStart = stop;
+    }
+    m_apLineFree[l] = free;
+    m_iNodeCount += taken;
+    m_aiCacheX[l] = nodeStart;
+    m_apCacheNode[l] = node;
+    return true;
 }
 
 void CSpanCompositor::ShadeSpans(int x, int line, int length, std::uint16_t colour, int level,

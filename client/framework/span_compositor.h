@@ -37,8 +37,10 @@ public:
     static constexpr int kMaxLines = 1024;
     static constexpr int kMaxWidth = 65535;          // span ends are 16-bit
     static constexpr int kNodesPerBlock = 1024;
-    static constexpr int kNodeBlocks = 1024;
-    static constexpr int kNodeLimit = kNodesPerBlock * kNodeBlocks;   // nodes one frame may use
+    static constexpr int kNodeLimit = 1024 * kNodesPerBlock;   // nodes one frame may use
+    // Each line takes its nodes from chunks of its own, so that walking a line reads few cache lines.
+    static constexpr int kNodesPerChunk = 32;
+    static constexpr std::size_t kCacheLine = 64;
 
     // Depths the screens draw at.
     static constexpr std::uint16_t kDepthBackground = 0;
@@ -54,9 +56,6 @@ public:
 
     // Starts a frame: each line is one solid span of the background's low byte at depth 0, no owner.
     void BeginFrame(int background);
-    // The next node of the pool (allocating its block the first time); null once the frame has used
-    // kNodeLimit nodes.
-    SpanNode* NewSpanNode() { return ReserveNodes(1) ? TakeNode() : nullptr; }
 
     // Runs at a depth. A run is clipped to the clip rectangle and the frame; the source moves by the
     // pixels cut off on the left. At equal depth the later run wins. When the pool runs dry, the rest of
@@ -66,6 +65,10 @@ public:
     void InsertPixelsBlended(int x, int line, int length, const std::uint16_t* pixels, std::uint16_t colour,
                              std::uint16_t depth, CDrawObject* owner);
     void InsertSolid(int x, int line, int length, std::uint16_t colour, std::uint16_t depth, CDrawObject* owner);
+    // One solid run per stretch of set bits of a row, from left to right: bit 31 is column x, bit 30
+    // column x + 1 and so on. The same as InsertSolid for each run in turn.
+    void InsertSolidBits(int x, int line, std::uint32_t bits, std::uint16_t colour, std::uint16_t depth,
+                         CDrawObject* owner);
     // Change what is already there inside the run, whatever its depth: shaded (averaged with the colour)
     // or overlaid by the source. Neither changes owners.
     void ShadeSpans(int x, int line, int length, std::uint16_t colour, int level, CDrawObject* owner);
@@ -78,6 +81,18 @@ public:
     int Height() const { return m_iHeight; }
     int NodeCount() const { return m_iNodeCount; }
     const SpanNode* LineHead(int line) const { return m_apLineHead[static_cast<std::size_t>(line)]; }
+    // Asks for the line's nodes to be brought into the cache ahead of a walk over the line.
+    void PrefetchLine(int line) const
+    {
+        if (line < 0 || line >= m_iHeight || !m_apLineHead[static_cast<std::size_t>(line)]) return;
+        int c = m_aiLineFirstChunk[static_cast<std::size_t>(line)];
+        for (; c >= 0; c = m_aiChunkNext[static_cast<std::size_t>(c)]) {
+            const char* const bytes = reinterpret_cast<const char*>(ChunkNodes(c));
+            for (std::size_t b = 0; b < kNodesPerChunk * sizeof(SpanNode); b += kCacheLine) {
+                __builtin_prefetch(bytes + b);
+            }
+        }
+    }
 
     // Clip rectangle: left and top inclusive, right and bottom exclusive. Screens set it directly around
     // scrolled areas and restore the full frame afterwards.
@@ -94,35 +109,84 @@ private:
     };
     bool ClipRun(int x, int line, int length, ClippedRun& run) const;
     void InsertRun(int x, int line, int length, const SpanNode& proto);
+    bool InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bits, std::uint16_t colour, std::uint16_t depth,
+                                  CDrawObject* owner);
     template <typename Apply>
     void ChangeRun(int x, int line, int length, Apply apply);
     // The node of the line that contains x, searched from the line's cache when x is at or right of it.
     SpanNode* FindNode(int line, int x) const;
-    // True when n more nodes can be handed out this frame (their blocks allocated).
-    bool ReserveNodes(int n)
+    // True when n (at most kNodesPerChunk) more nodes can be handed out to the line this frame, the memory
+    // for them allocated.
+    bool ReserveNodes(std::size_t line, int n)
     {
-        return m_iNodeCount + n <= m_iNodeCapacity || GrowPool(n);
+        if (m_iNodeCount + n > kNodeLimit) return false;
+        return m_apLineChunkEnd[line] - m_apLineFree[line] >= n || m_iChunkNodesUsed < m_iNodeCapacity ||
+               GrowPool();
     }
-    bool GrowPool(int n);
-    // The next node of the pool, which ReserveNodes has made sure exists.
-    SpanNode* TakeNode()
+    // Allocates one more block of nodes; false when that fails.
+    bool GrowPool();
+    // The next node for the line, which ReserveNodes has made sure exists.
+    SpanNode* TakeNode(std::size_t line)
     {
-        const auto index = static_cast<unsigned>(m_iNodeCount++);
-        SpanNode* const node = &m_apNodeBlock[index / kNodesPerBlock][index % kNodesPerBlock];
-        // The pool is handed out in order and was last written a frame ago: ask for the nodes a little
-        // ahead to be on their way into the cache.
-        if (index % kNodesPerBlock + kPrefetchNodes < kNodesPerBlock) __builtin_prefetch(node + kPrefetchNodes, 1);
-        return node;
+        ++m_iNodeCount;
+        if (m_apLineFree[line] == m_apLineChunkEnd[line]) TakeChunk(line);
+        return m_apLineFree[line]++;
     }
-    static constexpr unsigned kPrefetchNodes = 8;
-    SpanNode* SplitAt(SpanNode* node, int x);
+    // Gives the line the next unused chunk of the pool.
+    void TakeChunk(std::size_t line)
+    {
+        const auto index = static_cast<unsigned>(m_iChunkNodesUsed);
+        const int number = m_iChunkNodesUsed / kNodesPerChunk;
+        SpanNode* const chunk = ChunkNodes(number);
+        m_iChunkNodesUsed += kNodesPerChunk;
+        const int last = m_aiLineLastChunk[line];
+        if (last >= 0) {
+            m_aiChunkNext[static_cast<std::size_t>(last)] = number;
+        } else {
+            m_aiLineFirstChunk[line] = number;
+        }
+        m_aiChunkNext[static_cast<std::size_t>(number)] = -1;
+        m_aiLineLastChunk[line] = number;
+        m_apLineFree[line] = chunk;
+        m_apLineChunkEnd[line] = chunk + kNodesPerChunk;
+        // Chunks are handed out in order and were last written a frame ago, long out of the cache: ask
+        // for the next one now so that the line which gets it does not wait for it.
+        const unsigned next = index + kNodesPerChunk;
+        if (next % kNodesPerBlock != 0 && next < static_cast<unsigned>(m_iNodeCapacity)) {
+            const char* const bytes = reinterpret_cast<const char*>(chunk + kNodesPerChunk);
+            for (std::size_t b = 0; b < kNodesPerChunk * sizeof(SpanNode); b += kCacheLine) {
+                __builtin_prefetch(bytes + b, 1);
+            }
+        }
+    }
 
+    SpanNode* ChunkNodes(int number) const
+    {
+        const auto index = static_cast<unsigned>(number * kNodesPerChunk);
+        return &m_apNodeBlock[index / kNodesPerBlock][index % kNodesPerBlock];
+    }
+    SpanNode* NewSpanNode(std::size_t line) { return ReserveNodes(line, 1) ? TakeNode(line) : nullptr; }
+    SpanNode* SplitAt(std::size_t line, SpanNode* node, int x);
+
+    // Chunks only partly used by their line cost at most a chunk per line beyond the node limit.
+    static constexpr int kNodeBlocks = (kNodeLimit + kMaxLines * kNodesPerChunk) / kNodesPerBlock;
+    static_assert(kNodesPerBlock % kNodesPerChunk == 0, "chunks never straddle two blocks");
     std::array<std::unique_ptr<SpanNode[]>, kNodeBlocks> m_apNodeBlock;
     std::array<SpanNode*, kMaxLines> m_apLineHead{};
     int m_iWidth;
     int m_iHeight;
-    int m_iNodeCount = 0;
-    int m_iNodeCapacity = 0;   // nodes of the blocks allocated so far (blocks are taken in order)
+    int m_iNodeCount = 0;        // nodes handed out this frame, held to kNodeLimit
+    int m_iChunkNodesUsed = 0;   // nodes of the chunks handed out this frame
+    int m_iNodeCapacity = 0;     // nodes of the blocks allocated so far (blocks are taken in order)
+    // Per line: the next free node of its current chunk and the end of that chunk.
+    std::array<SpanNode*, kMaxLines> m_apLineFree{};
+    std::array<SpanNode*, kMaxLines> m_apLineChunkEnd{};
+    // The chunks of each line in the order it took them: its first and last chunk, and for each chunk
+    // the line's next one (-1 after the last), so that a line's nodes can be fetched ahead of a walk.
+    static constexpr int kChunks = kNodeBlocks * kNodesPerBlock / kNodesPerChunk;
+    std::array<int, kMaxLines> m_aiLineFirstChunk{};
+    std::array<int, kMaxLines> m_aiLineLastChunk{};
+    std::unique_ptr<int[]> m_aiChunkNext = std::make_unique<int[]>(kChunks);
     // Per line: the x at which the last change of the line ended and the node that starts there, so that
     // drawing from left to right starts its search where the previous run ended.
     std::array<int, kMaxLines> m_aiCacheX{};

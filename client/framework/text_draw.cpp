@@ -1,6 +1,5 @@
 // Glyph rasterisers and text routines of CGraphicsManager. Glyphs become solid runs, one per stretch of
 // set bits in a row; glyphs left of the clip rectangle are not rasterised.
-#include <bit>
 #include <cstring>
 
 #include "client/framework/glyph_source.h"
@@ -40,17 +39,7 @@ void CGraphicsManager::DrawGlyphRows(int x, int y, int rows, int width, RowBits 
     for (int r = 0; r < rows; ++r) {
         const int line = y + r;
         if (line < m_iClipTop || line >= m_iClipBottom) continue;
-        // Left-aligned in 32 bits, so each stretch of set bits is found by counting leading bits.
-        std::uint32_t bits = rowBits(r) << (32 - width);
-        int c = 0;
-        while (bits) {
-            const int gap = std::countl_zero(bits);
-            bits <<= gap;
-            const int run = std::countl_one(bits);
-            InsertSolid(x + c + gap, line, run, colour, depth, owner);
-            c += gap + run;
-            bits = run < 32 ? bits << run : 0;
-        }
+        InsertSolidBits(x, line, rowBits(r) << (32 - width), colour, depth, owner);
     }
 }
 
