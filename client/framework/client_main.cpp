@@ -13,17 +13,6 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 
-namespace {
-
-std::string ProgramFolder(const char* argv0)
-{
-    const std::string path = argv0 ? argv0 : "";
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-}  // namespace
-
 int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
 {
     SelectProfile(profile);
@@ -44,7 +33,7 @@ int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
     }
 
     const std::string settingsPath = options.settingsPath.empty()
-        ? ProgramFolder(argc > 0 ? argv[0] : nullptr) + "/" + platform::kSettingsFileName
+        ? platform::ProgramFolder() + "/" + platform::kSettingsFileName
         : options.settingsPath;
     std::vector<std::string> messages;
     platform::SetCurrentSettings(platform::LoadSettings(settingsPath, &messages));

@@ -150,7 +150,7 @@ int CKeyHandler::OnMessage(std::intptr_t hwnd, std::uint32_t msg, platform::WPAR
     const bool keyMessage = msg == platform::WM_KEYDOWN || msg == platform::WM_KEYUP || msg == platform::WM_CHAR ||
                             msg == platform::WM_SYSKEYDOWN || msg == platform::WM_SYSKEYUP;
     if (!keyMessage) return 0;
-    m_abyKeys[platform::KeyScanCode(lParam)] = platform::KeyIsUp(lParam) ? kKeyUp : kKeyDown;
+    m_abyKeys[platform::KeyScanCode(lParam)] = platform::KeyIsUp(lParam) ? imescan::kKeyUp : imescan::kKeyDown;
     if (m_iState == kStateHost) m_iState = kStateIdle;
     if (m_iState == kStateIdle || m_iState == kStateTyping) {
         KeyStep();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "ime/core/scan_codes.h"
+
 #include "ime/core/resource/glyph_font.h"
 #include "ime/core/resource/picture.h"
 #include "platform/window_messages.h"
@@ -20,8 +22,6 @@ public:
     static constexpr int kRadicalWindowWidth = 64;
     static constexpr int kTextSize = 20;
     static constexpr int kReadingMax = 10;   // five symbols of two bytes
-    static constexpr std::uint8_t kKeyDown = 0x80;
-    static constexpr std::uint8_t kKeyUp = 0x08;
     // States: idle, typing, keys confirmed or cleared, set by the host (idle at the next message).
     static constexpr int kStateIdle = 0;
     static constexpr int kStateTyping = 1;

@@ -9,9 +9,9 @@
 
 void CKeyHandler::KeyStep()
 {
-    const auto down = [this](int scan) { return (m_abyKeys[scan] & kKeyDown) != 0; };
+    const auto down = [this](int scan) { return (m_abyKeys[scan] & imescan::kKeyDown) != 0; };
     const auto pressed = [this](int scan) {
-        return (m_abyKeys[scan] & kKeyDown) == 0 && (m_abyPrevKeys[scan] & kKeyDown) != 0;
+        return (m_abyKeys[scan] & imescan::kKeyDown) == 0 && (m_abyPrevKeys[scan] & imescan::kKeyDown) != 0;
     };
     // Adds a key letter to the typed keys; false when the method's rules refuse it.
     const auto takeLetter = [this](char letter) {
