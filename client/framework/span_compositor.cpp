@@ -217,111 +217,80 @@ void CSpanCompositor::InsertSolid(int x, int line, int length, std::uint16_t col
 void CSpanCompositor::InsertSolidBits(int x, int line, std::uint32_t bits, std::uint16_t colour,
                                       std::uint16_t depth, CDrawObject* owner)
 {
-    if (!bits || InsertSolidBitsInOneSpan(x, line, bits, colour, depth, owner)) return;
-    const SpanNode proto = Proto(kSpanSolid, nullptr, colour, 0, depth, owner);
-    int c = 0;
-    while (bits) {
-        const int gap = std::countl_zero(bits);
-        bits <<= gap;
-        const int run = std::countl_one(bits);
-        InsertRun(x + c + gap, line, run, proto);
-        c += gap + run;
-        bits = run < 32 ? bits << run : 0;
-    }
+    const std::uint64_t word = static_cast<std::uint64_t>(bits) << 32;
+    InsertSolidRow(x, line, &word, 32, colour, depth, owner);
 }
 
-// The common case of text over a picture: every run of the row lies inside the clip rectangle and inside
-// one span that is not nearer, and the pool has room for all of them. The span is cut into the same
-// nodes, taken in the same order, as inserting the runs one by one would; false (and nothing changed)
-// when the row is not such a case.
-bool CSpanCompositor::InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bits, std::uint16_t colour,
-                                               std::uint16_t depth, CDrawObject* owner)
+void CSpanCompositor::InsertSolidRow(int x, int line, const std::uint64_t* words, int count, std::uint16_t colour,
+                                     std::uint16_t depth, CDrawObject* owner)
 {
-    const int top = std::max(m_iClipTop, 0);
-    const int bottom = std::min(m_iClipBottom, m_iHeight);
-    if (line < top || line >= bottom) return false;
+    if (count <= 0 || line < std::max(m_iClipTop, 0) || line >= std::min(m_iClipBottom, m_iHeight)) return;
     const auto l = static_cast<std::size_t>(line);
-    if (!m_apLineHead[l]) return false;
-    const long long first = static_cast<long long>(x) + std::countl_zero(bits);
-    const long long end = static_cast<long long>(x) + 32 - std::countr_zero(bits);
-    if (first < std::max(m_iClipLeft, 0) || end > std::min(m_iClipRight, m_iWidth)) return false;
-    SpanNode* node = FindNode(line, static_cast<int>(first));
-    if (node->m_wDepth > depth || node->m_wEnd < end) return false;
-    // Each run takes at most two nodes, and runs are at least a column apart: the row's extent bounds the
-    // nodes it can take.
-    const int most = static_cast<int>(end - first) + 1;
-    if (most > kNodesPerChunk || !ReserveNodes(l, most)) return false;
-
-    // node holds the part of the span from the last run on; each run cuts it into head, run and tail.
-    // Nodes are written field by field from a copy of the span taken now, not read back from a node just
-    // written.
-    const SpanNode span = *node;
-    int nodeStart = span.m_wStart;
-    int c = x;
-    // The line's free nodes are kept in locals while nodes are written, as node stores could otherwise
-    // be taken to change them.
-    SpanNode* free = m_apLineFree[l];
-    SpanNode* chunkEnd = m_apLineChunkEnd[l];
-    int taken = 0;
-    auto take = [&] {
-        if (free == chunkEnd) {
-            TakeChunk(l);
-            free = m_apLineFree[l];
-            chunkEnd = m_apLineChunkEnd[l];
+    if (!m_apLineHead[l]) return;
+    const SpanNode proto = Proto(kSpanSolid, nullptr, colour, 0, depth, owner);
+    const long long left = std::max(m_iClipLeft, 0);
+    const long long right = std::min(m_iClipRight, m_iWidth);
+    auto insert = [&](int from, int to) {
+        const long long start = static_cast<long long>(x) + from;
+        const long long stop = static_cast<long long>(x) + to;
+        if (start >= left && stop <= right) {
+            InsertSolidRun(l, static_cast<int>(start), static_cast<int>(stop), proto);
+        } else if (stop > left && start < right) {
+            const long long first = std::max(start, left);
+            InsertRun(static_cast<int>(first), line, static_cast<int>(std::min(stop, right) - first), proto);
         }
-        ++taken;
-        return free++;
     };
-    while (bits) {
-        const int gap = std::countl_zero(bits);
-        bits <<= gap;
-        const int length = std::countl_one(bits);
-        bits = length < 32 ? bits << length : 0;
-        const int start = c + gap;
-        const int stop = start + length;
-        c = stop;
-        SpanNode* after = span.m_pNext;
-        if (stop < span.m_wEnd) {
-            SpanNode* const tail = take();
-            const int moved = stop - span.m_wStart;
-            tail->m_pPixels = span.m_pPixels ? span.m_pPixels + moved : nullptr;
-            tail->m_pOverlay = span.m_pOverlay ? span.m_pOverlay + moved : nullptr;
-            tail->m_pNext = span.m_pNext;
-            tail->m_pOwner = span.m_pOwner;
-            tail->m_wStart = static_cast<std::uint16_t>(stop);
-            tail->m_wEnd = span.m_wEnd;
-            tail->m_byKind = span.m_byKind;
-            tail->m_byLevel = span.m_byLevel;
-            tail->m_wColor = span.m_wColor;
-            tail->m_wShadeColor = span.m_wShadeColor;
-            tail->m_wDepth = span.m_wDepth;
-            after = tail;
+    // Runs begin and end where a column differs from the one before it: the set bits of the word against
+    // itself moved one column right are those places, taken from left to right.
+    int open = -1;   // first column of a run that goes on past the words looked at
+    std::uint64_t before = 0;   // the last column of the previous word, as bit 63
+    const int wordCount = (count + 63) / 64;
+    for (int w = 0; w < wordCount; ++w) {
+        std::uint64_t bits = words[w];
+        if (w == wordCount - 1 && count % 64 != 0) bits &= ~std::uint64_t{0} << (64 - count % 64);
+        std::uint64_t edges = bits ^ ((bits >> 1) | before);
+        before = bits << 63;
+        while (edges) {
+            const int p = std::countl_zero(edges);
+            edges ^= (std::uint64_t{1} << 63) >> p;
+            if (open < 0) {
+                open = w * 64 + p;
+            } else {
+                insert(open, w * 64 + p);
+                open = -1;
+            }
         }
-        SpanNode* region = node;
-        if (start > nodeStart) {
-            region = take();
-            node->m_wEnd = static_cast<std::uint16_t>(start);
-            node->m_pNext = region;
-        }
-        region->m_pPixels = nullptr;
-        region->m_pOverlay = nullptr;
-        region->m_pNext = after;
-        region->m_pOwner = owner;
-        region->m_wStart = static_cast<std::uint16_t>(start);
-        region->m_wEnd = static_cast<std::uint16_t>(stop);
-        region->m_byKind = kSpanSolid;
-        region->m_byLevel = 0;
-        region->m_wColor = colour;
-        region->m_wShadeColor = 0;
-        region->m_wDepth = depth;
-        node = after;
-        nodeStart = stop;
     }
-    m_apLineFree[l] = free;
-    m_iNodeCount += taken;
-    m_aiCacheX[l] = nodeStart;
-    m_apCacheNode[l] = node;
-    return true;
+    if (open >= 0) insert(open, count);
+}
+
+inline void CSpanCompositor::InsertSolidRun(std::size_t l, int start, int stop, const SpanNode& proto)
+{
+    SpanNode* const node = FindNode(static_cast<int>(l), start);
+    if (node->m_wDepth > proto.m_wDepth || node->m_wEnd < stop || !ReserveNodes(l, 2)) {
+        InsertRun(start, static_cast<int>(l), stop - start, proto);
+        return;
+    }
+    // Cut the span into head, run and tail, taking the nodes in the order the general insertion does.
+    SpanNode* after = node->m_pNext;
+    if (stop < node->m_wEnd) {
+        SpanNode* const tail = TakeNode(l);
+        *tail = *node;
+        MoveStart(*tail, stop);
+        after = tail;
+    }
+    SpanNode* region = node;
+    if (start > node->m_wStart) {
+        region = TakeNode(l);
+        node->m_wEnd = static_cast<std::uint16_t>(start);
+        node->m_pNext = region;
+    }
+    *region = proto;
+    region->m_pNext = after;
+    region->m_wStart = static_cast<std::uint16_t>(start);
+    region->m_wEnd = static_cast<std::uint16_t>(stop);
+    m_aiCacheX[l] = stop;
+    m_apCacheNode[l] = after;
 }
 
 void CSpanCompositor::ShadeSpans(int x, int line, int length, std::uint16_t colour, int level,

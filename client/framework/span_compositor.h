@@ -69,6 +69,10 @@ public:
     // column x + 1 and so on. The same as InsertSolid for each run in turn.
     void InsertSolidBits(int x, int line, std::uint32_t bits, std::uint16_t colour, std::uint16_t depth,
                          CDrawObject* owner);
+    // The same for a row of count columns held in 64-bit words: bit 63 of words[0] is column x, bit 0 of
+    // words[0] column x + 63, bit 63 of words[1] column x + 64 and so on.
+    void InsertSolidRow(int x, int line, const std::uint64_t* words, int count, std::uint16_t colour,
+                        std::uint16_t depth, CDrawObject* owner);
     // Change what is already there inside the run, whatever its depth: shaded (averaged with the colour)
     // or overlaid by the source. Neither changes owners.
     void ShadeSpans(int x, int line, int length, std::uint16_t colour, int level, CDrawObject* owner);
@@ -109,8 +113,9 @@ private:
     };
     bool ClipRun(int x, int line, int length, ClippedRun& run) const;
     void InsertRun(int x, int line, int length, const SpanNode& proto);
-    bool InsertSolidBitsInOneSpan(int x, int line, std::uint32_t bits, std::uint16_t colour, std::uint16_t depth,
-                                  CDrawObject* owner);
+    // One solid run [start, stop) of a row; the common case (inside the clip rectangle and inside one
+    // span that is not nearer) without the general search.
+    void InsertSolidRun(std::size_t line, int start, int stop, const SpanNode& proto);
     template <typename Apply>
     void ChangeRun(int x, int line, int length, Apply apply);
     // The node of the line that contains x, searched from the line's cache when x is at or right of it.

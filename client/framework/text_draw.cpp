@@ -1,5 +1,7 @@
 // Glyph rasterisers and text routines of CGraphicsManager. Glyphs become solid runs, one per stretch of
 // set bits in a row; glyphs left of the clip rectangle are not rasterised.
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "client/framework/glyph_source.h"
@@ -29,6 +31,56 @@ bool IsLeadByte(char c)
 {
     return (static_cast<unsigned char>(c) & 0x80) != 0;
 }
+
+// The rows of one line of text: glyphs are laid into 16 bit rows from the first glyph's pen on, and each
+// row goes into the frame as one string of runs, so a line is walked once per row rather than once per
+// glyph row. Runs of neighbouring glyphs that touch or overlap become one run; the pixels and their owner
+// are those that drawing glyph by glyph gives.
+class GlyphRows {
+public:
+    static constexpr int kRows = 16;
+    static constexpr int kWords = 32;
+    static constexpr int kColumns = kWords * 64;
+    static constexpr int kGlyphWidth = 16;   // widest glyph
+
+    // Puts one glyph row's bits (bit width - 1 leftmost) at the pen; false when the row is full.
+    bool Fits(int pen) const { return m_iCount == 0 || (pen - m_iLeft >= 0 && pen - m_iLeft + kGlyphWidth <= kColumns); }
+    void Put(int pen, int row, std::uint32_t bits, int width)
+    {
+        if (m_iCount == 0) m_iLeft = pen;
+        const int column = pen - m_iLeft;
+        m_iCount = std::max(m_iCount, column + width);
+        if (!bits) return;
+        // Left-align the row in a 64-bit word, then split it over the two words it may touch.
+        const std::uint64_t aligned = static_cast<std::uint64_t>(bits) << (64 - width);
+        const int word = column / 64;
+        const int shift = column % 64;
+        std::uint64_t* const line = m_aaWords[static_cast<std::size_t>(row)].data();
+        line[word] |= aligned >> shift;
+        if (shift + width > 64) line[word + 1] |= aligned << (64 - shift);
+    }
+    // Inserts the rows at line y and on, and empties them.
+    template <typename Insert>
+    void Flush(int y, Insert insert)
+    {
+        if (m_iCount == 0) return;
+        const int words = (m_iCount + 63) / 64;
+        for (int r = 0; r < kRows; ++r) {
+            std::uint64_t* const line = m_aaWords[static_cast<std::size_t>(r)].data();
+            std::uint64_t any = 0;
+            for (int w = 0; w < words; ++w) any |= line[w];
+            if (!any) continue;
+            insert(m_iLeft, y + r, line, m_iCount);
+            std::fill(line, line + words, 0);
+        }
+        m_iCount = 0;
+    }
+
+private:
+    std::array<std::array<std::uint64_t, kWords>, kRows> m_aaWords{};
+    int m_iLeft = 0;    // frame column of the rows' first column
+    int m_iCount = 0;   // columns in use
+};
 
 }  // namespace
 
@@ -84,17 +136,42 @@ void CGraphicsManager::DrawTextBytes(int x, int y, const char* text, std::size_t
                          : style == TextStyle::Large  ? kLargeText
                                                       : kSmallText;
     if (!text) return;
+    GlyphRows rows;
+    auto flush = [&] {
+        rows.Flush(y, [&](int left, int line, const std::uint64_t* words, int count) {
+            InsertSolidRow(left, line, words, count, colour, depth, owner);
+        });
+    };
+    // Glyph rows in the layouts of the four rasterisers.
+    auto put = [&](int pen, int height, int width, auto rowBits) {
+        if (!rows.Fits(pen)) flush();
+        for (int r = 0; r < height; ++r) rows.Put(pen, r, rowBits(r), width);
+    };
+    auto put8x8 = [&](int pen, const std::uint8_t* g) {
+        if (g) put(pen, 8, 8, [g](int r) { return static_cast<std::uint32_t>(g[r]); });
+    };
+    auto put8x16 = [&](int pen, const std::uint8_t* g) {
+        if (g) put(pen, 16, 8, [g](int r) { return static_cast<std::uint32_t>(g[r]); });
+    };
+    auto put12x12 = [&](int pen, const std::uint8_t* g) {
+        if (g) put(pen, 12, 12, [g](int r) { return static_cast<std::uint32_t>(((g[2 * r] << 8) | g[2 * r + 1]) >> 4); });
+    };
+    auto put16x16 = [&](int pen, const std::uint8_t* g) {
+        if (g) put(pen, 16, 16, [g](int r) { return static_cast<std::uint32_t>(g[2 * r] | (g[2 * r + 1] << 8)); });
+    };
+
     int pen = x;
     std::size_t i = 0;
     while (i < length && text[i] != '\0') {
         const char c = text[i];
         if (style == TextStyle::Small) {
             if (c != kBlank && pen + m.singleMargin >= m_iClipLeft) {
-                DrawGlyph8x8(pen, y, colour, m_Fonts.LatinGlyph(static_cast<std::uint8_t>(c)), depth, owner);
+                put8x8(pen, m_Fonts.LatinGlyph(static_cast<std::uint8_t>(c)));
             }
             pen += m.singleAdvance;
             ++i;
         } else if (style == TextStyle::Large && c == kLineBreak && i + 1 < length && text[i + 1] == kLineBreak) {
+            flush();
             pen = x;
             y += kLargeLineStep;
             i += 2;
@@ -104,25 +181,23 @@ void CGraphicsManager::DrawTextBytes(int x, int y, const char* text, std::size_t
             if (i + 1 >= length || text[i + 1] == '\0') break;
             if (pen + m.doubleMargin >= m_iClipLeft) {
                 if (style == TextStyle::Large) {
-                    DrawGlyph16x16(pen, y, colour, m_pGlyphSource ? m_pGlyphSource->Glyph16x16(text + i) : nullptr,
-                                   depth, owner);
+                    put16x16(pen, m_pGlyphSource ? m_pGlyphSource->Glyph16x16(text + i) : nullptr);
                 } else {
-                    DrawGlyph12x12(pen, y, colour,
-                                   m_Fonts.Glyph12(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(text[i + 1])),
-                                   depth, owner);
+                    put12x12(pen, m_Fonts.Glyph12(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(text[i + 1])));
                 }
             }
             pen += m.doubleAdvance;
             i += 2;
         } else {
             if (c != kBlank && m_pGlyphSource && pen + m.singleMargin >= m_iClipLeft) {
-                DrawGlyph8x16(pen, y, colour, m_pGlyphSource->Glyph8x16(text + i), depth, owner);
+                put8x16(pen, m_pGlyphSource->Glyph8x16(text + i));
             }
             pen += m.singleAdvance;
             ++i;
         }
         if (pen > m_iClipRight) break;
     }
+    flush();
 }
 
 void CGraphicsManager::DrawText(int x, int y, const char* text, std::uint16_t colour, std::uint16_t depth,
