@@ -159,6 +159,20 @@ void BM_WholeBusyFrame(benchmark::State& state)
     });
 }
 
+void BM_TextOnly(benchmark::State& state)
+{
+    Scene scene;
+    const int solid = state.range(0);
+    RunAgainstMemcpy(state, [&] {
+        scene.g.BeginFrame(0);
+        if (!solid) scene.g.DrawPicture(kBackgroundId, 0, 0, CSpanCompositor::kDepthBackground, 0, nullptr);
+        for (int i = 0; i < kTextLines; ++i) {
+            scene.g.DrawText(20, 10 + 16 * i, scene.texts[static_cast<std::size_t>(i)].c_str(), 0xFFFF, 9999, nullptr);
+        }
+    });
+    state.counters["spans"] = scene.g.NodeCount();
+}
+BENCHMARK(BM_TextOnly)->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(BM_Memcpy)->UseRealTime();
 BENCHMARK(BM_DrawBusyFrame)->UseRealTime();
 BENCHMARK(BM_ComposeBusyFrame)->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -63,7 +64,8 @@ void CSpanCompositor::BeginFrame(int background)
     for (int line = 0; line < m_iHeight; ++line) {
         const auto l = static_cast<std::size_t>(line);
         m_aiLineLastChunk[l] = -1;
-        TakeChunk(l);
+        // Most lines hold a few spans: only the start of each first chunk is fetched ahead.
+        TakeChunk(l, kCacheLine);
         SpanNode* const node = TakeNode(l);
         *node = SpanNode{};
         node->m_wStart = 0;
@@ -227,70 +229,145 @@ void CSpanCompositor::InsertSolidRow(int x, int line, const std::uint64_t* words
     if (count <= 0 || line < std::max(m_iClipTop, 0) || line >= std::min(m_iClipBottom, m_iHeight)) return;
     const auto l = static_cast<std::size_t>(line);
     if (!m_apLineHead[l]) return;
-    const SpanNode proto = Proto(kSpanSolid, nullptr, colour, 0, depth, owner);
     const long long left = std::max(m_iClipLeft, 0);
     const long long right = std::min(m_iClipRight, m_iWidth);
-    auto insert = [&](int from, int to) {
-        const long long start = static_cast<long long>(x) + from;
-        const long long stop = static_cast<long long>(x) + to;
-        if (start >= left && stop <= right) {
-            InsertSolidRun(l, static_cast<int>(start), static_cast<int>(stop), proto);
-        } else if (stop > left && start < right) {
-            const long long first = std::max(start, left);
-            InsertRun(static_cast<int>(first), line, static_cast<int>(std::min(stop, right) - first), proto);
-        }
-    };
-    // Runs begin and end where a column differs from the one before it: the set bits of the word against
-    // itself moved one column right are those places, taken from left to right.
-    int open = -1;   // first column of a run that goes on past the words looked at
+    const SpanNode proto = Proto(kSpanSolid, nullptr, colour, 0, depth, owner);
+
+    // The runs, found a batch at a time: runs begin and end where a column differs from the one before
+    // it, that is at the set bits of the word against itself moved one column right.
+    constexpr int kBatch = 64;
+    int bounds[2 * kBatch + 64 + 1];   // a batch is handed on once a word ends with 2 x kBatch or more
+    int found = 0;              // run ends found in this batch (starts and ends alternate)
     std::uint64_t before = 0;   // the last column of the previous word, as bit 63
     const int wordCount = (count + 63) / 64;
-    for (int w = 0; w < wordCount; ++w) {
-        std::uint64_t bits = words[w];
-        if (w == wordCount - 1 && count % 64 != 0) bits &= ~std::uint64_t{0} << (64 - count % 64);
-        std::uint64_t edges = bits ^ ((bits >> 1) | before);
-        before = bits << 63;
-        while (edges) {
-            const int p = std::countl_zero(edges);
-            edges ^= (std::uint64_t{1} << 63) >> p;
-            if (open < 0) {
-                open = w * 64 + p;
-            } else {
-                insert(open, w * 64 + p);
-                open = -1;
+    for (int w = 0; w <= wordCount; ++w) {
+        if (w < wordCount) {
+            std::uint64_t bits = words[w];
+            if (w == wordCount - 1 && count % 64 != 0) bits &= ~std::uint64_t{0} << (64 - count % 64);
+            std::uint64_t edges = bits ^ ((bits >> 1) | before);
+            before = bits << 63;
+            while (edges) {
+                const int p = std::countl_zero(edges);
+                edges ^= (std::uint64_t{1} << 63) >> p;
+                bounds[found++] = w * 64 + p;
             }
+        } else if (found % 2 != 0) {
+            bounds[found++] = count;   // a run reaching the last column
+        }
+        if (found >= 2 * kBatch || w == wordCount) {
+            const int runs = found / 2;
+            InsertSolidRuns(l, x, bounds, runs, left, right, proto);
+            // A run still open at the end of the batch starts the next one.
+            if (found % 2 != 0) bounds[0] = bounds[found - 1];
+            found %= 2;
         }
     }
-    if (open >= 0) insert(open, count);
 }
 
-inline void CSpanCompositor::InsertSolidRun(std::size_t l, int start, int stop, const SpanNode& proto)
+// Runs of a row from left to right, as (start, end) column pairs relative to x.
+void CSpanCompositor::InsertSolidRuns(std::size_t l, int x, const int* bounds, int runs, long long left,
+                                      long long right, const SpanNode& proto)
 {
-    SpanNode* const node = FindNode(static_cast<int>(l), start);
-    if (node->m_wDepth > proto.m_wDepth || node->m_wEnd < stop || !ReserveNodes(l, 2)) {
-        InsertRun(start, static_cast<int>(l), stop - start, proto);
-        return;
+    const int line = static_cast<int>(l);
+    const std::uint16_t depth = proto.m_wDepth;
+    // The common case, a run inside the clip rectangle and inside one span that is not nearer, is cut
+    // here; any other run goes through the general insertion. Either way the nodes are the ones, taken
+    // in the same order, that inserting run after run gives.
+    //
+    // A new node is a copy of the span (or of the run's prototype) with a few fields written over it;
+    // nothing is read back from a node just written. The line's free nodes are kept in locals, as node
+    // stores could otherwise be taken to change them.
+    SpanNode* node = nullptr;   // the node holding the last run's end; null when not known
+    SpanNode span{};            // what node held when the walk reached it
+    int nodeStart = 0;          // node's start now: the span's start, or the end of a run cut from it
+    bool cached = true;         // false while the line's cache lags behind the runs cut here
+    SpanNode* free = m_apLineFree[l];
+    SpanNode* chunkEnd = m_apLineChunkEnd[l];
+    int count = m_iNodeCount;
+    auto sync = [&] {
+        m_apLineFree[l] = free;
+        m_iNodeCount = count;
+        if (!cached) {
+            m_aiCacheX[l] = nodeStart;
+            m_apCacheNode[l] = node;
+            cached = true;
+        }
+    };
+    for (int r = 0; r < runs; ++r) {
+        const long long start = static_cast<long long>(x) + bounds[2 * r];
+        const long long stop = static_cast<long long>(x) + bounds[2 * r + 1];
+        if (start >= left && stop <= right) {
+            const int s = static_cast<int>(start);
+            const int e = static_cast<int>(stop);
+            if (!node) {
+                node = FindNode(line, s);
+                span = *node;
+                nodeStart = span.m_wStart;
+            }
+            while (s >= span.m_wEnd) {
+                node = span.m_pNext;
+                span = *node;
+                nodeStart = span.m_wStart;
+            }
+            // Inside a nearer span the run does not show and changes nothing.
+            if (span.m_wDepth > depth && span.m_wEnd >= e) continue;
+            if (span.m_wDepth <= depth && span.m_wEnd >= e && count + 2 <= kNodeLimit &&
+                (chunkEnd - free >= 2 || m_iChunkNodesUsed < m_iNodeCapacity)) {
+                auto take = [&] {
+                    if (free == chunkEnd) {
+                        m_apLineFree[l] = free;
+                        TakeChunk(l);
+                        free = m_apLineFree[l];
+                        chunkEnd = m_apLineChunkEnd[l];
+                    }
+                    ++count;
+                    return free++;
+                };
+                SpanNode* after = span.m_pNext;
+                if (e < span.m_wEnd) {
+                    SpanNode* const tail = take();
+                    const int moved = e - span.m_wStart;
+                    std::memcpy(static_cast<void*>(tail), &span, sizeof span);
+                    if (span.m_pPixels) tail->m_pPixels = span.m_pPixels + moved;
+                    if (span.m_pOverlay) tail->m_pOverlay = span.m_pOverlay + moved;
+                    tail->m_wStart = static_cast<std::uint16_t>(e);
+                    after = tail;
+                }
+                SpanNode* region = node;
+                if (s > nodeStart) {
+                    region = take();
+                    node->m_wEnd = static_cast<std::uint16_t>(s);
+                    node->m_pNext = region;
+                }
+                std::memcpy(static_cast<void*>(region), &proto, sizeof proto);
+                region->m_pNext = after;
+                region->m_wStart = static_cast<std::uint16_t>(s);
+                region->m_wEnd = static_cast<std::uint16_t>(e);
+                if (after == span.m_pNext) {
+                    // The run took the span to its end: the walk goes on at the next span.
+                    node = nullptr;
+                    m_aiCacheX[l] = e;
+                    m_apCacheNode[l] = after;
+                    cached = true;
+                } else {
+                    node = after;
+                    nodeStart = e;
+                    cached = false;
+                }
+                continue;
+            }
+        }
+        if (stop > left && start < right) {
+            sync();
+            const long long first = std::max(start, left);
+            InsertRun(static_cast<int>(first), line, static_cast<int>(std::min(stop, right) - first), proto);
+            free = m_apLineFree[l];
+            chunkEnd = m_apLineChunkEnd[l];
+            count = m_iNodeCount;
+            node = nullptr;
+        }
     }
-    // Cut the span into head, run and tail, taking the nodes in the order the general insertion does.
-    SpanNode* after = node->m_pNext;
-    if (stop < node->m_wEnd) {
-        SpanNode* const tail = TakeNode(l);
-        *tail = *node;
-        MoveStart(*tail, stop);
-        after = tail;
-    }
-    SpanNode* region = node;
-    if (start > node->m_wStart) {
-        region = TakeNode(l);
-        node->m_wEnd = static_cast<std::uint16_t>(start);
-        node->m_pNext = region;
-    }
-    *region = proto;
-    region->m_pNext = after;
-    region->m_wStart = static_cast<std::uint16_t>(start);
-    region->m_wEnd = static_cast<std::uint16_t>(stop);
-    m_aiCacheX[l] = stop;
-    m_apCacheNode[l] = after;
+    sync();
 }
 
 void CSpanCompositor::ShadeSpans(int x, int line, int length, std::uint16_t colour, int level,

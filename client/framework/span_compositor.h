@@ -113,9 +113,8 @@ private:
     };
     bool ClipRun(int x, int line, int length, ClippedRun& run) const;
     void InsertRun(int x, int line, int length, const SpanNode& proto);
-    // One solid run [start, stop) of a row; the common case (inside the clip rectangle and inside one
-    // span that is not nearer) without the general search.
-    void InsertSolidRun(std::size_t line, int start, int stop, const SpanNode& proto);
+    void InsertSolidRuns(std::size_t line, int x, const int* bounds, int runs, long long left, long long right,
+                         const SpanNode& proto);
     template <typename Apply>
     void ChangeRun(int x, int line, int length, Apply apply);
     // The node of the line that contains x, searched from the line's cache when x is at or right of it.
@@ -138,7 +137,7 @@ private:
         return m_apLineFree[line]++;
     }
     // Gives the line the next unused chunk of the pool.
-    void TakeChunk(std::size_t line)
+    void TakeChunk(std::size_t line, std::size_t prefetchBytes = kNodesPerChunk * sizeof(SpanNode))
     {
         const auto index = static_cast<unsigned>(m_iChunkNodesUsed);
         const int number = m_iChunkNodesUsed / kNodesPerChunk;
@@ -159,7 +158,7 @@ private:
         const unsigned next = index + kNodesPerChunk;
         if (next % kNodesPerBlock != 0 && next < static_cast<unsigned>(m_iNodeCapacity)) {
             const char* const bytes = reinterpret_cast<const char*>(chunk + kNodesPerChunk);
-            for (std::size_t b = 0; b < kNodesPerChunk * sizeof(SpanNode); b += kCacheLine) {
+            for (std::size_t b = 0; b < prefetchBytes; b += kCacheLine) {
                 __builtin_prefetch(bytes + b, 1);
             }
         }

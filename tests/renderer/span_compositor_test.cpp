@@ -217,3 +217,90 @@ TEST(SpanCompositor, DryPoolDropsDrawingAndKeepsLinesWhole)
 }
 
 }  // namespace
+
+namespace {
+
+// A line's spans as plain values, sources given as offsets into the ramp they come from.
+struct SpanValue {
+    int start, end, kind, colour, depth;
+    const CDrawObject* owner;
+    long pixels;
+    bool operator==(const SpanValue&) const = default;
+};
+
+std::vector<SpanValue> Spans(const CSpanCompositor& c, int line, const std::uint16_t* ramp)
+{
+    std::vector<SpanValue> out;
+    for (const SpanNode* n = c.LineHead(line); n; n = n->m_pNext) {
+        out.push_back({n->m_wStart, n->m_wEnd, n->m_byKind, n->m_wColor, n->m_wDepth, n->m_pOwner,
+                       n->m_pPixels ? static_cast<long>(n->m_pPixels - ramp) : -1});
+    }
+    return out;
+}
+
+}  // namespace
+
+// A row of set bits goes in exactly as its runs would one after the other through InsertSolid: the same
+// spans, the same nodes taken, over frames with nearer and farther spans, clipped on every side.
+TEST(SpanCompositor, SolidRowEqualsItsRunsOneByOne)
+{
+    constexpr int kWidth = 200, kHeight = 4;
+    std::mt19937 rng(7);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto ramp = Ramp(kWidth + 400);
+    CDrawObject owner(1, 1);
+    CGraphicsManager byRow(nullptr, nullptr, kWidth, kHeight);
+    CGraphicsManager byRun(nullptr, nullptr, kWidth, kHeight);
+
+    for (int round = 0; round < 400; ++round) {
+        byRow.BeginFrame(0);
+        byRun.BeginFrame(0);
+        // The same frame in both: pixel and solid runs at depths around the row's.
+        for (int i = uniform(0, 12); i > 0; --i) {
+            const int line = uniform(0, kHeight - 1), x = uniform(-10, kWidth), length = uniform(1, 80);
+            const auto depth = static_cast<std::uint16_t>(uniform(0, 4));
+            for (CGraphicsManager* g : {&byRow, &byRun}) {
+                if (i % 2) g->InsertPixels(x, line, length, ramp.data() + 200, depth, nullptr);
+                else g->InsertSolid(x, line, length, kGreen, depth, nullptr);
+            }
+        }
+        const int clip[4] = {uniform(-5, 30), uniform(150, kWidth + 5), uniform(-1, 1), uniform(3, kHeight + 1)};
+        for (CGraphicsManager* g : {&byRow, &byRun}) {
+            g->m_iClipLeft = clip[0];
+            g->m_iClipRight = clip[1];
+            g->m_iClipTop = clip[2];
+            g->m_iClipBottom = clip[3];
+        }
+        // Rows of one to five words, dense or sparse, starting left of the frame or inside it.
+        const int count = uniform(1, 300);
+        std::vector<std::uint64_t> words(static_cast<std::size_t>((count + 63) / 64));
+        const int density = uniform(1, 4);
+        for (int c = 0; c < count; ++c) {
+            if (uniform(0, 4) < density) words[static_cast<std::size_t>(c / 64)] |= std::uint64_t{1} << (63 - c % 64);
+        }
+        if (uniform(0, 3) == 0) words.back() |= ~std::uint64_t{0};   // bits past the count are not drawn
+        const int x = uniform(-100, kWidth - 20), line = uniform(0, kHeight - 1);
+        const auto depth = static_cast<std::uint16_t>(uniform(1, 3));
+
+        byRow.InsertSolidRow(x, line, words.data(), count, kRed, depth, &owner);
+        for (int c = 0; c < count;) {
+            auto bit = [&](int k) { return (words[static_cast<std::size_t>(k / 64)] >> (63 - k % 64)) & 1; };
+            if (!bit(c)) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < count && bit(end)) ++end;
+            byRun.InsertSolid(x + c, line, end - c, kRed, depth, &owner);
+            c = end;
+        }
+        ASSERT_TRUE(LinesContiguous(byRow)) << "round " << round;
+        ASSERT_EQ(byRow.NodeCount(), byRun.NodeCount()) << "round " << round;
+        for (int y = 0; y < kHeight; ++y) {
+            ASSERT_EQ(Spans(byRow, y, ramp.data()), Spans(byRun, y, ramp.data())) << "round " << round << " line " << y;
+        }
+        // Drawing goes on from the line's cache alike.
+        for (CGraphicsManager* g : {&byRow, &byRun}) g->InsertSolid(clip[0] + 40, line, 30, kBlue, 2, nullptr);
+        ASSERT_EQ(Spans(byRow, line, ramp.data()), Spans(byRun, line, ramp.data())) << "round " << round;
+    }
+}

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/framework/draw_object.h"
 #include "client/framework/glyph_source.h"
 #include "tests/renderer/frame_test_util.h"
 #include "tests/support/pattern_glyph_source.h"
@@ -228,3 +229,105 @@ TEST(PatternGlyphs, LeadBytesBelow0x80AreBlank)
 }
 
 }  // namespace
+
+// Text goes into the frame a row of the whole line at a time, merging the runs of neighbouring glyphs;
+// what shows, and who owns it, is what drawing the glyphs one by one gives.
+TEST(TextRows, SameFrameAsGlyphByGlyph)
+{
+    testsupport::PatternGlyphSource patterns;
+    std::array<std::uint8_t, 32> box{};
+    for (int r = 0; r < 12; ++r) {
+        box[static_cast<std::size_t>(2 * r)] = r == 0 || r == 11 ? 0xFF : 0x80;
+        box[static_cast<std::size_t>(2 * r + 1)] = r == 0 || r == 11 ? 0xF0 : 0x10;
+    }
+    const auto latin = DotLatinFont();
+    CDrawObject owner(1, 1);
+    struct Case {
+        const char* name;
+        std::string text;
+        int clipLeft, clipRight, clipTop;
+    };
+    const Case cases[] = {
+        {"latin", "[Player1] fire at will, wind 12 right", 0, 320, 0},
+        {"mixed", std::string("A") + kHanzi + "BC" + kHanzi + kHanzi + "D", 0, 320, 0},
+        {"clipped both sides", "The quick brown fox jumps over the lazy dog 0123456789", 37, 151, 0},
+        {"clipped at the top", "clipped rows", 0, 320, 14},
+        {"long", std::string(300, 'W'), 0, 320, 0},
+    };
+    for (const Case& c : cases) {
+        CGraphicsManager rows(nullptr, nullptr, 320, 48), glyphs(nullptr, nullptr, 320, 48);
+        for (CGraphicsManager* g : {&rows, &glyphs}) {
+            g->SetGlyphSource(&patterns);
+            ASSERT_TRUE(g->Fonts().SetLatinFont(latin));
+            ASSERT_TRUE(g->Fonts().SetChFont(ChFontWith(0xB0, 0xA1, box)));
+            g->BeginFrame(0);
+            g->InsertSolid(0, 12, 320, 0x1234, 0, nullptr);   // farther
+            g->InsertSolid(60, 15, 40, 0x4321, 9, nullptr);   // nearer
+            g->m_iClipLeft = c.clipLeft;
+            g->m_iClipRight = c.clipRight;
+            g->m_iClipTop = c.clipTop;
+        }
+        rows.DrawText(3, 10, c.text.c_str(), kInk, 5, &owner);
+        // The same glyphs at the same pens, one at a time.
+        int pen = 3;
+        for (std::size_t i = 0; i < c.text.size() && pen <= c.clipRight;) {
+            const auto byte = static_cast<unsigned char>(c.text[i]);
+            if (byte & 0x80) {
+                if (pen + 12 >= c.clipLeft) {
+                    glyphs.DrawGlyph12x12(pen, 10, kInk, glyphs.Fonts().Glyph12(byte, static_cast<std::uint8_t>(c.text[i + 1])), 5, &owner);
+                }
+                pen += 12;
+                i += 2;
+            } else {
+                if (byte != ' ' && pen + 6 >= c.clipLeft) {
+                    glyphs.DrawGlyph8x16(pen, 10, kInk, patterns.Glyph8x16(&c.text[i]), 5, &owner);
+                }
+                pen += 6;
+                i += 1;
+            }
+        }
+        EXPECT_LE(rows.NodeCount(), glyphs.NodeCount()) << c.name;
+        EXPECT_TRUE(frametest::LinesContiguous(rows)) << c.name;
+        const auto a = Compose(rows), b = Compose(glyphs);
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                ASSERT_EQ(At(a, rows, x, y), At(b, glyphs, x, y)) << c.name << " at " << x << "," << y;
+                ASSERT_EQ(rows.ObjectAtPoint(x, y), glyphs.ObjectAtPoint(x, y)) << c.name << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// The large text's line break starts a new line of rows; the small text's 8 x 8 glyphs touch.
+TEST(TextRows, LargeAndSmallTextMatchTheirGlyphs)
+{
+    testsupport::PatternGlyphSource patterns;
+    std::vector<std::uint8_t> solid(CClientFonts::kLatinFontBytes, 0xFF);
+    CGraphicsManager rows(nullptr, nullptr, 200, 64), glyphs(nullptr, nullptr, 200, 64);
+    for (CGraphicsManager* g : {&rows, &glyphs}) {
+        g->SetGlyphSource(&patterns);
+        ASSERT_TRUE(g->Fonts().SetLatinFont(solid));
+    }
+    rows.DrawTextLarge(4, 2, (std::string("ab&&") + kHanzi + "c").c_str(), kInk, 1, nullptr);
+    rows.DrawTextSmall(4, 40, "xyz", kInk, 1, nullptr);
+    glyphs.DrawGlyph8x16(4, 2, kInk, patterns.Glyph8x16("a"), 1, nullptr);
+    glyphs.DrawGlyph8x16(10, 2, kInk, patterns.Glyph8x16("b"), 1, nullptr);
+    glyphs.DrawGlyph16x16(4, 16, kInk, patterns.Glyph16x16(kHanzi), 1, nullptr);
+    glyphs.DrawGlyph8x16(16, 16, kInk, patterns.Glyph8x16("c"), 1, nullptr);
+    for (int i = 0; i < 3; ++i) glyphs.DrawGlyph8x8(4 + 8 * i, 40, kInk, solid.data(), 1, nullptr);
+    EXPECT_EQ(Compose(rows), Compose(glyphs));
+    // Three touching 8 x 8 blocks are one run per row.
+    EXPECT_EQ(frametest::SpanCount(rows, 40), 3);
+}
+
+// A line longer than the rows hold at once is put in by parts: nothing lost at the seams.
+TEST(TextRows, LinesWiderThanTheRowBuffer)
+{
+    testsupport::PatternGlyphSource patterns;
+    CGraphicsManager rows(nullptr, nullptr, 4000, 16), glyphs(nullptr, nullptr, 4000, 16);
+    rows.SetGlyphSource(&patterns);
+    const std::string text(640, 'M');
+    rows.DrawText(-7, 0, text.c_str(), kInk, 1, nullptr);
+    for (int i = 0; i < 640; ++i) glyphs.DrawGlyph8x16(-7 + 6 * i, 0, kInk, patterns.Glyph8x16("M"), 1, nullptr);
+    EXPECT_EQ(Compose(rows), Compose(glyphs));
+}
