@@ -159,10 +159,11 @@ void BM_WholeBusyFrame(benchmark::State& state)
     });
 }
 
+// The 20 text lines alone, over the background picture (0) or over the black frame (1).
 void BM_TextOnly(benchmark::State& state)
 {
     Scene scene;
-    const int solid = state.range(0);
+    const auto solid = state.range(0);
     RunAgainstMemcpy(state, [&] {
         scene.g.BeginFrame(0);
         if (!solid) scene.g.DrawPicture(kBackgroundId, 0, 0, CSpanCompositor::kDepthBackground, 0, nullptr);

@@ -40,24 +40,28 @@ class GlyphRows {
 public:
     static constexpr int kRows = 16;
     static constexpr int kWords = 32;
-    static constexpr int kColumns = kWords * 64;
+    static constexpr int kColumns = kWords * 64;   // a spare word follows them
     static constexpr int kGlyphWidth = 16;   // widest glyph
 
-    // Puts one glyph row's bits (bit width - 1 leftmost) at the pen; false when the row is full.
+    // True when a glyph at the pen fits in the rows; otherwise they are to be flushed first.
     bool Fits(int pen) const { return m_iCount == 0 || (pen - m_iLeft >= 0 && pen - m_iLeft + kGlyphWidth <= kColumns); }
-    void Put(int pen, int row, std::uint32_t bits, int width)
+    // Puts a glyph's rows (row r's bits from rowBits(r), bit width - 1 leftmost) at the pen.
+    template <typename RowBits>
+    void Put(int pen, int height, int width, RowBits rowBits)
     {
         if (m_iCount == 0) m_iLeft = pen;
         const int column = pen - m_iLeft;
         m_iCount = std::max(m_iCount, column + width);
-        if (!bits) return;
-        // Left-align the row in a 64-bit word, then split it over the two words it may touch.
-        const std::uint64_t aligned = static_cast<std::uint64_t>(bits) << (64 - width);
-        const int word = column / 64;
+        // Each row is left-aligned in a 64-bit word and split over the two words it may touch; the
+        // words have a spare one at the end.
+        const auto word = static_cast<std::size_t>(column / 64);
         const int shift = column % 64;
-        std::uint64_t* const line = m_aaWords[static_cast<std::size_t>(row)].data();
-        line[word] |= aligned >> shift;
-        if (shift + width > 64) line[word + 1] |= aligned << (64 - shift);
+        for (int r = 0; r < height; ++r) {
+            const std::uint64_t aligned = static_cast<std::uint64_t>(rowBits(r)) << (64 - width);
+            std::uint64_t* const line = m_aaWords[static_cast<std::size_t>(r)].data() + word;
+            line[0] |= aligned >> shift;
+            line[1] |= shift ? aligned << (64 - shift) : 0;
+        }
     }
     // Inserts the rows at line y and on, and empties them.
     template <typename Insert>
@@ -71,13 +75,13 @@ public:
             for (int w = 0; w < words; ++w) any |= line[w];
             if (!any) continue;
             insert(m_iLeft, y + r, line, m_iCount);
-            std::fill(line, line + words, 0);
+            std::fill(line, line + words + 1, 0);
         }
         m_iCount = 0;
     }
 
 private:
-    std::array<std::array<std::uint64_t, kWords>, kRows> m_aaWords{};
+    std::array<std::array<std::uint64_t, kWords + 1>, kRows> m_aaWords{};
     int m_iLeft = 0;    // frame column of the rows' first column
     int m_iCount = 0;   // columns in use
 };
@@ -145,7 +149,7 @@ void CGraphicsManager::DrawTextBytes(int x, int y, const char* text, std::size_t
     // Glyph rows in the layouts of the four rasterisers.
     auto put = [&](int pen, int height, int width, auto rowBits) {
         if (!rows.Fits(pen)) flush();
-        for (int r = 0; r < height; ++r) rows.Put(pen, r, rowBits(r), width);
+        rows.Put(pen, height, width, rowBits);
     };
     auto put8x8 = [&](int pen, const std::uint8_t* g) {
         if (g) put(pen, 8, 8, [g](int r) { return static_cast<std::uint32_t>(g[r]); });
