@@ -183,13 +183,23 @@ using Table32 = TableRgb<4>;
 
 // Writes one span into its line. Kinds 3, 4, 7, 8, 11, 12 and 15 do not occur and write nothing.
 template <typename Writer>
-[[gnu::always_inline]] inline void ComposeSpan(const SpanNode* node, std::uint8_t* line, const Writer& w)
+[[gnu::always_inline]] inline void ComposeSpan(const SpanNode* node, std::uint8_t* line, int width, const Writer& w)
 {
     constexpr int kBytes = Writer::kBytes;
     const int n = node->m_wEnd - node->m_wStart;
     std::uint8_t* const out = line + node->m_wStart * kBytes;
     // The two common kinds first, as plain branches.
     if (node->m_byKind == kSpanSolid) {
+        if constexpr (std::is_same_v<Writer, Direct565>) {
+            // A short run with eight pixels of the line from its start is written as eight pixels in one
+            // store: the spans after it cover the rest of the line and, as every kind the inserters make
+            // writes its pixels, write over the excess.
+            if (n <= Direct565::kShort && node->m_wStart + Direct565::kShort <= width) {
+                Pixel8 v = Splat<Pixel8>(node->m_wColor);
+                std::memcpy(out, &v, sizeof v);
+                return;
+            }
+        }
         w.Fill(out, node->m_wColor, n);
         return;
     }
@@ -249,7 +259,7 @@ void CGraphicsManager::ComposeLines(void* surface, int pitch, SourceLine sourceL
                     __builtin_prefetch(next->m_pNext);
                     __builtin_prefetch(next->m_pPixels);
                 }
-                ComposeSpan(node, out, writer);
+                ComposeSpan(node, out, width, writer);
                 node = next;
             }
         }

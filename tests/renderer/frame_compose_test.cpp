@@ -177,3 +177,46 @@ TEST(FrameCompose, BlendedShadedAndOverlaySpans)
 }
 
 }  // namespace
+
+// Short solid runs are written eight pixels at a time where the line has room; what shows is still
+// exactly the spans, and nothing is written past a line's width.
+TEST(FrameCompose, ShortRunsNearTheRightEdge)
+{
+    constexpr int kWidth = 20, kHeight = 6, kPad = 6;
+    CGraphicsManager g(nullptr, nullptr, kWidth, kHeight);
+    g.SetBrightness(100);
+    std::vector<std::uint16_t> ramp(kWidth);
+    for (int i = 0; i < kWidth; ++i) ramp[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(0x100 + i);
+    // Per line: (x, length) of solid runs over a picture row.
+    const std::vector<std::pair<int, int>> runs[kHeight] = {
+        {{0, 1}, {2, 3}, {6, 8}},
+        {{11, 1}, {12, 1}, {19, 1}},
+        {{12, 8}},
+        {{13, 7}},
+        {{5, 2}, {8, 1}, {10, 9}},
+        {{0, 20}},
+    };
+    std::vector<std::uint16_t> expected(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        g.InsertPixels(0, y, kWidth, ramp.data(), 1, nullptr);
+        for (int x = 0; x < kWidth; ++x) expected[static_cast<std::size_t>(y * kWidth + x)] = ramp[static_cast<std::size_t>(x)];
+        for (const auto& [x, length] : runs[y]) {
+            const auto colour = static_cast<std::uint16_t>(0xA000 + 16 * y + x);
+            g.InsertSolid(x, y, length, colour, 2, nullptr);
+            for (int i = x; i < x + length; ++i) expected[static_cast<std::size_t>(y * kWidth + i)] = colour;
+        }
+    }
+    const int pitch = kWidth * 2 + kPad;
+    std::vector<std::uint8_t> surface(static_cast<std::size_t>(pitch * kHeight), 0xAA);
+    g.ComposeFrame(surface.data(), pitch);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * pitch + 2 * x);
+            const auto got = static_cast<std::uint16_t>(surface[at] | surface[at + 1] << 8);
+            EXPECT_EQ(got, expected[static_cast<std::size_t>(y * kWidth + x)]) << x << "," << y;
+        }
+        for (int b = kWidth * 2; b < pitch; ++b) {
+            EXPECT_EQ(surface[static_cast<std::size_t>(y * pitch + b)], 0xAA) << "padding of line " << y;
+        }
+    }
+}
