@@ -32,6 +32,24 @@ bool IsLeadByte(char c)
     return (static_cast<unsigned char>(c) & 0x80) != 0;
 }
 
+// The four glyph layouts: rows and columns, and how row r's bits are read (bit columns - 1 is the
+// leftmost column).
+struct GlyphLayout {
+    int rows;
+    int columns;
+    std::uint32_t (*row)(const std::uint8_t* glyph, int r);
+};
+// A little-endian word per row: the second byte holds the left eight columns.
+constexpr GlyphLayout k16x16{16, 16, [](const std::uint8_t* g, int r) {
+    return static_cast<std::uint32_t>(g[2 * r] | (g[2 * r + 1] << 8));
+}};
+// The first byte holds columns 0-7, the top four bits of the second byte columns 8-11.
+constexpr GlyphLayout k12x12{12, 12, [](const std::uint8_t* g, int r) {
+    return static_cast<std::uint32_t>(((g[2 * r] << 8) | g[2 * r + 1]) >> 4);
+}};
+constexpr GlyphLayout k8x16{16, 8, [](const std::uint8_t* g, int r) { return static_cast<std::uint32_t>(g[r]); }};
+constexpr GlyphLayout k8x8{8, 8, [](const std::uint8_t* g, int r) { return static_cast<std::uint32_t>(g[r]); }};
+
 // The rows of one line of text: glyphs are laid into 16 bit rows from the first glyph's pen on, and each
 // row goes into the frame as one string of runs, so a line is walked once per row rather than once per
 // glyph row. Runs of neighbouring glyphs that touch or overlap become one run; the pixels and their owner
@@ -44,20 +62,22 @@ public:
     static constexpr int kGlyphWidth = 16;   // widest glyph
 
     // True when a glyph at the pen fits in the rows; otherwise they are to be flushed first.
-    bool Fits(int pen) const { return m_iCount == 0 || (pen - m_iLeft >= 0 && pen - m_iLeft + kGlyphWidth <= kColumns); }
-    // Puts a glyph's rows (row r's bits from rowBits(r), bit width - 1 leftmost) at the pen.
-    template <typename RowBits>
-    void Put(int pen, int height, int width, RowBits rowBits)
+    bool Fits(int pen) const
+    {
+        return m_iCount == 0 || (pen - m_iLeft >= 0 && pen - m_iLeft + kGlyphWidth <= kColumns);
+    }
+    // Puts a glyph's rows at the pen.
+    void Put(int pen, const GlyphLayout& layout, const std::uint8_t* glyph)
     {
         if (m_iCount == 0) m_iLeft = pen;
         const int column = pen - m_iLeft;
-        m_iCount = std::max(m_iCount, column + width);
+        m_iCount = std::max(m_iCount, column + layout.columns);
         // Each row is left-aligned in a 64-bit word and split over the two words it may touch; the
         // words have a spare one at the end.
         const auto word = static_cast<std::size_t>(column / 64);
         const int shift = column % 64;
-        for (int r = 0; r < height; ++r) {
-            const std::uint64_t aligned = static_cast<std::uint64_t>(rowBits(r)) << (64 - width);
+        for (int r = 0; r < layout.rows; ++r) {
+            const std::uint64_t aligned = static_cast<std::uint64_t>(layout.row(glyph, r)) << (64 - layout.columns);
             std::uint64_t* const line = m_aaWords[static_cast<std::size_t>(r)].data() + word;
             line[0] |= aligned >> shift;
             line[1] |= shift ? aligned << (64 - shift) : 0;
@@ -102,34 +122,29 @@ void CGraphicsManager::DrawGlyphRows(int x, int y, int rows, int width, RowBits 
 void CGraphicsManager::DrawGlyph16x16(int x, int y, std::uint16_t colour, const std::uint8_t* glyph,
                                       std::uint16_t depth, CDrawObject* owner)
 {
-    // A little-endian word per row: the second byte holds the left eight columns.
     if (!glyph) return;
-    DrawGlyphRows(x, y, 16, 16, [glyph](int r) { return static_cast<std::uint32_t>(glyph[2 * r] | (glyph[2 * r + 1] << 8)); },
-                  colour, depth, owner);
+    DrawGlyphRows(x, y, k16x16.rows, k16x16.columns, [glyph](int r) { return k16x16.row(glyph, r); }, colour, depth, owner);
 }
 
 void CGraphicsManager::DrawGlyph12x12(int x, int y, std::uint16_t colour, const std::uint8_t* glyph,
                                       std::uint16_t depth, CDrawObject* owner)
 {
-    // The first byte holds columns 0-7, the top four bits of the second byte columns 8-11.
     if (!glyph) return;
-    DrawGlyphRows(x, y, 12, 12,
-                  [glyph](int r) { return static_cast<std::uint32_t>(((glyph[2 * r] << 8) | glyph[2 * r + 1]) >> 4); },
-                  colour, depth, owner);
+    DrawGlyphRows(x, y, k12x12.rows, k12x12.columns, [glyph](int r) { return k12x12.row(glyph, r); }, colour, depth, owner);
 }
 
 void CGraphicsManager::DrawGlyph8x16(int x, int y, std::uint16_t colour, const std::uint8_t* glyph,
                                      std::uint16_t depth, CDrawObject* owner)
 {
     if (!glyph) return;
-    DrawGlyphRows(x, y, 16, 8, [glyph](int r) { return static_cast<std::uint32_t>(glyph[r]); }, colour, depth, owner);
+    DrawGlyphRows(x, y, k8x16.rows, k8x16.columns, [glyph](int r) { return k8x16.row(glyph, r); }, colour, depth, owner);
 }
 
 void CGraphicsManager::DrawGlyph8x8(int x, int y, std::uint16_t colour, const std::uint8_t* glyph,
                                     std::uint16_t depth, CDrawObject* owner)
 {
     if (!glyph) return;
-    DrawGlyphRows(x, y, 8, 8, [glyph](int r) { return static_cast<std::uint32_t>(glyph[r]); }, colour, depth, owner);
+    DrawGlyphRows(x, y, k8x8.rows, k8x8.columns, [glyph](int r) { return k8x8.row(glyph, r); }, colour, depth, owner);
 }
 
 void CGraphicsManager::DrawTextBytes(int x, int y, const char* text, std::size_t length, std::uint16_t colour,
@@ -146,22 +161,10 @@ void CGraphicsManager::DrawTextBytes(int x, int y, const char* text, std::size_t
             InsertSolidRow(left, line, words, count, colour, depth, owner);
         });
     };
-    // Glyph rows in the layouts of the four rasterisers.
-    auto put = [&](int pen, int height, int width, auto rowBits) {
+    auto put = [&](int pen, const GlyphLayout& layout, const std::uint8_t* glyph) {
+        if (!glyph) return;
         if (!rows.Fits(pen)) flush();
-        rows.Put(pen, height, width, rowBits);
-    };
-    auto put8x8 = [&](int pen, const std::uint8_t* g) {
-        if (g) put(pen, 8, 8, [g](int r) { return static_cast<std::uint32_t>(g[r]); });
-    };
-    auto put8x16 = [&](int pen, const std::uint8_t* g) {
-        if (g) put(pen, 16, 8, [g](int r) { return static_cast<std::uint32_t>(g[r]); });
-    };
-    auto put12x12 = [&](int pen, const std::uint8_t* g) {
-        if (g) put(pen, 12, 12, [g](int r) { return static_cast<std::uint32_t>(((g[2 * r] << 8) | g[2 * r + 1]) >> 4); });
-    };
-    auto put16x16 = [&](int pen, const std::uint8_t* g) {
-        if (g) put(pen, 16, 16, [g](int r) { return static_cast<std::uint32_t>(g[2 * r] | (g[2 * r + 1] << 8)); });
+        rows.Put(pen, layout, glyph);
     };
 
     int pen = x;
@@ -170,7 +173,7 @@ void CGraphicsManager::DrawTextBytes(int x, int y, const char* text, std::size_t
         const char c = text[i];
         if (style == TextStyle::Small) {
             if (c != kBlank && pen + m.singleMargin >= m_iClipLeft) {
-                put8x8(pen, m_Fonts.LatinGlyph(static_cast<std::uint8_t>(c)));
+                put(pen, k8x8, m_Fonts.LatinGlyph(static_cast<std::uint8_t>(c)));
             }
             pen += m.singleAdvance;
             ++i;
@@ -185,16 +188,16 @@ void CGraphicsManager::DrawTextBytes(int x, int y, const char* text, std::size_t
             if (i + 1 >= length || text[i + 1] == '\0') break;
             if (pen + m.doubleMargin >= m_iClipLeft) {
                 if (style == TextStyle::Large) {
-                    put16x16(pen, m_pGlyphSource ? m_pGlyphSource->Glyph16x16(text + i) : nullptr);
+                    put(pen, k16x16, m_pGlyphSource ? m_pGlyphSource->Glyph16x16(text + i) : nullptr);
                 } else {
-                    put12x12(pen, m_Fonts.Glyph12(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(text[i + 1])));
+                    put(pen, k12x12, m_Fonts.Glyph12(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(text[i + 1])));
                 }
             }
             pen += m.doubleAdvance;
             i += 2;
         } else {
             if (c != kBlank && m_pGlyphSource && pen + m.singleMargin >= m_iClipLeft) {
-                put8x16(pen, m_pGlyphSource->Glyph8x16(text + i));
+                put(pen, k8x16, m_pGlyphSource->Glyph8x16(text + i));
             }
             pen += m.singleAdvance;
             ++i;
