@@ -159,6 +159,64 @@ void BM_WholeBusyFrame(benchmark::State& state)
     });
 }
 
+// Copies 2 to 16 bytes as two possibly overlapping pieces, without a call.
+void CopyFewBytes(std::uint8_t* out, const void* from, std::size_t n)
+{
+    const auto* src = static_cast<const std::uint8_t*>(from);
+    auto pieces = [&](auto piece) {
+        constexpr std::size_t k = sizeof piece;
+        decltype(piece) last;
+        std::memcpy(&piece, src, k);
+        std::memcpy(&last, src + n - k, k);
+        std::memcpy(out, &piece, k);
+        std::memcpy(out + n - k, &last, k);
+    };
+    if (n >= 8) pieces(std::uint64_t{});
+    else if (n >= 4) pieces(std::uint32_t{});
+    else pieces(std::uint16_t{});
+}
+
+// A lower bound for any renderer that keeps this frame as span lists: every span of the finished busy
+// frame is written once with its final values, in line order, and composed from that order (no list
+// walk, clipping, depth rule or pool; shaded and overlay spans composed as their plain kind).
+void BM_SpanModelFloor(benchmark::State& state)
+{
+    Scene scene;
+    scene.Draw();
+    std::vector<SpanNode> finished;
+    std::vector<int> lineEnd;
+    for (int line = 0; line < kHeight; ++line) {
+        for (const SpanNode* n = scene.g.LineHead(line); n; n = n->m_pNext) finished.push_back(*n);
+        lineEnd.push_back(static_cast<int>(finished.size()));
+    }
+    std::vector<SpanNode> nodes(finished.size());
+    RunAgainstMemcpy(state, [&] {
+        for (std::size_t i = 0; i < finished.size(); ++i) {
+            SpanNode n = finished[i];
+            n.m_pNext = i + 1 < finished.size() ? &nodes[i + 1] : nullptr;
+            nodes[i] = n;
+        }
+        int first = 0;
+        for (int line = 0; line < kHeight; ++line) {
+            std::uint8_t* const out = scene.surface.data() + static_cast<std::size_t>(line) * kWidth * 2;
+            for (int i = first; i < lineEnd[static_cast<std::size_t>(line)]; ++i) {
+                const SpanNode& n = nodes[static_cast<std::size_t>(i)];
+                const int length = n.m_wEnd - n.m_wStart;
+                if ((n.m_byKind & kSpanPixels) && length <= 8) {
+                    CopyFewBytes(out + 2 * n.m_wStart, n.m_pPixels, static_cast<std::size_t>(length) * 2);
+                } else if (n.m_byKind & kSpanPixels) {
+                    std::memcpy(out + 2 * n.m_wStart, n.m_pPixels, static_cast<std::size_t>(length) * 2);
+                } else {
+                    for (int x = n.m_wStart; x < n.m_wEnd; ++x) std::memcpy(out + 2 * x, &n.m_wColor, 2);
+                }
+            }
+            first = lineEnd[static_cast<std::size_t>(line)];
+        }
+        benchmark::DoNotOptimize(scene.surface.data());
+    });
+    state.counters["spans"] = static_cast<double>(finished.size());
+}
+
 // The 20 text lines alone, over the background picture (0) or over the black frame (1).
 void BM_TextOnly(benchmark::State& state)
 {
@@ -173,11 +231,12 @@ void BM_TextOnly(benchmark::State& state)
     });
     state.counters["spans"] = scene.g.NodeCount();
 }
-BENCHMARK(BM_TextOnly)->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(BM_Memcpy)->UseRealTime();
 BENCHMARK(BM_DrawBusyFrame)->UseRealTime();
 BENCHMARK(BM_ComposeBusyFrame)->UseRealTime();
 BENCHMARK(BM_WholeBusyFrame)->UseRealTime();
+BENCHMARK(BM_SpanModelFloor)->UseRealTime();
+BENCHMARK(BM_TextOnly)->Arg(0)->Arg(1)->UseRealTime();
 
 }  // namespace
 
