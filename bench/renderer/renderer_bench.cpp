@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/framework/copy_short.h"
 #include "client/framework/graphics_manager.h"
 #include "client/framework/picture_frame.h"
 #include "tests/support/pattern_glyph_source.h"
@@ -159,23 +160,6 @@ void BM_WholeBusyFrame(benchmark::State& state)
     });
 }
 
-// Copies 2 to 16 bytes as two possibly overlapping pieces, without a call.
-void CopyFewBytes(std::uint8_t* out, const void* from, std::size_t n)
-{
-    const auto* src = static_cast<const std::uint8_t*>(from);
-    auto pieces = [&](auto piece) {
-        constexpr std::size_t k = sizeof piece;
-        decltype(piece) last;
-        std::memcpy(&piece, src, k);
-        std::memcpy(&last, src + n - k, k);
-        std::memcpy(out, &piece, k);
-        std::memcpy(out + n - k, &last, k);
-    };
-    if (n >= 8) pieces(std::uint64_t{});
-    else if (n >= 4) pieces(std::uint32_t{});
-    else pieces(std::uint16_t{});
-}
-
 // A lower bound for any renderer that keeps this frame as span lists: every span of the finished busy
 // frame is written once with its final values, in line order, and composed from that order (no list
 // walk, clipping, depth rule or pool; shaded and overlay spans composed as their plain kind).
@@ -203,7 +187,8 @@ void BM_SpanModelFloor(benchmark::State& state)
                 const SpanNode& n = nodes[static_cast<std::size_t>(i)];
                 const int length = n.m_wEnd - n.m_wStart;
                 if ((n.m_byKind & kSpanPixels) && length <= 8) {
-                    CopyFewBytes(out + 2 * n.m_wStart, n.m_pPixels, static_cast<std::size_t>(length) * 2);
+                    CopyShort(out + 2 * n.m_wStart, reinterpret_cast<const std::uint8_t*>(n.m_pPixels),
+                              static_cast<std::size_t>(length) * 2);
                 } else if (n.m_byKind & kSpanPixels) {
                     std::memcpy(out + 2 * n.m_wStart, n.m_pPixels, static_cast<std::size_t>(length) * 2);
                 } else {
