@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "client/framework/broker_address.h"
+#include "client/net/broker_address.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 

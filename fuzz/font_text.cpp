@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "client/framework/glyph_source.h"
-#include "client/framework/graphics_manager.h"
+#include "client/render/glyph_source.h"
+#include "client/render/graphics_manager.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "client/framework/body_reader.h"
-#include "client/framework/frame.h"
-#include "client/framework/recv_ring.h"
+#include "client/net/body_reader.h"
+#include "client/net/frame.h"
+#include "client/net/recv_ring.h"
 
 namespace {
 

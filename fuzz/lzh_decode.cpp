@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/framework/lzh_codec.h"
+#include "client/data/lzh_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

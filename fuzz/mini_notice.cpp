@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "client/framework/mini_notice.h"
+#include "client/data/mini_notice.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <span>
 
-#include "client/framework/lzh_codec.h"
-#include "client/framework/palette_file.h"
+#include "client/data/lzh_codec.h"
+#include "client/render/palette_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

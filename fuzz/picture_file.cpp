@@ -4,9 +4,9 @@
 #include <span>
 #include <vector>
 
-#include "client/framework/graphics_manager.h"
-#include "client/framework/lzh_codec.h"
-#include "client/framework/picture_file.h"
+#include "client/render/graphics_manager.h"
+#include "client/data/lzh_codec.h"
+#include "client/render/picture_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

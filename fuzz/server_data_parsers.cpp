@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
-#include "client/framework/game_data.h"
-#include "client/framework/lzh_codec.h"
-#include "client/framework/server_data.h"
+#include "client/data/game_data.h"
+#include "client/data/lzh_codec.h"
+#include "client/server_data/server_data.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "client/framework/wav_reader.h"
+#include "client/sound/wav_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

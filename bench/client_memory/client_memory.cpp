@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "client/framework/game_app.h"
-#include "client/framework/recv_ring.h"
+#include "client/app/game_app.h"
+#include "client/net/recv_ring.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/settings.h"

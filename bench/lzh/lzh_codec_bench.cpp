@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/framework/lzh_codec.h"
+#include "client/data/lzh_codec.h"
 #include "tests/lzh/lhasa_peer.h"
 
 namespace {

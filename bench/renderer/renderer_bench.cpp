@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "client/framework/copy_short.h"
-#include "client/framework/graphics_manager.h"
-#include "client/framework/picture_frame.h"
+#include "client/render/copy_short.h"
+#include "client/render/graphics_manager.h"
+#include "client/render/picture_frame.h"
 #include "tests/support/pattern_glyph_source.h"
 #include "tools/mkdata/lib/picture_file.h"
 

@@ -1,4 +1,4 @@
-#include "client/screens/screen_table.h"
+#include "client/app/screen_table.h"
 
 #include "client/screens/small_screens.h"
 

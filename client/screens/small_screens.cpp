@@ -1,9 +1,9 @@
 #include "client/screens/small_screens.h"
 
-#include "client/framework/game_app.h"
-#include "client/framework/display.h"
-#include "client/framework/sound_system.h"
-#include "client/framework/video_player.h"
+#include "client/app/game_app.h"
+#include "client/render/display.h"
+#include "client/sound/sound_system.h"
+#include "client/widgets/video_player.h"
 #include "platform/window.h"
 
 CVideoPlayer* g_pMoviePlayer = nullptr;

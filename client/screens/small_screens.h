@@ -2,7 +2,7 @@
 // error (8). Each leads to the server selection or ends the program.
 #pragma once
 
-#include "client/framework/game_mode.h"
+#include "client/app/game_mode.h"
 
 class CVideoPlayer;
 

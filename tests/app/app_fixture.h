@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "client/framework/game_app.h"
-#include "client/framework/startup.h"
+#include "client/app/game_app.h"
+#include "client/app/startup.h"
 #include "client/variant/build_profile.h"
 #include "platform/clock.h"
 #include "platform/paths.h"

@@ -1,8 +1,8 @@
 // The broker lookup: ip.dat, ip_china.dat and zone.dat.
 #include <gtest/gtest.h>
 
-#include "client/framework/broker_address.h"
-#include "client/framework/startup.h"
+#include "client/net/broker_address.h"
+#include "client/app/startup.h"
 #include "client/variant/build_profile.h"
 #include "platform/paths.h"
 #include "platform/random.h"

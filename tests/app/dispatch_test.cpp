@@ -1,8 +1,8 @@
 // Received frames, the keep-alive rule and the listed names.
-#include "client/framework/frame.h"
-#include "client/framework/message_ids.h"
-#include "client/framework/recv_ring.h"
-#include "client/framework/socket.h"
+#include "client/net/frame.h"
+#include "client/net/message_ids.h"
+#include "client/net/recv_ring.h"
+#include "client/net/socket.h"
 #include "platform/settings.h"
 #include "platform/tcp_socket.h"
 #include "tests/app/app_fixture.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "client/framework/game_data.h"
-#include "client/framework/game_tables.h"
-#include "client/framework/lzh_codec.h"
-#include "client/framework/mini_notice.h"
+#include "client/data/game_data.h"
+#include "client/data/game_tables.h"
+#include "client/data/lzh_codec.h"
+#include "client/data/mini_notice.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "tests/support/test_support.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "client/framework/game_data.h"
-#include "client/framework/lzh_codec.h"
+#include "client/data/game_data.h"
+#include "client/data/lzh_codec.h"
 #include "platform/paths.h"
 #include "tests/support/test_support.h"
 #include "tools/mkdata/lib/game_data_files.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/framework/mini_notice.h"
+#include "client/data/mini_notice.h"
 #include "platform/paths.h"
 #include "tests/support/test_support.h"
 #include "tools/mkdata/lib/notice_file.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/framework/lzh_codec.h"
+#include "client/data/lzh_codec.h"
 #include "platform/random.h"
 #include "tests/lzh/lhasa_peer.h"
 #include "tests/support/test_support.h"

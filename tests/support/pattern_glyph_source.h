@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/framework/glyph_source.h"
+#include "client/render/glyph_source.h"
 
 namespace testsupport {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "client/framework/banner_links.h"
-#include "client/framework/banner_rotator.h"
-#include "client/framework/cursor.h"
+#include "client/widgets/banner_links.h"
+#include "client/widgets/banner_rotator.h"
+#include "client/widgets/cursor.h"
 #include "tests/widgets/ui_harness.h"
-#include "client/framework/video_player.h"
+#include "client/widgets/video_player.h"
 #include "client/variant/build_profile.h"
 #include "platform/paths.h"
 #include "platform/process.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/framework/edit_host.h"
+#include "client/widgets/edit_host.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "client/framework/cursor.h"
+#include "client/widgets/cursor.h"
 #include "tests/widgets/ui_harness.h"
-#include "client/framework/key_state.h"
-#include "client/framework/ui_event_queue.h"
+#include "client/widgets/key_state.h"
+#include "client/widgets/ui_event_queue.h"
 #include "platform/window_messages.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/framework/lzh_codec.h"
+#include "client/data/lzh_codec.h"
 
 namespace {
 

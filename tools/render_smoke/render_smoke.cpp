@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "client/framework/display.h"
-#include "client/framework/graphics_manager.h"
-#include "client/framework/lzh_codec.h"
+#include "client/render/display.h"
+#include "client/render/graphics_manager.h"
+#include "client/data/lzh_codec.h"
 #include "platform/backends/headless_window.h"
 #include "platform/paths.h"
 #include "platform/png_file.h"

@@ -1,8 +1,8 @@
 #include "tools/render_smoke/smoke_scene.h"
 
-#include "client/framework/colours.h"
-#include "client/framework/graphics_manager.h"
-#include "client/framework/local_file.h"
+#include "client/base/colours.h"
+#include "client/render/graphics_manager.h"
+#include "client/base/local_file.h"
 #include "tools/mkdata/lib/picture_file.h"
 #include "tools/mkdata/lib/render_files.h"
 

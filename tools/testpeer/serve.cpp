@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/framework/message_ids.h"
+#include "client/net/message_ids.h"
 #include "platform/settings.h"
 #include "platform/tcp_socket.h"
 #include "tools/testpeer/lib/peer_connection.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "client/framework/lzh_codec.h"
-#include "client/framework/picture_file.h"
-#include "client/framework/picture_rotation.h"
+#include "client/data/lzh_codec.h"
+#include "client/render/picture_file.h"
+#include "client/render/picture_rotation.h"
 #include "tools/mkdata/cmd/demo_parts.h"
 #include "tools/mkdata/command.h"
 #include "tools/mkdata/lib/ime_demo.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "client/framework/lzh_codec.h"
+#include "client/data/lzh_codec.h"
 
 namespace datagen {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/framework/game_tables.h"
+#include "client/data/game_tables.h"
 #include "tools/mkdata/lib/data_file.h"
 
 namespace datagen {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/framework/lzh_codec.h"
+#include "client/data/lzh_codec.h"
 #include "tools/mkdata/lib/label_font.h"
 
 namespace datagen {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/framework/make_color.h"
+#include "client/base/make_color.h"
 #include "tools/mkdata/lib/data_file.h"
 
 namespace datagen {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "client/framework/picture_frame.h"
-#include "client/framework/picture_rotation.h"
+#include "client/render/picture_frame.h"
+#include "client/render/picture_rotation.h"
 #include "tools/mkdata/lib/label_font.h"
 
 namespace datagen {

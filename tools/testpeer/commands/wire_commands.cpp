@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "client/framework/frame.h"
-#include "client/framework/message_ids.h"
+#include "client/net/frame.h"
+#include "client/net/message_ids.h"
 #include "platform/settings.h"
 #include "tools/testpeer/lib/body_pattern.h"
 #include "tools/testpeer/lib/scenario.h"

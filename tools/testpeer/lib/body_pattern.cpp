@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "client/framework/body_writer.h"
+#include "client/net/body_writer.h"
 
 namespace {
 

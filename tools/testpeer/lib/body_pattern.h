@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "client/framework/packet_cipher.h"
+#include "client/net/packet_cipher.h"
 
 struct LoginPattern {
     LoginKind kind = LoginKind::Login;

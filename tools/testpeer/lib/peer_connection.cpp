@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "client/framework/frame.h"
+#include "client/net/frame.h"
 #include "platform/settings.h"
 
 namespace {

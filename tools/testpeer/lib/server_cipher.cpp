@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "client/framework/des.h"
+#include "client/net/des.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/framework/packet_cipher.h"
+#include "client/net/packet_cipher.h"
 
 struct LoginFields {
     std::string id;

@@ -1,0 +1,57 @@
+#include "client/app/client_main.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "client/app/command_line.h"
+#include "client/net/frame.h"
+#include "client/app/startup.h"
+#include "client/variant/build_profile.h"
+#include "platform/clock.h"
+#include "platform/event_lines.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+
+int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
+{
+    SelectProfile(profile);
+
+    CommandLine options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s: %s (see --help)\n", std::string(profile.programName).c_str(), error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CommandLineHelp(profile).c_str(), stdout);
+        return 0;
+    }
+    if (options.printSettings) {
+        std::fputs(platform::DescribeDefaults().c_str(), stdout);
+        return 0;
+    }
+
+    const std::string settingsPath = options.settingsPath.empty()
+        ? platform::ProgramFolder() + "/" + platform::kSettingsFileName
+        : options.settingsPath;
+    std::vector<std::string> messages;
+    platform::SetCurrentSettings(platform::LoadSettings(settingsPath, &messages));
+    for (const auto& message : messages) std::fprintf(stderr, "%s\n", message.c_str());
+
+    // The launch argument must equal the token; otherwise the program ends at once, silently.
+    if (profile.launchTokenCheck && options.launchArgument != platform::CurrentSettings().launchToken) return 0;
+
+    platform::SetDataFolder(options.dataDir.empty() ? platform::ProgramFolder() : options.dataDir);
+    if (options.fast) platform::UseVirtualClock(0);
+    const bool followed = options.headless || !options.script.empty() || options.traceFrames;
+    platform::EnableEventLines(followed, options.traceFrames);
+    if (options.traceFrames) {
+        SetFrameTraceHook([](FrameDirection direction, std::uint16_t id) {
+            platform::ReportEvent(direction == FrameDirection::Sent ? platform::EventKind::Sent
+                                                                    : platform::EventKind::Recv, id);
+        });
+    }
+
+    return WinMain(profile, options);
+}

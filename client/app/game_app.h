@@ -1,0 +1,169 @@
+// The one application object of the client: it owns every other object for the whole run, runs the
+// fixed-step main loop (Tick), switches screens with a fade, routes window messages and received
+// frames to the screens, sends the keep-alive and runs the relogin connection of channel 1. Window
+// thread only; receive threads reach it through WM_COMSIK and the socket-error flag.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "client/server_data/battle_settings.h"
+#include "client/widgets/combo_box_list.h"
+#include "client/widgets/cursor.h"
+#include "client/widgets/edit_host.h"
+#include "client/data/game_data.h"
+#include "client/widgets/key_state.h"
+#include "client/data/lzh_codec.h"
+#include "client/widgets/msg_dialog_list.h"
+#include "client/widgets/push_button_list.h"
+#include "client/widgets/text_field_list.h"
+#include "client/widgets/ui_event_queue.h"
+#include "client/app/game_mode.h"
+#include "client/render/graphics_manager.h"
+#include "client/server_data/server_data.h"
+#include "client/render/wenlex_glyph_source.h"
+#include "platform/window_messages.h"
+
+namespace platform {
+class Window;
+}
+class CDisplay;
+class CSoundSystem;
+class CSocket;
+class CRecvThread;
+class CHttpHitThread;
+class CMessage;
+struct CWinsock;
+
+class CGameApp {
+public:
+    static constexpr std::uint32_t kStepMs = 50;
+    static constexpr std::uint32_t kFastBattleStepMs = 40;
+    static constexpr int kFadeFull = 256;
+    static constexpr int kReloginRetries = 5;
+    static constexpr int kReloginTimeoutSteps = 400;
+    static constexpr int kReloginAnswerSteps = 40;
+
+    CGameApp(platform::Window& window);
+    ~CGameApp();
+    CGameApp(const CGameApp&) = delete;
+    CGameApp& operator=(const CGameApp&) = delete;
+
+    void Tick();
+    bool CheckServerChanged();
+    static const char* FindBlank(const char* text);
+
+    // 1 <= n <= 14: a faded switch to screen n; anything else changes nothing. Returns n.
+    int RequestMode(int n);
+    void SwitchMode(int n);
+    void FailToErrorScreen(int code);
+    // Second program: a connection the server closed leads back to a broker.
+    void ReconnectToBroker();
+
+    void OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam);
+
+    // The channel-0 connection to a broker, trying zones g_iZone, +1, +2: 0 connected and the receive
+    // thread started, 1 no broker reached, 2 the thread did not start. `keepZone`: g_iZone becomes the
+    // zone that answered.
+    int ConnectToBroker(bool keepZone);
+    // Sockets, the channel-0 receive thread and the socket library holder, made anew.
+    void CreateConnections();
+    // Every receive thread is stopped before its socket goes.
+    void DeleteConnections();
+
+    // The main loop runs only while the marker text written by the constructor is unchanged.
+    bool MarkerIntact() const;
+
+    GMode* Mode(int id) const { return m_apModes[static_cast<std::size_t>(id)].get(); }
+
+    // Game settings of the room (mode, speed, team damage, boss mask), shared with the server data.
+    CBattleSettings m_Settings;
+    char m_szMarker[256] = {};
+    CServerData* m_pServerData = nullptr;
+    int m_iInfoFrame = 0;
+    int m_iInfoFrames = 0;
+    int m_iVerPartA = 0, m_iVerPartB = 0, m_iVerPartC = 0;
+    std::atomic<int> m_bSocketError{0};
+    int m_iPendingMode = 0;
+    int m_iFadeLevel = kFadeFull;
+    int m_bActive = 1;
+    int m_bFadingIn = 1;
+    int m_bNeedLogin = 1;
+    CWinsock* m_pWinsock = nullptr;
+    CSocket* m_pSocketGame = nullptr;
+    CRecvThread* m_pRecvThread = nullptr;
+    CSocket* m_pSocketRelogin = nullptr;
+    CRecvThread* m_pReloginThread = nullptr;
+    CSocket* m_pSocketBroker = nullptr;
+    CRecvThread* m_pBrokerThread = nullptr;
+    CHttpHitThread* m_pHttpThread = nullptr;
+    platform::Window* m_hWnd = nullptr;
+    int m_iMode = 0;
+    int m_iPrevMode = 0;
+    int m_iErrorCode = 0;
+    int m_bClosing = 0;
+    CGameData* m_pGameData = nullptr;
+    CMessage* m_pMessage = nullptr;
+    std::array<std::unique_ptr<GMode>, kModeCount> m_apModes;
+    std::uint32_t m_dwLastTick = 0;
+    int m_bShopFromRoom = 0;
+    CEditHost* m_pEdit = nullptr;
+    CCursor* m_pCursor = nullptr;
+    CGraphicsManager* m_pGraphics = nullptr;
+    CWenlexGlyphSource m_GlyphSource;   // text glyphs from the input-method library
+    CLzhCodec* m_pCodec = nullptr;
+    CLzhCodec* m_pCodec2 = nullptr;
+    CKeyState* m_pKeys = nullptr;
+    CDisplay* m_pDisplay = nullptr;
+    CSoundSystem* m_pSound = nullptr;
+    CUiEventQueue* m_pEvents = nullptr;
+    CPushButtonList* m_pButtons = nullptr;
+    CMsgDialogList* m_pDialogs = nullptr;
+    CTextFieldList* m_pTextFields = nullptr;
+    CComboBoxList m_ComboBoxes;
+    int m_iPcRoom = 0;
+    int m_iReloginState = -1;
+    int m_iReloginRetries = kReloginRetries;
+    int m_iReloginTimeout = 0;
+    int m_iReloginPhase = 0;
+    int m_iButtonPass = 0;
+    int m_bMiniMap = 0;
+    // Second program: a room value and a flag its room and shop use.
+    int m_iRoomValue = 0;
+    int m_bRoomFlag = 1;
+
+private:
+    void DrawFrame();
+    void RunRelogin();
+    void DropRelogin();
+    void DispatchFrame(int slot);
+    // The music a screen starts with: "stage%05d.mid" in the battle, none for the intro movie, else
+    // "GM%02d.mid" by screen id.
+    void StartMusic(int mode);
+
+};
+
+// The music file of a screen (empty: none). `bgmId` is the battle's music number.
+std::string MusicFileName(int mode, int bgmId);
+// The page path of a screen ("" when it has none).
+const char* PagePath(int mode);
+// Whether the minute timer sends the keep-alive in this state.
+bool KeepAliveDue(int mode, bool needLogin, bool ownNameListed, bool shopFromRoom);
+// 0 when `name` equals entry n of the built-in name list (an unused entry never matches), else nonzero.
+int IsListedName(const char* name, int n);
+// As IsListedName, with `name` cut at its first blank and both cut at 12 characters.
+int IsListedNameField(const char* name, int n);
+// Whether the own id is one of the twelve listed names.
+bool IsOwnNameListed(const char* name);
+
+// The window procedure of the main window: keys and typed characters go to the hidden edit line first,
+// which passes them on to MainWindowProc; everything else goes there directly.
+platform::LRESULT WndProc(platform::Window& window, const platform::Message& message);
+platform::LRESULT MainWindowProc(platform::Window& window, const platform::Message& message);
+
+extern CGameApp* g_pApp;
+extern int g_bReloginOnce;
+extern int g_iZone;
+extern int g_bSecondInstance;

@@ -1,0 +1,279 @@
+#include "client/app/startup.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "client/net/broker_address.h"
+#include "client/app/command_line.h"
+#include "client/base/debug_print.h"
+#include "client/render/display.h"
+#include "client/app/game_app.h"
+#include "client/net/hash_provider.h"
+#include "client/data/mini_notice.h"
+#include "client/net/recv_ring.h"
+#include "client/sound/sound_system.h"
+#include "client/data/word_filter.h"
+#include "client/variant/build_profile.h"
+#include "platform/clock.h"
+#include "platform/instance.h"
+#include "platform/main_loop.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/random.h"
+#include "platform/script_driver.h"
+#include "platform/settings.h"
+#include "platform/window.h"
+
+char g_szKeyContainer[31] = {};
+unsigned char g_bClassicFiles = 0;
+int g_bSecondInstance = 0;
+
+namespace {
+
+std::unique_ptr<platform::NamedMutex> g_hMutex;
+
+constexpr int kClientVersion = 600;
+constexpr unsigned kValueNotFound = 2;   // the system's "file not found" for a missing registry value
+constexpr int kLanguageChinese = 3;
+constexpr std::uint32_t kSecondMs = 1000, kMinuteMs = 60000, kFiveMinutesMs = 300000;
+
+// The region's shared picture sheets by language: ids 300 (error texts), 320, 340, 360, 380, 390, 50000.
+struct RegionPictures {
+    const char* files[7];
+};
+constexpr int kRegionPictureIds[7] = {300, 320, 340, 360, 380, 390, 50000};
+constexpr RegionPictures kRegionPictures[4] = {
+    {{"derror.i16", "dlogin.i16", "dlobby.i16", "dwait.i16", "dshop.i16", "dserver.i16", nullptr}},
+    {{"ierror.i16", "ilogin.i16", "ilobby.i16", "iwait.i16", "ishop.i16", nullptr, nullptr}},
+    {{"jerror.i16", "jlogin.i16", "jlobby.i16", "jwait.i16", "jshop.i16", nullptr, "jlogin2.i16"}},
+    {{"cerror.i16", "clogin.i16", "clobby.i16", "cwait.i16", "cshop.i16", nullptr, nullptr}},
+};
+
+// "Please download the latest map files first" in the client's code page.
+constexpr const char* kMapFilesMissingText =
+    "\xc4\xfa\xc3\xbb\xd3\xd0\xcf\xc2\xd4\xd8\xd7\xee\xd0\xc2\xb5\xd8\xcd\xbc\xce\xc4\xbc\xfe\xa3\xac\n"
+    "\xd5\xe2\xbd\xab\xb5\xbc\xd6\xc2\xc4\xfa\xce\xde\xb7\xa8\xd5\xfd\xb3\xa3\xbd\xf8\xc8\xeb\xd3\xce\xcf\xb7\xa3\xac\n"
+    "\xcf\xb5\xcd\xb3\xbd\xab\xc7\xbf\xd6\xc6\xd6\xd0\xb6\xcf\xd3\xce\xcf\xb7\xa3\xac\n"
+    "\xc7\xeb\xcf\xc2\xd4\xd8\xcd\xea\xb1\xcf\xba\xf3\xbd\xf8\xc8\xeb\xd3\xce\xcf\xb7";
+
+bool FileExists(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+long FileSize(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? -1 : static_cast<long>(size);
+}
+
+void MakeKeyContainerName()
+{
+    platform::SeedRandom(platform::Milliseconds());
+    int r[6];
+    for (int& value : r) value = platform::Random();
+    char name[96];
+    std::snprintf(name, sizeof name, "%05d%05d%05d%05d%05d%05d", r[5] % 100000, r[4] % 100000, r[3] % 100000,
+                  r[2] % 100000, r[1] % 100000, r[0] % 100000);
+    std::snprintf(g_szKeyContainer, sizeof g_szKeyContainer, "%.30s", name);
+}
+
+// The updater: when the installation names no updater folder, zul.dat of the program's own folder is
+// started (directly, never through a shell). False when it is missing.
+bool EnsureUpdater()
+{
+    if (!platform::CurrentSettings().updaterPath.empty()) return true;
+    DebugPrint("GetRegInfo Value1 : %8x \n", kValueNotFound);
+    const std::string updater = platform::DataPath("zul.dat");
+    if (!FileExists(updater)) return false;
+    std::string error;
+    if (!platform::StartProcess(updater, {}, &error)) DebugPrint("zul.dat : %s \n", error.c_str());
+    return true;
+}
+
+void LoadRegionPictures(CGameApp& app, int language)
+{
+    if (language < 0 || language > 3) return;
+    const RegionPictures& sheet = kRegionPictures[language];
+    for (int i = 0; i < 7; ++i)
+        if (sheet.files[i]) app.m_pGraphics->LoadPictureFile(kRegionPictureIds[i], sheet.files[i]);
+}
+
+void DeleteApplication()
+{
+    delete g_pApp;
+    g_pApp = nullptr;
+}
+
+}  // namespace
+
+void CloseInstanceMutex() { g_hMutex.reset(); }
+
+int ReadZoneIndex()
+{
+    FILE* f = std::fopen(platform::DataPath("zone.dat").c_str(), "rb");
+    if (!f) return 0;
+    std::uint8_t bytes[4] = {};
+    const std::size_t n = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    if (n != sizeof bytes) return 0;
+    const std::int32_t value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | bytes[1] << 8 |
+                                                         bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+    // A negative zone names no zone: the first one is used.
+    return value < 0 ? 0 : value % 3;
+}
+
+bool CheckRequiredMapFiles(const BuildProfile& profile)
+{
+    long sizes[3] = {-1, -1, -1};
+    bool ok = true;
+    for (std::size_t i = 0; i < profile.requiredMapFileCount && i < 3; ++i) {
+        const RequiredFile& file = profile.requiredMapFiles[i];
+        sizes[i] = FileSize(platform::DataPath(std::string(file.name)));
+        if (sizes[i] != static_cast<long>(file.size)) ok = false;
+    }
+    if (profile.requiredMapFileCount)
+        DebugPrint("stage10014b.i16 : %ld, stage10014f.i16 : %ld, leave10014.i16 : %ld \n", sizes[0], sizes[1], sizes[2]);
+    return ok;
+}
+
+int WinMain(const BuildProfile& profile, const CommandLine& options)
+{
+    using platform::MessageBoxIcon;
+
+    platform::ScriptDriver script;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!script.Load(options.script, &error)) {
+            std::fprintf(stderr, "script %s\n", error.c_str());
+            return platform::kScriptFailedExit;
+        }
+    }
+
+    MakeKeyContainerName();
+    g_bClassicFiles = FileExists(platform::DataPath("classic resource\\classic_stage00016f.i16")) ? 1 : 0;
+
+    if (!CheckRequiredMapFiles(profile)) {
+        platform::ShowMessageBox(kMapFilesMissingText, "Error", MessageBoxIcon::Error);
+        return 0;
+    }
+    if (LoadWordFilter(platform::DataPath(kWordFilterFileName)) != WordFilterLoad::Ready) {
+        platform::ShowMessageBox("Data Initialization failed. Please install again.", "Error");
+        return 0;
+    }
+    if (!EnsureUpdater()) {
+        platform::ShowMessageBox("Broken File Error. Please install again.", "Error!!!");
+        return 0;
+    }
+
+    platform::WindowOptions windowOptions;
+    windowOptions.windowClass = profile.windowClass;
+    windowOptions.title = profile.windowTitle;
+    windowOptions.fullScreen = platform::CurrentSettings().fullscreen && !options.window;
+    windowOptions.headless = options.headless;
+    // A headless run has no window a user could confuse with another: it leaves running copies alone.
+    if (windowOptions.fullScreen && !windowOptions.headless)
+        platform::ClosePreviousInstance(profile.windowClass, profile.windowTitle);
+
+    bool existed = false;
+    g_hMutex = platform::NamedMutex::Create(profile.mutexName, existed);
+    if (!g_hMutex) {
+        platform::ShowMessageBox("Windows error", "Error!!!");
+        return 0;
+    }
+    g_bSecondInstance = existed ? 1 : 0;
+
+    const std::unique_ptr<platform::Window> window = platform::OpenWindow(windowOptions);
+    platform::Window& w = *window;
+    w.Queue().SetProcedure([&w](const platform::Message& message) { return WndProc(w, message); });
+
+    platform::SeedRandom(platform::Milliseconds());
+    g_iZone = ReadZoneIndex();
+    {
+        char address[kBrokerAddressSize] = {};
+        int port = 0;
+        if (!GetBrokerAddress(g_iZone, address, &port)) {
+            platform::ShowMessageBox(profile.noBrokerAddressText, "IP Found Error", MessageBoxIcon::Error);
+            g_hMutex.reset();
+            return 0;
+        }
+    }
+
+    g_pApp = new CGameApp(w);
+    if (!g_pApp->m_pDisplay->m_bCreated) {
+        DeleteApplication();
+        platform::ShowMessageBox("Can not init Direct Draw.", "Direct X Error", MessageBoxIcon::Error);
+        g_hMutex.reset();
+        return 0;
+    }
+    if (!g_pApp->m_pGraphics->HasRotationTables()) {
+        DeleteApplication();
+        platform::ShowMessageBox("File is not correct. Please run again.", "");
+        g_hMutex.reset();
+        return 0;
+    }
+    const auto ring = std::make_unique<CRecvRing>();
+    g_pRecvRing = ring.get();
+    // Only the program's own folder is touched.
+    std::remove(platform::DataPath("test.txt").c_str());
+
+    CGameApp& app = *g_pApp;
+    app.m_iPcRoom = 1;
+    app.m_pGameData->m_iClientVersion = kClientVersion;
+    app.m_pGameData->m_iLanguage = kLanguageChinese;
+    LoadRegionPictures(app, app.m_pGameData->m_iLanguage);
+    app.m_pSound->m_bMusicOn = app.m_pGameData->m_iOptMusic;
+    app.m_pSound->m_bEffectsOn = app.m_pGameData->m_iOptEffects;
+
+    int code = 0;
+    if (!app.m_pServerData->m_bFourWordLoaded || !app.m_pGameData->m_bLoaded) code = kErrorDataMissing;
+    if (const int connection = app.ConnectToBroker(false)) code = connection;
+    g_iZone = 0;
+
+    if (code == 0) {
+        app.SwitchMode(kModeLogo);
+    } else {
+        app.m_iErrorCode = code;
+        app.SwitchMode(kModeError);
+    }
+    w.Queue().SetTimer(kTimerSecond, kSecondMs);
+    w.Queue().SetTimer(kTimerMinute, kMinuteMs);
+    w.Queue().SetTimer(kTimerFiveMinutes, kFiveMinutesMs);
+
+    const HRESULT hr = g_HashProvider.Acquire(g_szKeyContainer);
+    if (hr != S_OK) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Init Hash Failed. (hr:%8x)", static_cast<unsigned>(hr));
+        DeleteApplication();
+        g_pRecvRing = nullptr;
+        platform::ShowMessageBox(text, "error");
+        g_hMutex.reset();
+        return 0;
+    }
+    g_MiniNotice.Load();
+
+    int result = 0;
+    try {
+        const platform::MainLoopHooks hooks{[] { if (g_pApp) g_pApp->Tick(); },
+                                            [] { return g_pApp && g_pApp->MarkerIntact(); }};
+        result = platform::RunMessageLoop(w, hooks, options.script.empty() ? nullptr : &script);
+    } catch (...) {
+        result = 0;
+    }
+    // A loop ended other than by the window's destruction still stops every thread before the ring goes.
+    DeleteApplication();
+    g_pRecvRing = nullptr;
+    g_hMutex.reset();
+
+    if (const platform::DisplayBackend* backend = w.Display(); backend && backend->PitchFaults() > 0)
+        std::fprintf(stderr, "display: %d presented frames had bytes written past the end of their rows\n",
+                     backend->PitchFaults());
+    return script.Failed() ? platform::kScriptFailedExit : result;
+}

@@ -1,0 +1,40 @@
+#include "client/base/local_file.h"
+
+#include <fstream>
+#include <string>
+
+#include "platform/paths.h"
+
+std::optional<std::vector<std::uint8_t>> ReadLocalFile(std::string_view gamePath, std::size_t maxBytes)
+{
+    std::ifstream in(platform::DataPath(gamePath), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    char chunk[4096];
+    while (bytes.size() < maxBytes) {
+        const std::size_t want = std::min(sizeof chunk, maxBytes - bytes.size());
+        in.read(chunk, static_cast<std::streamsize>(want));
+        const std::streamsize got = in.gcount();
+        if (got <= 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::uint64_t> LocalFileSize(std::string_view gamePath)
+{
+    std::ifstream in(platform::DataPath(gamePath), std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const auto end = in.tellg();
+    if (end < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(end);
+}
+
+bool WriteLocalFile(std::string_view gamePath, std::span<const std::uint8_t> bytes)
+{
+    std::ofstream out(platform::DataPath(gamePath), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}

@@ -1,0 +1,103 @@
+#include "client/render/picture_file.h"
+
+#include <limits>
+
+#include "client/base/le_reader.h"
+#include "client/data/lzh_codec.h"
+
+namespace {
+
+constexpr int kRowHeaderWords = 2;    // row bytes, span count
+constexpr int kSpanHeaderWords = 2;   // x, pixel count
+
+// Reads the packed size and the packed bytes of a plane of `words` words and unpacks them; null when a
+// size is out of range or runs past the file.
+std::unique_ptr<std::uint16_t[]> ReadPlane(CLeReader& in, CLzhCodec& codec, std::int32_t words)
+{
+    const std::int32_t packed = in.I32();
+    if (!in.Ok() || words < 0 || words > kMaxPlaneWords || packed < 0) return nullptr;
+    const auto source = in.Bytes(static_cast<std::size_t>(packed));
+    if (!in.Ok()) return nullptr;
+    const auto bytes = static_cast<std::size_t>(words) * 2;
+    std::vector<std::uint8_t> unpacked(bytes);
+    codec.Decompress(unpacked.data(), source.data(), source.size(), bytes);
+    auto plane = std::make_unique<std::uint16_t[]>(static_cast<std::size_t>(words));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(words); ++i) {
+        plane[i] = static_cast<std::uint16_t>(unpacked[2 * i] | (unpacked[2 * i + 1] << 8));
+    }
+    return plane;
+}
+
+bool PlaneIsWhole(const CPictureFrame& frame, const std::uint16_t* words, int wordCount)
+{
+    if (frame.m_bRaw) return static_cast<long long>(frame.m_iWidth) * frame.m_iHeight <= wordCount;
+    return SpanPlaneIsWhole(words, wordCount, frame.m_iWidth, frame.m_iHeight);
+}
+
+std::unique_ptr<CPictureFrame> ReadFrame(CLeReader& in, CLzhCodec& codec, int id)
+{
+    auto frame = std::make_unique<CPictureFrame>(id);
+    frame->m_bRaw = in.I32();
+    frame->m_iWidth = in.I32();
+    frame->m_iHeight = in.I32();
+    frame->m_sOffsetX = in.I16();
+    frame->m_sOffsetY = in.I16();
+    frame->m_iPlaneWords = in.I32();
+    if (!in.Ok() || frame->m_iWidth < 0 || frame->m_iHeight < 0 || frame->m_iWidth > kMaxFrameSide ||
+        frame->m_iHeight > kMaxFrameSide) {
+        return nullptr;
+    }
+    frame->m_pPlane = ReadPlane(in, codec, frame->m_iPlaneWords);
+    if (!frame->m_pPlane || !PlaneIsWhole(*frame, frame->m_pPlane.get(), frame->m_iPlaneWords)) return nullptr;
+
+    frame->m_iAltPlaneWords = in.I32();
+    if (!in.Ok()) return nullptr;
+    if (frame->m_iAltPlaneWords == 0) return frame;
+    frame->m_sAltOffsetX = in.I16();
+    frame->m_sAltOffsetY = in.I16();
+    frame->m_pAltPlane = ReadPlane(in, codec, frame->m_iAltPlaneWords);
+    if (!frame->m_pAltPlane || !PlaneIsWhole(*frame, frame->m_pAltPlane.get(), frame->m_iAltPlaneWords)) {
+        return nullptr;
+    }
+    return frame;
+}
+
+}  // namespace
+
+bool SpanPlaneIsWhole(const std::uint16_t* words, int wordCount, int width, int height)
+{
+    long long pos = 0;
+    for (int row = 0; row < height; ++row) {
+        if (pos + kRowHeaderWords > wordCount) return false;
+        const int rowBytes = words[pos];
+        const int spans = words[pos + 1];
+        if (rowBytes % 2 != 0 || rowBytes / 2 < kRowHeaderWords || pos + rowBytes / 2 > wordCount) return false;
+        const long long rowEnd = pos + rowBytes / 2;
+        long long p = pos + kRowHeaderWords;
+        for (int s = 0; s < spans; ++s) {
+            if (p + kSpanHeaderWords > rowEnd) return false;
+            const int x = words[p];
+            const int n = words[p + 1];
+            if (x + n > width || p + kSpanHeaderWords + n > rowEnd) return false;
+            p += kSpanHeaderWords + n;
+        }
+        pos = rowEnd;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::unique_ptr<CPictureFrame>>> ReadPictureFrames(std::span<const std::uint8_t> file,
+                                                                             int baseId, CLzhCodec& codec,
+                                                                             int maxFrames)
+{
+    CLeReader in(file);
+    const std::int32_t count = in.I32();
+    if (!in.Ok() || count < 0 || baseId < 0 || count > std::numeric_limits<int>::max() - baseId) return std::nullopt;
+    std::vector<std::unique_ptr<CPictureFrame>> frames;
+    for (int i = 0; i < count && i < maxFrames; ++i) {
+        auto frame = ReadFrame(in, codec, baseId + i);
+        if (!frame) return std::nullopt;
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}

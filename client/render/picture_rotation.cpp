@@ -1,0 +1,54 @@
+#include "client/render/picture_rotation.h"
+
+#include <bit>
+
+#include "client/render/picture_frame.h"
+
+namespace {
+
+constexpr std::size_t kTableBytes = kRotationSteps * sizeof(float);
+
+float ReadFloat(const std::uint8_t* p)
+{
+    const std::uint32_t bits = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return std::bit_cast<float>(bits);
+}
+
+}  // namespace
+
+std::optional<RotationTables> ParseRotationTables(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() < 2 * kTableBytes) return std::nullopt;
+    RotationTables tables;
+    for (std::size_t i = 0; i < kRotationSteps; ++i) {
+        tables.afSin[i] = ReadFloat(&bytes[i * 4]);
+        tables.afCos[i] = ReadFloat(&bytes[kTableBytes + i * 4]);
+    }
+    return tables;
+}
+
+std::vector<std::uint16_t> RenderRotationTest(const CPictureFrame& frame, const RotationTables& tables)
+{
+    constexpr int kCentre = kRotationTestSize / 2;
+    std::vector<std::uint16_t> picture(kRotationTestSize * kRotationTestSize, 0);
+    if (!frame.m_bRaw) return picture;
+    RasterizeRotated(frame.m_pPlane.get(), frame.m_iWidth, frame.m_iHeight, frame.m_sOffsetX, frame.m_sOffsetY,
+                     kCentre, kCentre, kRotationTestAngle, tables, [&](int sx, int sy, std::uint16_t pixel) {
+                         const int px = std::clamp(sx, 0, kRotationTestSize - 1);
+                         const int py = std::clamp(sy, 0, kRotationTestSize - 1);
+                         picture[static_cast<std::size_t>(py * kRotationTestSize + px)] = pixel;
+                     });
+    return picture;
+}
+
+std::vector<std::uint8_t> RotationTestBytes(const std::vector<std::uint16_t>& picture)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(picture.size() * 2);
+    for (const std::uint16_t pixel : picture) {
+        bytes.push_back(static_cast<std::uint8_t>(pixel & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(pixel >> 8));
+    }
+    return bytes;
+}
