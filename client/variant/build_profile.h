@@ -37,6 +37,10 @@ struct BuildProfile {
     // A second failure while the error screen is pending keeps the first code (first program) or
     // replaces it (second program).
     bool keepFirstErrorCode;
+    // The error screens of the server selection screen (refused S_WAIT_LOGIN), the room (S_LOBY_CONFIRM 1)
+    // and the shop (money change too large) are entered directly with the connections left open
+    // (CGameApp::EnterErrorDirect) instead of through CGameApp::FailToErrorScreen.
+    bool directErrorEntry;
     // Relogin: port used when no server-list row matches the reply's address (0: no relogin then).
     int reloginDefaultPort;
     // The full room state prints one more diagnostic line per occupied slot.
@@ -44,6 +48,9 @@ struct BuildProfile {
     // Banners: the left strip's addresses and the right strip's fallback come from the settings (first
     // program); the second program has none, so those clicks open no page.
     bool bannerAddresses;
+    // Size of an accepted login reply: its last two 32-bit values end it (72 bytes; 76 in the second
+    // program, whose reply leaves 4 bytes unread before them).
+    std::size_t loginReplySize;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -62,9 +69,11 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .brokerPortFromRecord = false,
     .reconnectOnServerClose = false,
     .keepFirstErrorCode = true,
+    .directErrorEntry = false,
     .reloginDefaultPort = 41820,
     .roomSlotTrace = false,
     .bannerAddresses = true,
+    .loginReplySize = 72,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -83,9 +92,11 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .brokerPortFromRecord = true,
     .reconnectOnServerClose = true,
     .keepFirstErrorCode = false,
+    .directErrorEntry = true,
     .reloginDefaultPort = 0,
     .roomSlotTrace = true,
     .bannerAddresses = false,
+    .loginReplySize = 76,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).

@@ -100,11 +100,12 @@ TEST(DelayThreadTest, ReportsTheDelayItWasGiven)
 {
     std::mutex lock;
     std::vector<std::pair<int, int>> results;
+    // The delay counts from the probe's creation.
+    const auto start = std::chrono::steady_clock::now();
     CDelayThread probe(1, 15, 42, 7, [&](int row, int result) {
         std::lock_guard guard(lock);
         results.emplace_back(row, result);
     });
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(probe.Start());
     probe.WaitForEnd();
     EXPECT_GE(std::chrono::steady_clock::now() - start, 15ms);
