@@ -676,9 +676,14 @@ void GServerMode::Draw()
     }
     g.DrawPicture(kHeaderPicture, 114, 96, kContentDepth, 0, nullptr);
     DrawRows();
+    g.DrawTextLarge(kFooterX, kFooterY, FooterText().c_str(), MakeColor565(255, 255, 255), kContentDepth, nullptr);
+}
+
+std::string GServerMode::FooterText() const
+{
     const CServerData& data = Data();
     char footer[32];
     std::snprintf(footer, sizeof footer, "%2d/%2d", data.m_aiAnsweredCount[CurrentZone()],
                   data.m_aiServerCount[CurrentZone()]);
-    g.DrawTextLarge(kFooterX, kFooterY, footer, MakeColor565(255, 255, 255), kContentDepth, nullptr);
+    return footer;
 }

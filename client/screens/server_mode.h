@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "client/app/game_mode.h"
 #include "client/server_data/server_data.h"
@@ -58,6 +59,8 @@ public:
     void OnLobyWait(const std::uint8_t* body, int size);
 
     int ProbesRunning() const;
+    // The footer: answered open servers and rows of the zone ("%2d/%2d").
+    std::string FooterText() const;
 
     int m_bJoining = 0;
     int m_bListReady = 0;

@@ -114,6 +114,20 @@ TEST(DelayThreadTest, ReportsTheDelayItWasGiven)
     EXPECT_EQ(probe.RowValue(), 42);
 }
 
+TEST(DelayThreadTest, OnTheVirtualClockTheResultIsInWhenTheClockHasMovedPastTheDelay)
+{
+    platform::UseVirtualClock(5000);
+    std::atomic<int> result{-1};
+    CDelayThread probe(1, 120, 0, 2, [&](int, int r) { result = r; });
+    ASSERT_TRUE(probe.Start());
+    platform::AdvanceVirtualClock(100);
+    EXPECT_EQ(result, -1);
+    platform::AdvanceVirtualClock(20);
+    EXPECT_EQ(result, 120) << "no real time waited, and nothing left to chance";
+    probe.WaitForEnd();
+    platform::UseRealClock();
+}
+
 TEST(DelayThreadTest, AStoppedProbeReportsNothing)
 {
     std::atomic<int> calls{0};
