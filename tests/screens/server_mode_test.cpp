@@ -5,7 +5,6 @@
 #include <cstring>
 #include <thread>
 
-#include "client/net/body_writer.h"
 #include "client/net/recv_thread.h"
 #include "client/screens/login_reply.h"
 #include "client/screens/server_list_view.h"
@@ -14,6 +13,7 @@
 #include "platform/tcp_socket.h"
 #include "tests/screens/screen_fixture.h"
 #include "tools/mkdata/lib/startup_files.h"
+#include "tools/testpeer/lib/front_door_bodies.h"
 
 namespace {
 
@@ -31,30 +31,18 @@ struct ListRow {
 
 std::vector<std::uint8_t> ListBody(const std::vector<ListRow>& rows, int announced = -1)
 {
-    std::vector<std::uint8_t> body(2048);
-    CBodyWriter w(body.data(), body.size());
-    w.PutU8(static_cast<std::uint8_t>(announced >= 0 ? announced : static_cast<int>(rows.size())));
-    for (const ListRow& r : rows) {
-        w.PutU8(static_cast<std::uint8_t>(r.open));
-        w.PutText(r.name, 40);
-        w.PutBytes("\x7f\x00\x00\x01", 4);
-        w.PutU16(static_cast<std::uint16_t>(r.port));
-        w.PutU8(static_cast<std::uint8_t>(r.ports));
-        w.PutU16(static_cast<std::uint16_t>(r.load));
-        w.PutU16(static_cast<std::uint16_t>(r.delay));
-    }
-    body.resize(w.Size());
-    return body;
+    std::vector<ServerListEntry> entries;
+    for (const ListRow& r : rows)
+        entries.push_back({r.name, {127, 0, 0, 1}, static_cast<std::uint16_t>(r.port), static_cast<std::uint8_t>(r.ports),
+                           static_cast<std::uint16_t>(r.load), static_cast<std::uint16_t>(r.delay),
+                           static_cast<std::uint8_t>(r.open)});
+    return BuildServerList(entries, announced);
 }
 
 // An accepted login reply of the program's full size for `id`.
-std::vector<std::uint8_t> AcceptedReply(const char* id, std::vector<std::uint8_t> items = {1, 2, 3, 4})
+std::vector<std::uint8_t> AcceptedReply(const char* id, std::array<std::uint8_t, 4> items = {1, 2, 3, 4})
 {
-    std::vector<std::uint8_t> body(FullLoginReplySize(), 0);
-    std::memcpy(&body[1], id, std::strlen(id));
-    std::copy(items.begin(), items.end(), body.begin() + 13);
-    std::memcpy(&body[19], "Nick", 4);
-    return body;
+    return BuildAcceptedLogin(id, FullLoginReplySize(), {127, 0, 0, 1}, items);
 }
 
 class ServerModeTest : public ScreenTest {
