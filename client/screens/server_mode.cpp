@@ -8,7 +8,6 @@
 #include "client/app/startup.h"
 #include "client/base/debug_print.h"
 #include "client/base/make_color.h"
-#include "client/net/body_reader.h"
 #include "client/net/broker_address.h"
 #include "client/net/delay_thread.h"
 #include "client/net/message.h"
@@ -18,7 +17,7 @@
 #include "client/net/socket.h"
 #include "client/screens/login_reply.h"
 #include "client/screens/self_update.h"
-#include "client/screens/server_list_view.h"
+#include "client/screens/server_list.h"
 #include "client/variant/build_profile.h"
 #include "platform/random.h"
 #include "platform/window.h"
@@ -37,8 +36,6 @@ constexpr int kHeaderPicture = 1087;
 constexpr int kFullBrightness = 100;
 constexpr std::uint16_t kContentDepth = 10000;
 constexpr std::uint8_t kListRequest = 3;
-constexpr std::size_t kServerRecordSize = 52;
-constexpr std::size_t kServerNameField = 40;
 constexpr int kNormalMapCount = 13;
 constexpr int kClassicMapCount = 17;
 
@@ -48,7 +45,6 @@ constexpr int kNoticeLeft = 127, kNoticeRight = 519, kNoticeTop = 120, kNoticeBo
 constexpr int kNoticeStep = 2;
 constexpr int kGlyphAdvance = 6;
 constexpr int kGlowPeriod = 24;
-constexpr int kLineFeedBlanks = 8;
 
 constexpr int kRowNameX = 67, kRowMarkX = 59, kRowStatusX = 160, kRowBarsX = 240;
 constexpr int kBarStep = 6, kBarWidth = 5, kBarHeight = 12;
@@ -264,24 +260,8 @@ void GServerMode::OnServerList(const std::uint8_t* body, int size)
     CleanupProbes();
     CServerData& data = Data();
     const int zone = CurrentZone();
-    CBodyReader reader(body, static_cast<std::size_t>(size));
-    const int announced = reader.ReadU8();
-    // Only the records the body really holds are taken.
-    const int present = static_cast<int>(reader.Remaining() / kServerRecordSize);
-    const int count = std::min({announced, present, static_cast<int>(kRows)});
-    for (int i = 0; i < count; ++i) {
-        CServerRow& row = data.m_aServerRows[zone][i];
-        row.Clear();
-        row.byOpen = reader.ReadU8();
-        reader.ReadText(row.szName, kServerNameField);
-        reader.ReadBytes(row.abyAddress, sizeof row.abyAddress);
-        row.wPortBase = reader.ReadU16();
-        row.byPortCount = reader.ReadU8();
-        row.wLoad = reader.ReadU16();
-        m_aiRowDelay[static_cast<std::size_t>(i)] = reader.ReadU16();
-        row.byAnswered = 0;
-        row.iProbeResult = kProbeChecking;
-    }
+    const int count = ReadServerList(body, static_cast<std::size_t>(size), data.m_aServerRows[zone],
+                                     m_aiRowDelay.data(), kRows);
     data.m_aiServerCount[zone] = count;
     m_iProbeState = 0;
     m_iProbeTicks = kProbeTicks;
@@ -290,28 +270,7 @@ void GServerMode::OnServerList(const std::uint8_t* body, int size)
 
 void GServerMode::FormatNoticeText(const std::uint8_t* body, int size)
 {
-    std::size_t out = 0;
-    const std::size_t room = sizeof m_szNotice - 1;
-    for (int i = 0; i < size && body[i] != 0; ++i) {
-        const std::uint8_t c = body[i];
-        if (c == '\r') continue;
-        if (c == '\n') {
-            if (out + kLineFeedBlanks > room) break;
-            std::memset(m_szNotice + out, ' ', kLineFeedBlanks);
-            out += kLineFeedBlanks;
-            continue;
-        }
-        if (c & 0x80) {
-            // A two-byte character goes whole or not at all.
-            if (i + 1 >= size || out + 2 > room) break;
-            m_szNotice[out++] = static_cast<char>(c);
-            m_szNotice[out++] = static_cast<char>(body[++i]);
-            continue;
-        }
-        if (out + 1 > room) break;
-        m_szNotice[out++] = static_cast<char>(c);
-    }
-    m_szNotice[out] = 0;
+    FormatNotice(body, size > 0 ? static_cast<std::size_t>(size) : 0, m_szNotice, sizeof m_szNotice);
 }
 
 void GServerMode::OnNoticeText(const std::uint8_t* body, int size)

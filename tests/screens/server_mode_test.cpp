@@ -7,7 +7,7 @@
 
 #include "client/net/recv_thread.h"
 #include "client/screens/login_reply.h"
-#include "client/screens/server_list_view.h"
+#include "client/screens/server_list.h"
 #include "client/screens/server_mode.h"
 #include "client/app/startup.h"
 #include "platform/tcp_socket.h"

@@ -1,4 +1,4 @@
-#include "client/screens/server_list_view.h"
+#include "client/screens/server_list.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "client/base/make_color.h"
+#include "client/net/body_reader.h"
 #include "client/server_data/server_data.h"
 
 namespace server_list {
@@ -29,6 +30,8 @@ constexpr int kRightColumnX0 = 310, kRightColumnX1 = 549;
 // A busy server's load is shown stretched by 2500 / 1500 before it becomes bars of 20.
 constexpr int kLoadScaleNum = 2500, kLoadScaleDen = 1500;
 constexpr int kLoadPerBar = 20;
+constexpr std::size_t kServerNameField = 40;
+constexpr int kLineFeedBlanks = 8;
 
 std::size_t NameLength(const char* name) { return name ? ::strnlen(name, CServerRow::kNameSize) : 0; }
 
@@ -39,6 +42,58 @@ bool NameHolds(const char* name, const char* text)
 }
 
 }  // namespace
+
+int ReadServerList(const std::uint8_t* body, std::size_t size, CServerRow* rows, int* delays, int capacity)
+{
+    CBodyReader reader(body, size);
+    const int announced = reader.ReadU8();
+    if (reader.Failed()) return -1;
+    // Only the records the body really holds are taken.
+    const int present = static_cast<int>(reader.Remaining() / kServerRecordSize);
+    const int count = std::min({announced, present, capacity});
+    for (int i = 0; i < count; ++i) {
+        CServerRow& row = rows[i];
+        row.Clear();
+        row.byOpen = reader.ReadU8();
+        reader.ReadText(row.szName, kServerNameField);
+        reader.ReadBytes(row.abyAddress, sizeof row.abyAddress);
+        row.wPortBase = reader.ReadU16();
+        row.byPortCount = reader.ReadU8();
+        row.wLoad = reader.ReadU16();
+        delays[i] = reader.ReadU16();
+        row.byAnswered = 0;
+        row.iProbeResult = kProbeChecking;
+    }
+    return count;
+}
+
+std::size_t FormatNotice(const std::uint8_t* body, std::size_t size, char* out, std::size_t capacity)
+{
+    if (capacity == 0) return 0;
+    const std::size_t room = capacity - 1;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < size && body[i] != 0; ++i) {
+        const std::uint8_t c = body[i];
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (n + kLineFeedBlanks > room) break;
+            std::memset(out + n, ' ', kLineFeedBlanks);
+            n += kLineFeedBlanks;
+            continue;
+        }
+        if (c & 0x80) {
+            // A two-byte character goes whole or not at all.
+            if (i + 1 >= size || n + 2 > room) break;
+            out[n++] = static_cast<char>(c);
+            out[n++] = static_cast<char>(body[++i]);
+            continue;
+        }
+        if (n + 1 > room) break;
+        out[n++] = static_cast<char>(c);
+    }
+    out[n] = 0;
+    return n;
+}
 
 std::string ShownServerName(const char* name)
 {

@@ -1,8 +1,10 @@
-// How the server selection screen shows and hit-tests its list: the shown server name, each row's
-// colour, status text and load bars, and the row under the pointer. Kept apart from the screen so the
-// rules read as one table and are tested alone.
+// The broker's server list as the server selection screen reads, shows and hit-tests it: the records
+// of S_BROKER_TIME, the notice text as shown, the shown server name, each row's colour, status text and
+// load bars, and the row under the pointer. Kept apart from the screen so the rules read as one table
+// and are tested (and fuzzed) alone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +23,17 @@ inline constexpr int kProbeTimedOut = -2;
 // Loads that refuse joining: 90 and more ("full" dialog), 100 and more (not even a try).
 inline constexpr int kBusyLoad = 90;
 inline constexpr int kFullLoad = 100;
+inline constexpr std::size_t kServerRecordSize = 52;
+
+// Reads the S_BROKER_TIME records into `rows` (their probe cells reset to checking) and their delay
+// words into `delays`: as many as the count byte announces, the body holds and `capacity` allows.
+// Returns that count, or -1 (nothing read) for an empty body.
+int ReadServerList(const std::uint8_t* body, std::size_t size, CServerRow* rows, int* delays, int capacity);
+
+// The notice as shown: CR dropped, each LF as 8 blanks, zero-terminated in `out` of `capacity` bytes;
+// the text is cut where the next character (or the 8 blanks) would not fit, never inside a two-byte
+// character. Returns the length.
+std::size_t FormatNotice(const std::uint8_t* body, std::size_t size, char* out, std::size_t capacity);
 
 // The text shown for a server name: what follows its first '>' when it has one, without one trailing
 // '*'. The login screen shows the joined server the same way.
