@@ -18,6 +18,7 @@
 #include "client/screens/login_reply.h"
 #include "client/screens/self_update.h"
 #include "client/screens/server_list.h"
+#include "client/screens/wait_login.h"
 #include "client/variant/build_profile.h"
 #include "platform/random.h"
 #include "platform/window.h"
@@ -89,6 +90,13 @@ void PostClickIfEnabled(int button)
     if (App().m_pButtons->IsEnabled(button)) App().m_pEvents->Post(kUiEventClick, button, 0);
 }
 
+// The broker channel's receive thread (quiet: a broken broker connection reports nothing).
+std::unique_ptr<CRecvThread> NewBrokerThread()
+{
+    CGameApp& app = App();
+    return std::make_unique<CRecvThread>(app.m_hWnd->Queue(), app.m_pSocketBroker.get(), 1, &app.m_bSocketError);
+}
+
 int TextLength(const char* text) { return static_cast<int>(::strnlen(text, GServerMode::kNoticeSize)); }
 
 }  // namespace
@@ -143,8 +151,7 @@ bool GServerMode::ConnectBrokerChannel()
     char address[kBrokerAddressSize] = {};
     int port = 0;
     if (!GetBrokerAddress(g_iZone, address, &port)) return false;
-    if (!app.m_pBrokerThread)
-        app.m_pBrokerThread = new CRecvThread(app.m_hWnd->Queue(), app.m_pSocketBroker, 1, &app.m_bSocketError);
+    if (!app.m_pBrokerThread) app.m_pBrokerThread = NewBrokerThread();
     if (!app.m_pBrokerThread->Connect(address, port)) return false;
     if (!app.m_pBrokerThread->IsRunning() && app.m_pBrokerThread->Start()) app.m_pBrokerThread->SetRunning(1);
     return true;
@@ -173,11 +180,8 @@ void GServerMode::SetGameMode()
     m_bListReady = 0;
     std::fill(std::begin(data.m_aiRefreshEnabled), std::end(data.m_aiRefreshEnabled), 1);
 
-    if (app.m_pBrokerThread) {
-        StopBrokerThread();
-        delete app.m_pBrokerThread;
-    }
-    app.m_pBrokerThread = new CRecvThread(app.m_hWnd->Queue(), app.m_pSocketBroker, 1, &app.m_bSocketError);
+    StopBrokerThread();
+    app.m_pBrokerThread = NewBrokerThread();
 
     ResetProbeResults();
     const bool firstVisit = app.m_bNeedLogin != 0;
@@ -221,8 +225,7 @@ void GServerMode::EndGameMode()
     CGameApp& app = App();
     CleanupProbes();
     StopBrokerThread();
-    delete app.m_pBrokerThread;
-    app.m_pBrokerThread = nullptr;
+    app.m_pBrokerThread.reset();
     app.m_pGraphics->BeginFrame(0);
     app.m_pGraphics->UnloadPictures(kInfoPictures);
     app.m_pGraphics->UnloadPictures(kScreenPictures);
@@ -324,18 +327,16 @@ void GServerMode::OnWaitLogin(const std::uint8_t* body, int size)
 {
     if (size < 1) return;
     CGameApp& app = App();
-    if (body[0] != 0) {
-        if (Profile().directErrorEntry)
-            app.EnterErrorDirect(kErrorLoginRefused);
-        else
-            app.FailToErrorScreen(kErrorLoginRefused);
+    // The second program enters the error screen directly, its connections left open.
+    if (body[0] != 0 && Profile().directErrorEntry) {
+        app.EnterErrorDirect(kErrorLoginRefused);
         return;
     }
+    if (::OnWaitLogin(app, body, size) != 0) return;
     if (m_iLoginSteps == kLoginFirst)
         SendLobyWaitOnce();
     else if (m_iLoginSteps == kNoLoginStep)
         m_iLoginSteps = kGameLoginFirst;
-    app.m_bGameLoginOk = 1;
 }
 
 void GServerMode::OnLobyWait(const std::uint8_t* body, int size)
