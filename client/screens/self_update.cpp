@@ -37,6 +37,16 @@ fs::path TemporaryBeside(const fs::path& file)
     return file.parent_path() / ("." + file.filename().string() + kTemporarySuffix);
 }
 
+// The end of a step through a temporary file: on failure it is reported and the temporary goes.
+bool Settled(const std::error_code& ec, const fs::path& temporary, const char* step)
+{
+    if (!ec) return true;
+    DebugPrint("%s failed : %s \n", step, ec.message().c_str());
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return false;
+}
+
 // Copies `from` to `to` through a temporary file beside `to`, with from's permission bits but never
 // writable by others. False (and no trace left) on any failure.
 bool InstallCopy(const fs::path& from, const fs::path& to)
@@ -49,13 +59,7 @@ bool InstallCopy(const fs::path& from, const fs::path& to)
         if (!ec) fs::permissions(temporary, perms & ~(fs::perms::group_write | fs::perms::others_write), ec);
     }
     if (!ec) fs::rename(temporary, to, ec);
-    if (ec) {
-        DebugPrint("copy failed : %s \n", ec.message().c_str());
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    return Settled(ec, temporary, "copy");
 }
 
 bool SameBytes(const fs::path& a, const fs::path& b)
@@ -87,13 +91,7 @@ bool KeepBackup(const fs::path& program, const fs::path& backup)
     fs::create_hard_link(program, temporary, ec);
     if (ec) fs::copy_file(program, temporary, fs::copy_options::overwrite_existing, ec);
     if (!ec) fs::rename(temporary, backup, ec);
-    if (ec) {
-        DebugPrint("backup failed : %s \n", ec.message().c_str());
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    return Settled(ec, temporary, "backup");
 }
 
 }  // namespace

@@ -184,6 +184,19 @@ protected:
         EXPECT_EQ(fields.password, "secret");
     }
 
+    // A later visit while joined to row 1: row 0 is clicked and its server asked for the login.
+    void JoinAnotherServer(PeerConnection& broker)
+    {
+        StoreAccount();
+        const int port = GamePort();
+        Data().m_iServerIndex = 1;
+        Data().m_iJoinedZone = 0;
+        EnterLaterVisit({{"Sun600", 10, 10, 1, port}, {"Moon600", 10, 10, 1, port}}, broker);
+        ClickRow(0);
+        ASSERT_TRUE(AcceptGame());
+        ExpectLogin(C_LGIN_LOGIN2);
+    }
+
     void StoreAccount()
     {
         std::strcpy(Data().m_szMyId, "alice");
@@ -387,15 +400,7 @@ TEST_P(ServerModeTest, LaterVisitLogsInWithEitherReplyOrderAndOneLobbyRequest)
 TEST_P(ServerModeTest, RefusalRestoresThePreviousRowAndSwallowsTheNextClick)
 {
     PeerConnection broker(GetParam()->frameChecks);
-    StoreAccount();
-    const int port = GamePort();
-    Data().m_iServerIndex = 1;
-    Data().m_iJoinedZone = 0;
-    EnterLaterVisit({{"Sun600", 10, 10, 1, port}, {"Moon600", 10, 10, 1, port}}, broker);
-
-    ClickRow(0);
-    ASSERT_TRUE(AcceptGame());
-    ExpectLogin(C_LGIN_LOGIN2);
+    JoinAnotherServer(broker);
     Deliver(S_LGIN_LOGIN2, {156});
     EXPECT_EQ(Data().m_iServerIndex, 1);
     EXPECT_EQ(App().m_pDialogs->Top()->m_nPicture, 322);
@@ -411,15 +416,7 @@ TEST_P(ServerModeTest, RefusalRestoresThePreviousRowAndSwallowsTheNextClick)
 TEST_P(ServerModeTest, AfterRefusalThreeTheRestoredRowJoinsAgainOnTheSecondClick)
 {
     PeerConnection broker(GetParam()->frameChecks);
-    StoreAccount();
-    const int port = GamePort();
-    Data().m_iServerIndex = 1;
-    Data().m_iJoinedZone = 0;
-    EnterLaterVisit({{"Sun600", 10, 10, 1, port}, {"Moon600", 10, 10, 1, port}}, broker);
-
-    ClickRow(0);
-    ASSERT_TRUE(AcceptGame());
-    ExpectLogin(C_LGIN_LOGIN2);
+    JoinAnotherServer(broker);
     Deliver(S_LGIN_LOGIN2, {3});
     EXPECT_EQ(App().m_pDialogs->Top()->m_nPicture, 310);
     EXPECT_EQ(Data().m_iServerIndex, 1);
@@ -435,12 +432,7 @@ TEST_P(ServerModeTest, AfterRefusalThreeTheRestoredRowJoinsAgainOnTheSecondClick
 TEST_P(ServerModeTest, ForeignEchoIsRefusedBeforeTheGameLogin)
 {
     PeerConnection broker(GetParam()->frameChecks);
-    StoreAccount();
-    const int port = GamePort();
-    EnterLaterVisit({{"Sun600", 10, 10, 1, port}}, broker);
-    ClickRow(0);
-    ASSERT_TRUE(AcceptGame());
-    ExpectLogin(C_LGIN_LOGIN2);
+    JoinAnotherServer(broker);
     Deliver(S_LGIN_LOGIN2, AcceptedReply("mallory"));
     EXPECT_EQ(SentIds(), std::vector<std::uint16_t>{}) << "no game login for another account";
     EXPECT_EQ(App().m_pDialogs->Top()->m_nPicture, 331);
@@ -451,12 +443,7 @@ TEST_P(ServerModeTest, ForeignEchoIsRefusedBeforeTheGameLogin)
 TEST_P(ServerModeTest, AccountInUseKillsItAndLogsInAgainASecondLater)
 {
     PeerConnection broker(GetParam()->frameChecks);
-    StoreAccount();
-    const int port = GamePort();
-    EnterLaterVisit({{"Sun600", 10, 10, 1, port}}, broker);
-    ClickRow(0);
-    ASSERT_TRUE(AcceptGame());
-    ExpectLogin(C_LGIN_LOGIN2);
+    JoinAnotherServer(broker);
     Deliver(S_LGIN_LOGIN2, {1});
     ExpectLogin(C_LGIN_KILL);
     Step(19);
