@@ -12,7 +12,7 @@
 #include "client/app/startup.h"
 #include "platform/tcp_socket.h"
 #include "tests/screens/screen_fixture.h"
-#include "tools/mkdata/lib/startup_files.h"
+#include "tests/screens/fake_broker.h"
 #include "tools/testpeer/lib/front_door_bodies.h"
 
 namespace {
@@ -52,7 +52,6 @@ protected:
         g_bClassicFiles = 0;
         g_bClassicServer = false;
         g_iPrevServerIndex = -1;
-        platform::SetCurrentSettings(m_settings);
         ScreenTest::TearDown();
     }
 
@@ -102,37 +101,6 @@ protected:
         FinishProbes();
     }
 
-    // A broker on three consecutive ports that ip.dat and the settings name; returns false without one.
-    bool StartBroker()
-    {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            for (auto& l : m_broker) l = std::make_unique<platform::TcpListener>();
-            if (!m_broker[0]->Listen(0)) return false;
-            const int base = m_broker[0]->Port();
-            if (base + 2 > 0xFFFF || !m_broker[1]->Listen(static_cast<std::uint16_t>(base + 1)) ||
-                !m_broker[2]->Listen(static_cast<std::uint16_t>(base + 2)))
-                continue;
-            platform::Settings settings = m_settings;
-            settings.brokerPortBase = base;
-            platform::SetCurrentSettings(settings);
-            datagen::BrokerRecord record;
-            record.port = static_cast<std::uint16_t>(base);
-            testsupport::WriteFile(m_dir / "ip.dat", datagen::BuildIpDat({record}, settings.ipDatBitPositions));
-            testsupport::WriteFile(m_dir / "ip_china.dat", datagen::BuildTextLines({"127.0.0.1"}));
-            return true;
-        }
-        return false;
-    }
-
-    // The client's next broker connection on channel 2.
-    bool AcceptBroker(PeerConnection& broker)
-    {
-        for (int i = 0; i < 250; ++i)
-            for (auto& l : m_broker)
-                if (l->Accept(broker.Socket(), 20)) return true;
-        return false;
-    }
-
     // Hands over frames the receive threads wait with until `done` holds (or 5 s have passed).
     template <class Done>
     bool PumpUntil(Done done)
@@ -150,11 +118,11 @@ protected:
     // A later visit (back from the waiting room) with its list from the broker on channel 2.
     void EnterLaterVisit(const std::vector<ListRow>& rows, PeerConnection& broker)
     {
-        ASSERT_TRUE(StartBroker());
+        ASSERT_TRUE(m_broker.Start(m_dir.path()));
         App().m_bNeedLogin = 0;
         Enter(kModeServer);
         ASSERT_EQ(App().m_iPendingMode, 0) << "the broker was reached";
-        ASSERT_TRUE(AcceptBroker(broker));
+        ASSERT_TRUE(m_broker.Accept(broker));
         PeerFrame request;
         std::string error;
         ASSERT_EQ(broker.ReadFrame(5000, request, error), PeerConnection::Read::Frame) << error;
@@ -203,9 +171,8 @@ protected:
         std::strcpy(Data().m_szMyPassword, "secret");
     }
 
-    const platform::Settings m_settings = platform::CurrentSettings();
     platform::TcpListener m_game;
-    std::unique_ptr<platform::TcpListener> m_broker[3];
+    FakeBroker m_broker;
 };
 
 TEST_P(ServerModeTest, ProbeTable)
@@ -479,7 +446,7 @@ TEST_P(ServerModeTest, RefreshAsksTheBrokerAgainOnce)
     App().m_pEvents->Post(kUiEventClick, GServerMode::kRefreshButton, 0);
     Step();
     PeerConnection again(GetParam()->frameChecks);
-    ASSERT_TRUE(AcceptBroker(again));
+    ASSERT_TRUE(m_broker.Accept(again));
     PeerFrame request;
     std::string error;
     ASSERT_EQ(again.ReadFrame(5000, request, error), PeerConnection::Read::Frame) << error;

@@ -1,0 +1,70 @@
+// The first login end to end, both programs: logo, server selection, a row picked, the login screen
+// approved by the test peer, id and password typed into the panel, the login and the game login checked
+// by the peer frame by frame, then the lobby. The password shows in no line either process writes.
+#include <algorithm>
+#include <chrono>
+
+#include "tests/screens/front_door_road.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using LoginModeRoadTest = FrontDoorRoad;
+
+constexpr const char* kPassword = "Zq7secret";
+
+bool Mentions(const std::string& text, const std::string& word) { return text.find(word) != std::string::npos; }
+
+TEST_P(LoginModeRoadTest, TypedLoginReachesTheLobby)
+{
+    ASSERT_TRUE(StartPeer(std::string("listen-broker b\n"
+                                      "listen g 0\n"
+                                      "accept-broker b c\n"
+                                      "expect c C_BROKER_TIME u8:3\n"
+                                      "expect c C_BROKER_NOTICE\n"
+                                      "server-list c \"Sun>Loopback 600*,g,10,30\"\n"
+                                      "accept g game\n"
+                                      "expect game C_LGIN_CHECK u16:600\n"
+                                      "send game S_LGIN_CHECK u8:0 u16:0\n"
+                                      "expect game C_LGIN_LOGIN2 login:alice:") +
+                          kPassword +
+                          " u8:0\n"
+                          "login-accept game alice\n"
+                          "expect game C_WAIT_LOGIN game-login:alice:" +
+                          kPassword +
+                          "\n"
+                          "send game S_WAIT_LOGIN u8:0\n"
+                          "send game S_LGIN_NOTICE text:\"W[Loopback] the notice of the day\"\n"
+                          "print lobby\n"
+                          "wait 20000\n"));
+    const auto result = RunClient(std::string("wait-screen 12 1000\n"
+                                              "wait-screen 11 1000\n"
+                                              "wait 100\n"
+                                              "move 100 203\n"
+                                              "wait 2\n"
+                                              "click 100 203\n"
+                                              "wait-screen 1 1000\n"
+                                              "wait 40\n"
+                                              "click 20 462\n"
+                                              "wait 5\n"
+                                              "type alice\n"
+                                              "key Enter\n"
+                                              "type ") +
+                                      kPassword +
+                                      "\n"
+                                      "key Enter\n"
+                                      "wait-screen 2 1000\n"
+                                      "quit\n",
+                                  {"--trace-frames"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_TRUE(peer.WaitForLine("lobby", 10s)) << "the peer's road did not end";
+    peer.Kill();
+    EXPECT_TRUE(Mentions(result.out, "screen 2\n")) << result.out;
+    EXPECT_FALSE(Mentions(result.out, kPassword)) << result.out;
+    for (const std::string& line : peer.Lines()) EXPECT_FALSE(Mentions(line, kPassword)) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, LoginModeRoadTest, testing::ValuesIn(kRoadPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
