@@ -78,8 +78,7 @@ bool WriteLoginPictures(const std::filesystem::path& dir, std::string* error)
     login.AddButton(64, 24, button, "EXIT");                // 1001-1004
     login.AddButton(88, 24, button, "LOGIN");               // 1005-1008
     login.AddButton(88, 24, button, "ID CHANGE");           // 1009-1012
-    for (const char* label : {"ID", "PASSWORD", "NEW ID"})  // 1013-1015
-        login.Add(PlaceholderImage(120, 18, field, label));
+    for (int i = 0; i < 3; ++i) login.Add(PlaceholderImage(120, 18, field, ""));   // 1013-1015 id, password, new id
     login.Add(Image::Filled(2, 14, MakeColor565(20, 20, 20)));   // 1016 caret
     login.AddButton(88, 24, button, "NEW ACCOUNT");         // 1017-1020
     for (int i = 0; i < 8; ++i) {                           // 1021-1028
@@ -87,8 +86,8 @@ bool WriteLoginPictures(const std::filesystem::path& dir, std::string* error)
         FillDisc(frame, 16, 16, 3 + 2 * i, MakeColor565(120 + 15 * i, 200, 120));
         login.AddShape(frame);
     }
-    login.Add(PlaceholderImage(120, 18, field, "ID"));      // 1029
-    login.Add(PlaceholderImage(120, 18, field, "PASSWORD"));   // 1030
+    login.Add(PlaceholderImage(120, 18, field, ""));        // 1029 id
+    login.Add(PlaceholderImage(120, 18, field, ""));        // 1030 password
     if (!login.Write(dir / "Login!.i16", error)) return false;
 
     FrameRun retry;
