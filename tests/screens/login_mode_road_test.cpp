@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/tcp_socket.h"
 #include "tests/screens/front_door_road.h"
 
 namespace {
@@ -62,6 +63,57 @@ TEST_P(LoginModeRoadTest, TypedLoginReachesTheLobby)
     EXPECT_TRUE(Mentions(result.out, "screen 2\n")) << result.out;
     EXPECT_FALSE(Mentions(result.out, kPassword)) << result.out;
     for (const std::string& line : peer.Lines()) EXPECT_FALSE(Mentions(line, kPassword)) << line;
+}
+
+// Three consecutive free ports for a broker that binds them itself; 0 when none were found.
+int FreeBrokerBase()
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        platform::TcpListener first, second, third;
+        if (!first.Listen(0)) return 0;
+        const int base = first.Port();
+        if (base + 2 <= 0xFFFF && second.Listen(static_cast<std::uint16_t>(base + 1)) &&
+            third.Listen(static_cast<std::uint16_t>(base + 2)))
+            return base;
+    }
+    return 0;
+}
+
+TEST_P(LoginModeRoadTest, StandingPeerTakesAnyAccountToTheLobby)
+{
+    const int base = FreeBrokerBase();
+    ASSERT_GT(base, 0);
+    const auto data = dir / "data";
+    const std::string mkdata = testsupport::BinPath("mkdata").string();
+    ASSERT_EQ(testsupport::RunProgram({mkdata, "startup", data.string(), "--port", std::to_string(base), "--no-ime"}).exitCode, 0);
+    ASSERT_EQ(testsupport::RunProgram({mkdata, "front-door", data.string()}).exitCode, 0);
+    testsupport::WriteFile(dir / "client.cfg",
+                           "launch_token = " + std::string(kToken) + "\nbroker_port_base = " + std::to_string(base) + "\n");
+    ASSERT_TRUE(peer.Start({testsupport::BinPath("testpeer").string(), "serve", "--settings", (dir / "client.cfg").string(),
+                            "--program", Program()}));
+    ASSERT_TRUE(peer.WaitForLine("listen broker " + std::to_string(base + 2), 10s));
+
+    const auto result = RunClient(std::string("wait-screen 11 2000\n"
+                                              "wait 100\n"
+                                              "move 100 203\n"
+                                              "wait 2\n"
+                                              "click 100 203\n"
+                                              "wait-screen 1 1000\n"
+                                              "wait 40\n"
+                                              "click 20 462\n"
+                                              "wait 5\n"
+                                              "type anyone\n"
+                                              "key Enter\n"
+                                              "type ") +
+                                  kPassword + "\nkey Enter\nwait-screen 2 1000\nquit\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    while (peer.ReadLine(500ms)) {
+    }
+    peer.Kill();
+    const auto& lines = peer.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return Mentions(l, " anyone"); }), 2)
+        << "the login and the game login of the account";
+    for (const std::string& line : lines) EXPECT_FALSE(Mentions(line, kPassword)) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, LoginModeRoadTest, testing::ValuesIn(kRoadPrograms),
