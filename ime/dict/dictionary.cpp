@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ime/core/ime_file.h"
-#include "ime/core/ime_text.h"
+#include "ime/base/ime_file.h"
+#include "ime/base/ime_text.h"
 
 namespace {
 

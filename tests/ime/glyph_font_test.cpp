@@ -3,7 +3,7 @@
 #include <memory>
 #include <set>
 
-#include "ime/core/resource/glyph_font.h"
+#include "ime/base/resource/glyph_font.h"
 #include "tests/ime/ime_files.h"
 #include "tests/support/test_support.h"
 

@@ -8,7 +8,7 @@
 
 #include "ime/core/clipboard.h"
 #include "ime/core/input_method.h"
-#include "ime/core/scan_codes.h"
+#include "ime/base/scan_codes.h"
 #include "platform/window_messages.h"
 #include "tests/ime/input_method_probe.h"
 #include "ime/dict/dict_exports.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "ime/core/scan_codes.h"
+#include "ime/base/scan_codes.h"
 #include "ime/keys/key_beep.h"
 #include "ime/keys/key_handler.h"
 #include "platform/window_messages.h"

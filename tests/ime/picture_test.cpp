@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ime/core/resource/picture.h"
+#include "ime/base/resource/picture.h"
 #include "tests/ime/ime_files.h"
 #include "tests/support/test_support.h"
 #include "tools/mkdata/lib/ime_picture.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "ime/core/resource/glyph_font.h"
+#include "ime/base/resource/glyph_font.h"
 #include "platform/code_page.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ime/core/resource/surface8.h"
+#include "ime/base/resource/surface8.h"
 
 class CPicture {
 public:

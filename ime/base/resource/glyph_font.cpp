@@ -1,9 +1,9 @@
-#include "ime/core/resource/glyph_font.h"
+#include "ime/base/resource/glyph_font.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "ime/core/resource/resource_package.h"
+#include "ime/base/resource/resource_package.h"
 
 namespace {
 

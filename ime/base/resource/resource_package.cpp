@@ -1,8 +1,8 @@
-#include "ime/core/resource/resource_package.h"
+#include "ime/base/resource/resource_package.h"
 
 #include <cstring>
 
-#include "ime/core/ime_file.h"
+#include "ime/base/ime_file.h"
 
 namespace {
 

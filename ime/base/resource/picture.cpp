@@ -1,8 +1,8 @@
-#include "ime/core/resource/picture.h"
+#include "ime/base/resource/picture.h"
 
 #include <cstring>
 
-#include "ime/core/resource/resource_package.h"
+#include "ime/base/resource/resource_package.h"
 
 namespace {
 

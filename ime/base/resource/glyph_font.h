@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "ime/core/resource/surface8.h"
+#include "ime/base/resource/surface8.h"
 
 class CGlyphFont {
 public:
