@@ -19,6 +19,7 @@
 #include "client/variant/build_profile.h"
 #include "platform/clock.h"
 #include "platform/instance.h"
+#include "platform/le_reader.h"
 #include "platform/main_loop.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -270,8 +271,7 @@ int ReadZoneIndex()
     const std::size_t n = std::fread(bytes, 1, sizeof bytes, f);
     std::fclose(f);
     if (n != sizeof bytes) return 0;
-    const std::int32_t value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | bytes[1] << 8 |
-                                                         bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+    const std::int32_t value = platform::LeReader(bytes).I32();
     // A negative zone names no zone: the first one is used.
     return value < 0 ? 0 : value % 3;
 }

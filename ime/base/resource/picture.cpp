@@ -3,18 +3,12 @@
 #include <cstring>
 
 #include "ime/base/resource/resource_package.h"
+#include "platform/le_reader.h"
 
 namespace {
 
 constexpr std::string_view kPicturePackage = "wenlex\\ime.img";
 constexpr int kPixelBits = 8;
-
-std::uint32_t U32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 }  // namespace
 
@@ -33,19 +27,25 @@ int CPicture::LoadFromBytes(std::span<const std::uint8_t> bmp)
 {
     Free();
     constexpr std::size_t kHeaders = kFileHeaderSize + kInfoHeaderSize + kPaletteSize;
-    if (bmp.size() < kHeaders || bmp[0] != 'B' || bmp[1] != 'M') return 0;
-    const std::uint8_t* info = bmp.data() + kFileHeaderSize;
-    if (U16(info + 14) != kPixelBits) return 0;
-    const auto width = static_cast<std::int32_t>(U32(info + 4));
-    const auto height = static_cast<std::int32_t>(U32(info + 8));
+    platform::LeReader in(bmp);
+    const std::uint8_t magicB = in.U8();
+    const std::uint8_t magicM = in.U8();
+    in.Skip(8);   // file size, reserved
+    const std::uint64_t pixelOffset = in.U32();
+    in.Skip(4);   // info header size
+    const std::int32_t width = in.I32();
+    const std::int32_t height = in.I32();
+    in.Skip(2);   // planes
+    const std::uint16_t bits = in.U16();
+    if (bmp.size() < kHeaders || in.Failed() || magicB != 'B' || magicM != 'M' || bits != kPixelBits) return 0;
     if (width <= 0 || height <= 0) return 0;
+    const std::uint8_t* info = bmp.data() + kFileHeaderSize;
 
     // The image size field is only trusted when it covers every row; a missing or short one is
     // recomputed from the dimensions, and the rows must then be present in the entry.
     const int fill = (4 - width % 4) % 4;
     const std::uint64_t rowBytes = static_cast<std::uint64_t>(width) + static_cast<std::uint64_t>(fill);
     const std::uint64_t needed = rowBytes * static_cast<std::uint64_t>(height);
-    const std::uint64_t pixelOffset = U32(bmp.data() + 10);
     if (pixelOffset > bmp.size() || bmp.size() - pixelOffset < needed) return 0;
 
     std::memcpy(m_abFileHeader, bmp.data(), kFileHeaderSize);

@@ -3,14 +3,9 @@
 #include <cstring>
 
 #include "ime/base/ime_file.h"
+#include "platform/le_reader.h"
 
 namespace {
-
-std::int32_t ReadI32(const std::uint8_t* p)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                     static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -67,17 +62,18 @@ const std::uint8_t* CResourcePackage::Read(Source& source, std::string_view name
     const std::int64_t size = source.Size();
     std::uint8_t countBytes[4];
     if (size < 4 || !source.ReadAt(0, countBytes, 4)) return nullptr;
-    const std::int32_t count = ReadI32(countBytes);
+    const std::int32_t count = platform::LeReader(countBytes).I32();
     if (count < 0 || 4 + static_cast<std::int64_t>(count) * kDirectoryEntrySize > size) return nullptr;
     m_iCount = count;
 
     std::vector<std::uint8_t> directory(static_cast<std::size_t>(count) * kDirectoryEntrySize);
     if (!source.ReadAt(4, directory.data(), directory.size())) return nullptr;
+    platform::LeReader entries(directory);
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::uint8_t* entry = directory.data() + static_cast<std::size_t>(i) * kDirectoryEntrySize;
-        if (!NamesEqual(entry, name)) continue;
-        const std::int64_t offset = ReadI32(entry + kNameSize);
-        const std::int64_t entryLength = ReadI32(entry + kNameSize + 4);
+        const std::span<const std::uint8_t> entryName = entries.Bytes(kNameSize);
+        const std::int64_t offset = entries.I32();
+        const std::int64_t entryLength = entries.I32();
+        if (!NamesEqual(entryName.data(), name)) continue;
         if (offset < 0 || entryLength < 0 || offset + entryLength > size) continue;
         std::vector<std::uint8_t> data(static_cast<std::size_t>(entryLength));
         if (!source.ReadAt(offset, data.data(), data.size())) return nullptr;
