@@ -24,7 +24,7 @@
 #include "platform/event_lines.h"
 #include "platform/paths.h"
 #include "platform/random.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "platform/window.h"
 
 CGameApp* g_pApp = nullptr;
@@ -166,7 +166,7 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
     Wenlex_Set_On_Off(0);
     m_pGraphics->SetGlyphSource(&m_GlyphSource);
 
-    const auto& parts = platform::CurrentSettings().versionParts;
+    const auto& parts = CurrentSettings().versionParts;
     m_iVerPartA = parts[0];
     m_iVerPartB = parts[1];
     m_iVerPartC = parts[2];
@@ -342,7 +342,7 @@ void CGameApp::SwitchMode(int n)
 {
     if (n == m_iMode || n < 0 || n >= kModeCount) return;
     const char* path = PagePath(n);
-    if (*path) m_pHttpThread->Enqueue((platform::CurrentSettings().pageHost + path).c_str());
+    if (*path) m_pHttpThread->Enqueue((CurrentSettings().pageHost + path).c_str());
     Mode(m_iMode)->EndGameMode();
     m_iPrevMode = m_iMode;
     m_iMode = n;

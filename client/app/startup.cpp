@@ -26,7 +26,7 @@
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/script_driver.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "platform/window.h"
 
 char g_szKeyContainer[31] = {};
@@ -91,7 +91,7 @@ void MakeKeyContainerName()
 // started (directly, never through a shell). False when it is missing.
 bool EnsureUpdater()
 {
-    if (!platform::CurrentSettings().updaterPath.empty()) return true;
+    if (!CurrentSettings().updaterPath.empty()) return true;
     DebugPrint("GetRegInfo Value1 : %8x \n", kValueNotFound);
     const std::string updater = platform::DataPath("zul.dat");
     if (!FileExists(updater)) return false;
@@ -186,7 +186,7 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     platform::WindowOptions windowOptions;
     windowOptions.windowClass = profile.windowClass;
     windowOptions.title = profile.windowTitle;
-    windowOptions.fullScreen = platform::CurrentSettings().fullscreen && !options.window;
+    windowOptions.fullScreen = CurrentSettings().fullscreen && !options.window;
     windowOptions.headless = options.headless;
     // A headless run has no window a user could confuse with another: it leaves running copies alone.
     if (windowOptions.fullScreen && !windowOptions.headless)

@@ -11,7 +11,7 @@
 #include "client/data/mini_notice.h"
 #include "platform/le_reader.h"
 #include "platform/paths.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tests/support/test_support.h"
 #include "tools/mkdata/lib/fourword_file.h"
 #include "tools/mkdata/lib/palette_file.h"
@@ -170,7 +170,7 @@ TEST(DatagenTest, WaveFilesHaveTheFormatBlockAtByte20AndADataChunk)
 
 TEST(DatagenTest, IpDatSpreadsEachValueOneBitPerByteInTheSettingsLayout)
 {
-    const auto positions = platform::DefaultSettings().ipDatBitPositions;
+    const auto positions = DefaultSettings().ipDatBitPositions;
     BrokerRecord a;
     a.address = {10, 20, 30, 40};
     a.port = 0x1234;

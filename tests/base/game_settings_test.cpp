@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
-using platform::DefaultSettings;
-using platform::LoadSettings;
-using platform::ParseSettings;
-using platform::Settings;
 
 TEST(SettingsTest, MissingFileGivesTheDefaultsWithoutMessages)
 {
     testsupport::TempDir dir;
     std::vector<std::string> messages;
-    const Settings s = LoadSettings((dir / "client.cfg").string(), &messages);
+    const GameSettings s = LoadSettings((dir / "client.cfg").string(), &messages);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(s.fullscreen);
     EXPECT_EQ(s.brokerPortBase, 41810);
@@ -31,7 +26,7 @@ TEST(SettingsTest, DefaultKeyTableIsTheGeneratorsDrawsFromItsSeed)
         state = state * 214013u + 2531011u;
         return static_cast<std::uint8_t>((state >> 16) & 0x7FFF);
     };
-    const Settings s = DefaultSettings();
+    const GameSettings s = DefaultSettings();
     for (int k = 0; k < 256; ++k)
         for (int i = 0; i < 16; ++i) ASSERT_EQ(s.cipherKeys[k][i], next()) << k << "," << i;
 }
@@ -52,7 +47,7 @@ TEST(SettingsTest, OverridesReplaceOnlyTheirKeys)
         "version_parts = 7,1,2\n"
         "updater_path = /opt/updater\n";
     std::vector<std::string> messages;
-    const Settings s = ParseSettings(text, "client.cfg", &messages);
+    const GameSettings s = ParseSettings(text, "client.cfg", &messages);
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_FALSE(s.fullscreen);
     EXPECT_EQ(s.brokerPortBase, 42000);
@@ -81,14 +76,14 @@ TEST_P(MalformedLineTest, NamesFileAndLineAndKeepsTheDefault)
 {
     const std::string text = std::string("fullscreen = 0\n") + GetParam().line + "\nbroker_port_base = 100\n";
     std::vector<std::string> messages;
-    const Settings s = ParseSettings(text, "/opt/q/client.cfg", &messages);
+    const GameSettings s = ParseSettings(text, "/opt/q/client.cfg", &messages);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("/opt/q/client.cfg:2: ", 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find(GetParam().messagePart), std::string::npos) << messages[0];
     // The lines around it still count; the malformed key keeps its default.
     EXPECT_FALSE(s.fullscreen);
     EXPECT_EQ(s.brokerPortBase, 100);
-    const Settings d = DefaultSettings();
+    const GameSettings d = DefaultSettings();
     EXPECT_EQ(s.cipherKeys, d.cipherKeys);
     EXPECT_EQ(s.launchToken, d.launchToken);
     EXPECT_EQ(s.relayTable, d.relayTable);
@@ -118,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedLineTest, testing::ValuesIn(kMalformed)
 TEST(SettingsTest, DescribedDefaultsReadBackAsTheDefaults)
 {
     std::vector<std::string> messages;
-    const Settings s = ParseSettings(platform::DescribeDefaults(), "defaults", &messages);
+    const GameSettings s = ParseSettings(DescribeDefaults(), "defaults", &messages);
     EXPECT_TRUE(messages.empty()) << messages.front();
-    const Settings d = DefaultSettings();
+    const GameSettings d = DefaultSettings();
     EXPECT_EQ(s.cipherKeys, d.cipherKeys);
     EXPECT_EQ(s.relayTable, d.relayTable);
     EXPECT_EQ(s.frameMask, d.frameMask);
@@ -133,7 +128,7 @@ TEST(SettingsTest, DescribedDefaultsReadBackAsTheDefaults)
 TEST(SettingsTest, ScrambleGivenAfterTheNamesKeepsThem)
 {
     std::vector<std::string> messages;
-    const Settings s = ParseSettings("listed_names = gm\nlisted_scramble = 0x77\n", "f", &messages);
+    const GameSettings s = ParseSettings("listed_names = gm\nlisted_scramble = 0x77\n", "f", &messages);
     EXPECT_EQ(s.ListedName(0), "gm");
     EXPECT_EQ(s.listedNames[0][0], 'g' ^ 0x77);
     EXPECT_EQ(s.listedNames[5][0], 0x77) << "unused entries are zeros, scrambled";
