@@ -221,7 +221,6 @@ void CGameApp::SetChannelSockets()
 
 void CGameApp::CreateConnections()
 {
-    m_pWinsock = std::make_unique<CWinsock>();
     m_pSocketGame = std::make_unique<CSocket>();
     m_pSocketRelogin = std::make_unique<CSocket>();
     m_pSocketBroker = std::make_unique<CSocket>();
@@ -243,12 +242,11 @@ void CGameApp::DeleteConnections()
     m_pSocketRelogin->Close();
     if (m_pMessage)
         for (int channel = 0; channel < CMessage::kChannelCount; ++channel) m_pMessage->SetChannelSocket(channel, nullptr);
-    FreeInOrder(m_pSocketRelogin, m_pSocketBroker, m_pSocketGame, m_pRecvThread, m_pWinsock);
+    FreeInOrder(m_pSocketRelogin, m_pSocketBroker, m_pSocketGame, m_pRecvThread);
 }
 
 int CGameApp::ConnectToBroker(bool keepZone)
 {
-    if (!StartWinsock()) return kErrorNoBroker;
     char address[kBrokerAddressSize] = {};
     int port = 0;
     for (int i = 0; i < 3; ++i) {

@@ -241,8 +241,8 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     w.Queue().SetTimer(kTimerMinute, kMinuteMs);
     w.Queue().SetTimer(kTimerFiveMinutes, kFiveMinutesMs);
 
-    const HRESULT hr = g_HashProvider.Acquire(g_szKeyContainer);
-    if (hr != S_OK) {
+    const platform::HRESULT hr = g_HashProvider.Acquire(g_szKeyContainer);
+    if (hr != platform::S_OK) {
         char text[64];
         std::snprintf(text, sizeof text, "Init Hash Failed. (hr:%8x)", static_cast<unsigned>(hr));
         return exit.Fail(text, "error");
