@@ -1,6 +1,6 @@
-#include "tests/support/pattern_glyph_source.h"
+#include "tools/testkit/pattern_glyph_source.h"
 
-namespace testsupport {
+namespace testkit {
 
 namespace {
 
@@ -52,4 +52,4 @@ const std::uint8_t* PatternGlyphSource::Glyph16x16(const char* p) const
     return m_aDouble.data();
 }
 
-}  // namespace testsupport
+}  // namespace testkit

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/ime/ime_test_fixture.h"
+#include "tests/ime/support/ime_test_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "tests/ime_engines/engine_data.h"
+#include "tests/ime/engines/engine_data.h"
 
-#include "tests/ime/ime_files.h"
+#include "tests/ime/support/ime_files.h"
 #include "tests/support/test_support.h"
 
 namespace enginetest {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ime/dict/dictionary.h"
-#include "tests/ime/ime_files.h"
+#include "tests/ime/support/ime_files.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/ime/ime_files.h"
-#include "tests/ime_engines/engine_data.h"
+#include "tests/ime/support/ime_files.h"
+#include "tests/ime/engines/engine_data.h"
 #include "tests/support/test_support.h"
 
 namespace {

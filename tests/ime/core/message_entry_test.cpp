@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ime/keys/key_exports.h"
-#include "tests/ime/ime_test_fixture.h"
+#include "tests/ime/support/ime_test_fixture.h"
 
 namespace {
 

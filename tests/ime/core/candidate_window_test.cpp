@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/ime/ime_test_fixture.h"
+#include "tests/ime/support/ime_test_fixture.h"
 
 namespace {
 

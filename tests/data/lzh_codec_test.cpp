@@ -8,7 +8,7 @@
 
 #include "client/data/lzh_codec.h"
 #include "platform/random.h"
-#include "tests/lzh/lhasa_peer.h"
+#include "tools/testkit/lhasa_peer.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -210,7 +210,7 @@ TEST(LzhCodecTest, StreamsOfAnIndependentArchiverUnpackUnchanged)
 {
     CLzhCodec codec;
     for (const char* name : {"text", "plane", "table", "mixed", "blend"}) {
-        const std::string dir = testsupport::SourcePath("tests/lzh/vectors").string() + "/";
+        const std::string dir = testsupport::SourcePath("tools/testkit/lzh_vectors").string() + "/";
         const std::string packedText = testsupport::ReadFile(dir + name + ".lh5");
         ASSERT_FALSE(packedText.empty()) << name;
         const Bytes packed(packedText.begin(), packedText.end());

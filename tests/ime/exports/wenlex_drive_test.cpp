@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/ime/ime_files.h"
+#include "tests/ime/support/ime_files.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/lzh/lhasa_peer.h"
+#include "tools/testkit/lhasa_peer.h"
 
 #include <lhasa.h>
 

@@ -10,9 +10,9 @@
 #include "ime/core/input_method.h"
 #include "ime/base/scan_codes.h"
 #include "platform/window_messages.h"
-#include "tests/ime/input_method_probe.h"
+#include "tests/ime/support/input_method_probe.h"
 #include "ime/dict/dict_exports.h"
-#include "tests/ime/ime_files.h"
+#include "tests/ime/support/ime_files.h"
 #include "tests/support/test_support.h"
 #include "tools/wenlex_drive/key_names.h"
 

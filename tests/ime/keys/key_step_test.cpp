@@ -11,7 +11,7 @@
 #include "ime/keys/key_beep.h"
 #include "ime/keys/key_handler.h"
 #include "platform/window_messages.h"
-#include "tests/ime/ime_files.h"
+#include "tests/ime/support/ime_files.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "client/render/glyph_source.h"
 
-namespace testsupport {
+namespace testkit {
 
 class PatternGlyphSource : public CGlyphSource {
 public:
@@ -29,4 +29,4 @@ private:
     std::array<std::uint8_t, kGlyph16x16Bytes> m_aBlank{};
 };
 
-}  // namespace testsupport
+}  // namespace testkit

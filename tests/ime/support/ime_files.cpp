@@ -1,4 +1,4 @@
-#include "tests/ime/ime_files.h"
+#include "tests/ime/support/ime_files.h"
 
 #include <stdexcept>
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "tests/ime/ime_test_fixture.h"
-#include "tests/ime_engines/engine_data.h"
+#include "tests/ime/support/ime_test_fixture.h"
+#include "tests/ime/engines/engine_data.h"
 
 namespace {
 

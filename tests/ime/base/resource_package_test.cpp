@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ime/base/resource/resource_package.h"
-#include "tests/ime/ime_files.h"
+#include "tests/ime/support/ime_files.h"
 #include "tests/support/test_support.h"
 #include "tools/mkdata/lib/ime_package.h"
 

@@ -7,7 +7,7 @@
 #include "ime/dict/dict_exports.h"
 #include "ime/keys/key_exports.h"
 #include "ime/wenlex.h"
-#include "tests/ime/ime_files.h"
+#include "tests/ime/support/ime_files.h"
 #include "tests/support/test_support.h"
 
 namespace {
