@@ -330,6 +330,14 @@ void CGameApp::FailToErrorScreen(int code)
     if (Profile().keepFirstErrorCode) m_bSocketError = 0;
 }
 
+void CGameApp::EnterErrorDirect(int code)
+{
+    m_iErrorCode = code;
+    m_iPendingMode = kModeError;
+    m_bFadingIn = 0;
+    m_iFadeLevel = 1;
+}
+
 void CGameApp::StartMusic(int mode)
 {
     const std::string file = MusicFileName(mode, m_pServerData->m_iBgmId);

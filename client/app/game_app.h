@@ -58,6 +58,10 @@ public:
     int RequestMode(int n);
     void SwitchMode(int n);
     void FailToErrorScreen(int code);
+    // The error screen with `code`, entered at once: replaces a pending request (an error screen already
+    // pending included) and leaves every connection open. The second program's screens enter it this way
+    // where the first program calls FailToErrorScreen (see BuildProfile::directErrorEntry).
+    void EnterErrorDirect(int code);
     // Second program: a connection the server closed leads back to a broker.
     void ReconnectToBroker();
 
@@ -107,6 +111,11 @@ public:
     std::array<std::unique_ptr<GMode>, kModeCount> m_apModes;
     std::uint32_t m_dwLastTick = 0;
     int m_bShopFromRoom = 0;
+    // The second-stage login has been answered (S_WAIT_LOGIN, whatever its code).
+    int m_bGameLoginOk = 0;
+    // Cleared for the rest of the run once the room, the waiting room or the play screen finds chat
+    // macros sent at machine-like intervals.
+    int m_bMacroAllowed = 1;
     std::unique_ptr<CEditHost> m_pEdit;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<CGraphicsManager> m_pGraphics;
