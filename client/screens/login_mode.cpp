@@ -20,7 +20,7 @@
 #include "client/variant/build_profile.h"
 #include "platform/process.h"
 #include "platform/random.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "platform/window.h"
 
 namespace {
@@ -467,7 +467,7 @@ void GLoginMode::OnExitButton()
 void GLoginMode::OnSignupButton()
 {
     // The second program has no sign-up address: the empty one opens nothing.
-    platform::OpenLink(Profile().signupAddress ? platform::CurrentSettings().signupUrl : std::string());
+    platform::OpenLink(Profile().signupAddress ? CurrentSettings().signupUrl : std::string());
 }
 
 void GLoginMode::OnRetryButton()

@@ -10,7 +10,7 @@
 #include "client/variant/build_profile.h"
 #include "platform/file_facts.h"
 #include "platform/paths.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -134,7 +134,7 @@ bool ReplacesVersion(const FileVersion& source, const FileVersion& target)
     return source.leastSignificant > target.leastSignificant;
 }
 
-std::string ReadUpgraderPath() { return platform::CurrentSettings().updaterPath; }
+std::string ReadUpgraderPath() { return CurrentSettings().updaterPath; }
 
 bool IsInstallableFile(const fs::path& file)
 {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "platform/tcp_socket.h"
 #include "tests/support/test_support.h"
 #include "tools/mkdata/lib/startup_files.h"
@@ -23,9 +23,9 @@ public:
             if (base + 2 > 0xFFFF || !m_listeners[1]->Listen(static_cast<std::uint16_t>(base + 1)) ||
                 !m_listeners[2]->Listen(static_cast<std::uint16_t>(base + 2)))
                 continue;
-            platform::Settings settings = m_saved;
+            GameSettings settings = m_saved;
             settings.brokerPortBase = base;
-            platform::SetCurrentSettings(settings);
+            SetCurrentSettings(settings);
             datagen::BrokerRecord record;
             record.port = static_cast<std::uint16_t>(base);
             testsupport::WriteFile(dataDir / "ip.dat", datagen::BuildIpDat({record}, settings.ipDatBitPositions));
@@ -35,7 +35,7 @@ public:
         return false;
     }
 
-    ~FakeBroker() { platform::SetCurrentSettings(m_saved); }
+    ~FakeBroker() { SetCurrentSettings(m_saved); }
 
     // The client's next connection to the broker, within 5 s.
     bool Accept(PeerConnection& connection)
@@ -47,6 +47,6 @@ public:
     }
 
 private:
-    const platform::Settings m_saved = platform::CurrentSettings();
+    const GameSettings m_saved = CurrentSettings();
     std::unique_ptr<platform::TcpListener> m_listeners[3];
 };

@@ -356,7 +356,7 @@ TEST_P(LoginModeTest, SignupOpensTheSettingsAddressOnlyInTheFirstProgram)
     Click(GLoginMode::kSignupButton);
     const auto links = platform::RequestedLinks();
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(links[0], GetParam()->signupAddress ? platform::CurrentSettings().signupUrl : std::string());
+    EXPECT_EQ(links[0], GetParam()->signupAddress ? CurrentSettings().signupUrl : std::string());
     EXPECT_EQ(GetParam() == &kQuorvane2Profile, GetParam()->signupAddress);
 }
 
