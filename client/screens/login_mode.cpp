@@ -15,6 +15,7 @@
 #include "client/screens/client_version.h"
 #include "client/screens/login_reply.h"
 #include "client/screens/login_texts.h"
+#include "client/screens/screen_widgets.h"
 #include "client/screens/server_list.h"
 #include "client/screens/wait_login.h"
 #include "client/variant/build_profile.h"
@@ -55,12 +56,9 @@ constexpr std::uint8_t kReplyServerBusy = 156;
 constexpr std::uint8_t kReplyButtons = 235;
 
 // Dialogs: picture, seconds. The login message sheet (320-333) and this screen's own bank (3000).
-constexpr int kDialogX = 320, kDialogY = 240, kDialogSeconds = 3, kLongDialogSeconds = 10;
+constexpr int kLongDialogSeconds = 10;
 
-struct ButtonSpec {
-    int id, x, y, picture, hover, click;
-    const char* tip;
-};
+using ButtonSpec = ScreenButton;
 // "ID 变更" (change id), "登录" (log in), "退出" (exit), "开启新帐号" (open a new account).
 constexpr ButtonSpec kExitButtonSpec = {GLoginMode::kExitButton, 572, 452, 1001, 4, 5, "\xcd\xcb\xb3\xf6"};
 constexpr ButtonSpec kLoginButtonSpec = {GLoginMode::kLoginButton, 0, 452, 1005, 0, 1, "\xb5\xc7\xc2\xbc"};
@@ -86,19 +84,11 @@ CGameApp& App() { return *g_pApp; }
 CServerData& Data() { return *g_pApp->m_pServerData; }
 int Language() { return g_pApp->m_pGameData->m_iLanguage; }
 
-void AddButton(const ButtonSpec& b) { App().m_pButtons->AddButton(b.id, b.x, b.y, b.picture, b.hover, b.click, b.tip); }
 
 void AddField(const FieldSpec& f)
 {
     App().m_pTextFields->AddField(f.id, f.x, f.y, f.picture, kCaretPicture, GLoginMode::kFieldLimit, f.password);
 }
-
-void OpenDialog(int picture, int seconds = kDialogSeconds)
-{
-    App().m_pDialogs->NewDialog(kDialogX, kDialogY, picture, seconds, nullptr, nullptr);
-}
-
-bool CtrlHeld() { return App().m_hWnd->IsKeyHeld(platform::VK_CONTROL); }
 
 // The dialog a refused login reply shows (0: the reply is not a plain refusal).
 int RefusalDialog(std::uint8_t code)
@@ -139,7 +129,7 @@ void GLoginMode::SetGameMode()
     app.m_pGraphics->LoadPictureFile(kRetryPictures, "LoginRetry!.i16");
     app.m_pGraphics->LoadPictureFile(kCodePictures, "LoginCode!.i16");
 
-    for (const ButtonSpec& b : {kExitButtonSpec, kLoginButtonSpec, kIdChangeButtonSpec, kSignupButtonSpec}) AddButton(b);
+    for (const ButtonSpec& b : {kExitButtonSpec, kLoginButtonSpec, kIdChangeButtonSpec, kSignupButtonSpec}) AddScreenButton(b);
     EnableEntryButtons(0);
 
     std::memset(m_aszLog, 0, sizeof m_aszLog);
@@ -268,8 +258,8 @@ void GLoginMode::OnLoginApproval(const std::uint8_t* body, int size)
     // Without the strict checks a 255 is an approval.
     if (code == kApprovalStrict && !g_bEnforceChecks) code = kApproved;
     switch (code) {
-    case kApprovalRefusedA: OpenDialog(333); return;
-    case kApprovalRefusedB: OpenDialog(329); return;
+    case kApprovalRefusedA: OpenPictureDialog(333); return;
+    case kApprovalRefusedB: OpenPictureDialog(329); return;
     case kApproved: {
         // An approval carries its login code; one without it is dropped.
         if (size < 3) return;
@@ -277,7 +267,7 @@ void GLoginMode::OnLoginApproval(const std::uint8_t* body, int size)
         Data().m_wLoginCode = loginCode;
         if (loginCode == kCodeNoticeLoginCode) {
             m_bCodeNotice = 1;
-            AddButton(kNoticeOkButtonSpec);
+            AddScreenButton(kNoticeOkButtonSpec);
         } else {
             EnableEntryButtons(1);
             LogWelcome();
@@ -285,8 +275,8 @@ void GLoginMode::OnLoginApproval(const std::uint8_t* body, int size)
         return;
     }
     default:
-        if (code == kApprovalWait) OpenDialog(329, kLongDialogSeconds);
-        if (code == kApprovalStrict) OpenDialog(321);
+        if (code == kApprovalWait) OpenPictureDialog(329, kLongDialogSeconds);
+        if (code == kApprovalStrict) OpenPictureDialog(321);
         EnableEntryButtons(g_bLockAfterRefusal ? 0 : 1);
         return;
     }
@@ -301,11 +291,11 @@ void GLoginMode::OnGetLginLoginMsg(const std::uint8_t* body, int size)
     switch (code) {
     case kReplyBusy:
         if (++m_iBusyRefusals >= kBusyRefusalsToFail) App().FailToErrorScreen(kErrorLoginFailed);
-        OpenDialog(323);
+        OpenPictureDialog(323);
         EnableEntryButtons(1);
         return;
     case kReplyInUse:
-        OpenDialog(324);
+        OpenPictureDialog(324);
         SendLogin(C_LGIN_KILL, m_szPanelId, m_szPanelPassword);
         EnableEntryButtons(1);
         return;
@@ -313,13 +303,13 @@ void GLoginMode::OnGetLginLoginMsg(const std::uint8_t* body, int size)
         SendLogin(C_LGIN_NICKNAME, data.m_szMyId, data.m_szMyPassword, data.m_szMyId);
         return;
     case kReplyButtons:
-        AddButton(kCodeButtonASpec);
-        AddButton(kCodeButtonBSpec);
+        AddScreenButton(kCodeButtonASpec);
+        AddScreenButton(kCodeButtonBSpec);
         return;
     default: break;
     }
     if (const int dialog = RefusalDialog(code)) {
-        OpenDialog(dialog);
+        OpenPictureDialog(dialog);
         if (code == kReplyServerBusy) m_iRetryCountdown = kRetryTicks;
         EnableEntryButtons(1);
         return;
@@ -327,7 +317,7 @@ void GLoginMode::OnGetLginLoginMsg(const std::uint8_t* body, int size)
 
     // Accepted. A reply for another account is refused before anything of it is kept.
     if (!LoginReplyEchoesId(reply, data.m_szMyId)) {
-        OpenDialog(RefusalDialog(kReplyRefusedOther));
+        OpenPictureDialog(RefusalDialog(kReplyRefusedOther));
         EnableEntryButtons(1);
         return;
     }
@@ -351,7 +341,7 @@ void GLoginMode::OnNicknameResult(const std::uint8_t* body, int size)
 {
     if (size < 1) return;
     if (const int dialog = NicknameDialog(body[0])) {
-        OpenDialog(dialog);
+        OpenPictureDialog(dialog);
         EnableEntryButtons(1);
         return;
     }
@@ -377,8 +367,8 @@ void GLoginMode::Update()
     if (m_iRetryCountdown != -1 && --m_iRetryCountdown == 0) {
         m_iRetryCountdown = -1;
         m_bRetryPanel = 1;
-        AddButton(kRetryButtonSpec);
-        AddButton(kCancelRetryButtonSpec);
+        AddScreenButton(kRetryButtonSpec);
+        AddScreenButton(kCancelRetryButtonSpec);
     }
     if (m_iLobbyCountdown != -1 && --m_iLobbyCountdown == 0) {
         m_iLobbyCountdown = -1;
@@ -508,22 +498,29 @@ void GLoginMode::ClosePanel()
     m_iPanel = kNoPanel;
 }
 
+bool GLoginMode::ReadPanelAccount()
+{
+    CTextFieldList& fields = *App().m_pTextFields;
+    fields.GetText(0, m_szPanelId, sizeof m_szPanelId);
+    fields.GetText(1, m_szPanelPassword, sizeof m_szPanelPassword);
+    if (!m_szPanelId[0]) {
+        fields.Focus(0);
+        return false;
+    }
+    if (!m_szPanelPassword[0]) {
+        fields.Focus(1);
+        return false;
+    }
+    return true;
+}
+
 void GLoginMode::SendLoginFromPanel()
 {
     CServerData& data = Data();
     if (data.m_wLoginCode == kCodeNoticeLoginCode) return;
-    CTextFieldList& fields = *App().m_pTextFields;
-    fields.GetText(0, m_szPanelId, sizeof m_szPanelId);
-    fields.GetText(1, m_szPanelPassword, sizeof m_szPanelPassword);
+    const bool complete = ReadPanelAccount();
     std::memcpy(m_szPanelNewId, m_szPanelPassword, sizeof m_szPanelNewId);
-    if (!m_szPanelId[0]) {
-        fields.Focus(0);
-        return;
-    }
-    if (!m_szPanelPassword[0]) {
-        fields.Focus(1);
-        return;
-    }
+    if (!complete) return;
     std::memcpy(data.m_szMyId, m_szPanelId, sizeof data.m_szMyId);
     std::memcpy(data.m_szMyPassword, m_szPanelPassword, sizeof data.m_szMyPassword);
     SendLogin(C_LGIN_LOGIN2, data.m_szMyId, data.m_szMyPassword);
@@ -536,17 +533,8 @@ void GLoginMode::SendIdChangeFromPanel()
 {
     CServerData& data = Data();
     CTextFieldList& fields = *App().m_pTextFields;
-    fields.GetText(0, m_szPanelId, sizeof m_szPanelId);
-    fields.GetText(1, m_szPanelPassword, sizeof m_szPanelPassword);
     fields.GetText(2, m_szPanelNewId, sizeof m_szPanelNewId);
-    if (!m_szPanelId[0]) {
-        fields.Focus(0);
-        return;
-    }
-    if (!m_szPanelPassword[0]) {
-        fields.Focus(1);
-        return;
-    }
+    if (!ReadPanelAccount()) return;
     if (std::strlen(m_szPanelNewId) < kMinNewIdLength || CGameApp::FindBlank(m_szPanelNewId) ||
         CheckAbuse(m_szPanelNewId)) {
         fields.Focus(2);
@@ -563,7 +551,6 @@ void GLoginMode::SendIdChangeFromPanel()
 void GLoginMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM)
 {
     if (message != platform::WM_KEYUP) return;
-    CGameApp& app = App();
     if (wParam == platform::VK_RETURN) {
         if (m_bCodeNotice) OnNoticeOk();
         return;
@@ -584,7 +571,7 @@ void GLoginMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam,
     case 'X': button = kExitButton; break;
     default: return;
     }
-    if (app.m_pButtons->IsEnabled(button)) app.m_pEvents->Post(kUiEventClick, button, 0);
+    PostClickIfEnabled(button);
 }
 
 void GLoginMode::Draw()

@@ -74,6 +74,8 @@ private:
     void OnRetryButton();
     void OnCancelRetryButton();
     void OnNoticeOk();
+    // Reads the panel's id and password; false (the empty one focused) when either is missing.
+    bool ReadPanelAccount();
     void SendLoginFromPanel();
     void SendIdChangeFromPanel();
     void ClosePanel();

@@ -17,6 +17,7 @@
 #include "client/net/socket.h"
 #include "client/screens/login_reply.h"
 #include "client/screens/self_update.h"
+#include "client/screens/screen_widgets.h"
 #include "client/screens/server_list.h"
 #include "client/screens/wait_login.h"
 #include "client/variant/build_profile.h"
@@ -52,11 +53,7 @@ constexpr int kBarStep = 6, kBarWidth = 5, kBarHeight = 12;
 constexpr int kFooterX = 560, kFooterY = 126;
 
 // Buttons: id, position, picture, hover and click sounds, tooltip ("退出" exit, "刷新" refresh).
-struct ButtonSpec {
-    int id, x, y, picture, hover, click;
-    const char* tip;
-};
-constexpr ButtonSpec kButtons[] = {
+constexpr ScreenButton kButtons[] = {
     {GServerMode::kScrollUpButton, 571, 191, 1001, 2, 3, nullptr},
     {GServerMode::kScrollDownButton, 571, 344, 1005, 2, 3, nullptr},
     {GServerMode::kExitButton, 572, 452, 1009, 4, 5, "\xcd\xcb\xb3\xf6"},
@@ -68,7 +65,6 @@ constexpr int kBrokerFailedDialog = 320;
 constexpr int kServerFullDialog = 322;
 constexpr int kRefusedDialog = 310;
 constexpr int kOtherRefusalDialog = 331;
-constexpr int kDialogX = 320, kDialogY = 240, kDialogSeconds = 3;
 
 // Results of the later visit's login.
 constexpr std::uint8_t kLoginInUse = 1;
@@ -77,18 +73,6 @@ constexpr std::uint8_t kLoginServerBusy = 156;
 
 CGameApp& App() { return *g_pApp; }
 CServerData& Data() { return *g_pApp->m_pServerData; }
-
-void OpenDialog(int picture)
-{
-    App().m_pDialogs->NewDialog(kDialogX, kDialogY, picture, kDialogSeconds, nullptr, nullptr);
-}
-
-bool CtrlHeld() { return App().m_hWnd->IsKeyHeld(platform::VK_CONTROL); }
-
-void PostClickIfEnabled(int button)
-{
-    if (App().m_pButtons->IsEnabled(button)) App().m_pEvents->Post(kUiEventClick, button, 0);
-}
 
 // The broker channel's receive thread (quiet: a broken broker connection reports nothing).
 std::unique_ptr<CRecvThread> NewBrokerThread()
@@ -205,7 +189,7 @@ void GServerMode::SetGameMode()
     CleanupProbes();
     m_iScrollRow = 0;
     std::fill(std::begin(data.m_aiAnsweredCount), std::end(data.m_aiAnsweredCount), 0);
-    for (const ButtonSpec& b : kButtons) app.m_pButtons->AddButton(b.id, b.x, b.y, b.picture, b.hover, b.click, b.tip);
+    for (const ScreenButton& b : kButtons) AddScreenButton(b);
     app.m_pButtons->Enable(kScrollUpButton, 0);
     app.m_pButtons->Enable(kScrollDownButton, !firstVisit && data.m_aiServerCount[CurrentZone()] > kRowsPerColumn);
     app.m_pButtons->Enable(kRefreshButton, 0);
@@ -289,7 +273,7 @@ void GServerMode::RefuseJoin(int dialogPicture, bool retry)
     data.m_iServerIndex = g_iPrevServerIndex;
     m_bJoining = 0;
     m_bSwallowClick = 1;
-    OpenDialog(dialogPicture);
+    OpenPictureDialog(dialogPicture);
     App().m_pButtons->Enable(kRefreshButton, data.m_aiRefreshEnabled[CurrentZone()]);
     if (retry) m_bRetryJoin = 1;
 }
@@ -393,7 +377,7 @@ void GServerMode::OnServerClick()
         return;
     }
     if (row.wLoad >= kFullLoad) {
-        OpenDialog(kServerFullDialog);
+        OpenPictureDialog(kServerFullDialog);
         return;
     }
     m_bRetryJoin = 0;
@@ -402,7 +386,7 @@ void GServerMode::OnServerClick()
     m_bListReady = 1;
     g_iPrevServerIndex = data.m_iServerIndex;
     if (row.wLoad >= kBusyLoad) {
-        OpenDialog(kServerFullDialog);
+        OpenPictureDialog(kServerFullDialog);
         app.m_pButtons->Enable(kRefreshButton, data.m_aiRefreshEnabled[zone]);
         app.m_pButtons->Enable(kExitButton, 1);
         return;
@@ -492,7 +476,7 @@ void GServerMode::Refresh()
     CGameApp& app = App();
     CServerData& data = Data();
     if (!ConnectBrokerChannel()) {
-        OpenDialog(kBrokerFailedDialog);
+        OpenPictureDialog(kBrokerFailedDialog);
         return;
     }
     CleanupProbes();

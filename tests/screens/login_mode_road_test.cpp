@@ -38,24 +38,7 @@ TEST_P(LoginModeRoadTest, TypedLoginReachesTheLobby)
                           "send game S_LGIN_NOTICE text:\"W[Loopback] the notice of the day\"\n"
                           "print lobby\n"
                           "wait 20000\n"));
-    const auto result = RunClient(std::string("wait-screen 12 1000\n"
-                                              "wait-screen 11 1000\n"
-                                              "wait 100\n"
-                                              "move 100 203\n"
-                                              "wait 2\n"
-                                              "click 100 203\n"
-                                              "wait-screen 1 1000\n"
-                                              "wait 40\n"
-                                              "click 20 462\n"
-                                              "wait 5\n"
-                                              "type alice\n"
-                                              "key Enter\n"
-                                              "type ") +
-                                      kPassword +
-                                      "\n"
-                                      "key Enter\n"
-                                      "wait-screen 2 1000\n"
-                                      "quit\n",
+    const auto result = RunClient(JoinFirstRowScript() + TypeLoginScript("alice", kPassword) + "quit\n",
                                   {"--trace-frames"});
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_TRUE(peer.WaitForLine("lobby", 10s)) << "the peer's road did not end";
@@ -83,29 +66,12 @@ TEST_P(LoginModeRoadTest, StandingPeerTakesAnyAccountToTheLobby)
 {
     const int base = FreeBrokerBase();
     ASSERT_GT(base, 0);
-    const auto data = dir / "data";
-    const std::string mkdata = testsupport::BinPath("mkdata").string();
-    ASSERT_EQ(testsupport::RunProgram({mkdata, "startup", data.string(), "--port", std::to_string(base), "--no-ime"}).exitCode, 0);
-    ASSERT_EQ(testsupport::RunProgram({mkdata, "front-door", data.string()}).exitCode, 0);
-    testsupport::WriteFile(dir / "client.cfg",
-                           "launch_token = " + std::string(kToken) + "\nbroker_port_base = " + std::to_string(base) + "\n");
+    ASSERT_TRUE(WriteData(base));
     ASSERT_TRUE(peer.Start({testsupport::BinPath("testpeer").string(), "serve", "--settings", (dir / "client.cfg").string(),
                             "--program", Program()}));
     ASSERT_TRUE(peer.WaitForLine("listen broker " + std::to_string(base + 2), 10s));
 
-    const auto result = RunClient(std::string("wait-screen 11 2000\n"
-                                              "wait 100\n"
-                                              "move 100 203\n"
-                                              "wait 2\n"
-                                              "click 100 203\n"
-                                              "wait-screen 1 1000\n"
-                                              "wait 40\n"
-                                              "click 20 462\n"
-                                              "wait 5\n"
-                                              "type anyone\n"
-                                              "key Enter\n"
-                                              "type ") +
-                                  kPassword + "\nkey Enter\nwait-screen 2 1000\nquit\n");
+    const auto result = RunClient(JoinFirstRowScript() + TypeLoginScript("anyone", kPassword) + "quit\n");
     EXPECT_EQ(result.exitCode, 0) << result.out;
     while (peer.ReadLine(500ms)) {
     }

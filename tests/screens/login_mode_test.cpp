@@ -13,6 +13,7 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "tests/screens/fake_broker.h"
+#include "tests/screens/login_frames.h"
 #include "tests/screens/screen_fixture.h"
 #include "tools/testpeer/lib/front_door_bodies.h"
 
@@ -67,23 +68,10 @@ protected:
     }
 
     // The next frame is a login body of `id` with these fields; `rest` are the bytes after it.
-    void ExpectLogin(std::uint16_t id, LoginKind kind, const char* loginId, const char* password,
-                     const char* newName = nullptr, std::vector<std::uint8_t> rest = {})
+    void ExpectLogin(std::uint16_t id, const char* loginId, const char* password, const char* newName = nullptr,
+                     std::vector<std::uint8_t> rest = {})
     {
-        const auto frame = NextSent();
-        ASSERT_TRUE(frame);
-        ASSERT_EQ(frame->id, id) << MessageName(frame->id);
-        LoginFields fields;
-        std::size_t used = 0;
-        std::string error;
-        ASSERT_TRUE(m_peer.Cipher().AcceptLogin(kind, newName != nullptr, frame->body.data(), frame->body.size(), fields,
-                                                used, error))
-            << error;
-        EXPECT_EQ(fields.id, loginId);
-        EXPECT_EQ(fields.password, password);
-        if (newName) EXPECT_EQ(fields.newName, newName);
-        EXPECT_EQ(std::vector<std::uint8_t>(frame->body.begin() + static_cast<std::ptrdiff_t>(used), frame->body.end()),
-                  rest);
+        EXPECT_EQ(CheckLoginFrame(m_peer, NextSent(), id, loginId, password, newName), rest);
     }
 
     // Logged in on the panel as alice: the login request has gone out.
@@ -95,7 +83,7 @@ protected:
         Data().m_iServerIndex = 0;
         Approve();
         LogInWith("alice", "secret");
-        ExpectLogin(C_LGIN_LOGIN2, LoginKind::Login, "alice", "secret", nullptr, {0});
+        ExpectLogin(C_LGIN_LOGIN2, "alice", "secret", nullptr, {0});
     }
 
     std::vector<std::uint8_t> Accepted(const char* id = "alice")
@@ -132,7 +120,9 @@ TEST_P(LoginModeTest, ApprovalTable)
         AllSent();
         Deliver(S_LGIN_APPROVE, c.body);
         EXPECT_EQ(DialogPicture(), second ? c.secondDialog : c.firstDialog);
-        if (DialogPicture()) EXPECT_EQ(DialogSeconds(), c.seconds);
+        if (DialogPicture()) {
+            EXPECT_EQ(DialogSeconds(), c.seconds);
+        }
         const bool ready = second ? c.secondReady : c.firstReady;
         EXPECT_EQ(Enabled(GLoginMode::kLoginButton), ready);
         EXPECT_EQ(Enabled(GLoginMode::kIdChangeButton), ready);
@@ -168,7 +158,7 @@ TEST_P(LoginModeTest, LoginPanelSendsTheFortyTwoByteRequestAndTheReplyLeadsToThe
     EXPECT_EQ(Login().m_bNoticeReceived, 0) << "a notice before the accepted login is ignored";
 
     Deliver(S_LGIN_LOGIN2, Accepted());
-    ExpectLogin(C_WAIT_LOGIN, LoginKind::GameLogin, "alice", "secret");
+    ExpectLogin(C_WAIT_LOGIN, "alice", "secret");
     EXPECT_EQ(Login().m_bLoggedIn, 1);
     EXPECT_EQ(Login().m_iLobbyCountdown, 1);
     Updates(1);
@@ -239,9 +229,9 @@ TEST_P(LoginModeTest, AccountInUseKillsItWithThePanelsIdAndCodeTwoRegistersTheNi
     LoggedInPanel();
     Deliver(S_LGIN_LOGIN2, {1});
     EXPECT_EQ(DialogPicture(), 324);
-    ExpectLogin(C_LGIN_KILL, LoginKind::Login, "alice", "secret");
+    ExpectLogin(C_LGIN_KILL, "alice", "secret");
     Deliver(S_LGIN_LOGIN2, {2});
-    ExpectLogin(C_LGIN_NICKNAME, LoginKind::Login, "alice", "secret", "alice");
+    ExpectLogin(C_LGIN_NICKNAME, "alice", "secret", "alice");
 }
 
 TEST_P(LoginModeTest, ForeignEchoIsRefusedAndShortAcceptedReplyDropped)
@@ -269,7 +259,7 @@ TEST_P(LoginModeTest, NicknameAnswers)
         EXPECT_EQ(DialogPicture(), dialog);
     }
     Deliver(S_LGIN_NICKNAME, {0});
-    ExpectLogin(C_LGIN_LOGIN2, LoginKind::Login, "alice", "secret", nullptr, {0});
+    ExpectLogin(C_LGIN_LOGIN2, "alice", "secret", nullptr, {0});
 }
 
 TEST_P(LoginModeTest, LobbyConfirm)
@@ -311,7 +301,7 @@ TEST_P(LoginModeTest, PanelsRefuseIncompleteEntries)
     Fill(2, "Alicia");
     App().m_pEvents->Post(kUiEventFieldsDone, 0, 0);
     Updates(1);
-    ExpectLogin(C_LGIN_NICKNAME, LoginKind::Login, "alice", "secret", "Alicia");
+    ExpectLogin(C_LGIN_NICKNAME, "alice", "secret", "Alicia");
 }
 
 TEST_P(LoginModeTest, LogIsBoundedForEveryLanguage)

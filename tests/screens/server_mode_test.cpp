@@ -13,6 +13,7 @@
 #include "platform/tcp_socket.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/screens/fake_broker.h"
+#include "tests/screens/login_frames.h"
 #include "tools/testpeer/lib/front_door_bodies.h"
 
 namespace {
@@ -135,21 +136,10 @@ protected:
         FinishProbes();
     }
 
-    // Reads the later visit's login request from the joined server.
+    // Reads the later visit's login request from the joined server: no trailing byte on this screen.
     void ExpectLogin(std::uint16_t id)
     {
-        const auto frame = NextSent();
-        ASSERT_TRUE(frame);
-        ASSERT_EQ(frame->id, id) << MessageName(frame->id);
-        LoginFields fields;
-        std::size_t used = 0;
-        std::string error;
-        const LoginKind kind = id == C_WAIT_LOGIN ? LoginKind::GameLogin : LoginKind::Login;
-        ASSERT_TRUE(m_peer.Cipher().AcceptLogin(kind, false, frame->body.data(), frame->body.size(), fields, used, error))
-            << error;
-        EXPECT_EQ(used, frame->body.size()) << "no trailing byte on this screen";
-        EXPECT_EQ(fields.id, "alice");
-        EXPECT_EQ(fields.password, "secret");
+        EXPECT_TRUE(CheckLoginFrame(m_peer, NextSent(), id, "alice", "secret").empty());
     }
 
     // A later visit while joined to row 1: row 0 is clicked and its server asked for the login.

@@ -1,0 +1,27 @@
+#include "client/screens/screen_widgets.h"
+
+#include "client/app/game_app.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int kDialogX = 320, kDialogY = 240;
+
+}  // namespace
+
+void AddScreenButton(const ScreenButton& b)
+{
+    g_pApp->m_pButtons->AddButton(b.id, b.x, b.y, b.picture, b.hoverSound, b.clickSound, b.tip);
+}
+
+void OpenPictureDialog(int picture, int seconds)
+{
+    g_pApp->m_pDialogs->NewDialog(kDialogX, kDialogY, picture, seconds, nullptr, nullptr);
+}
+
+bool CtrlHeld() { return g_pApp->m_hWnd->IsKeyHeld(platform::VK_CONTROL); }
+
+void PostClickIfEnabled(int button)
+{
+    if (g_pApp->m_pButtons->IsEnabled(button)) g_pApp->m_pEvents->Post(kUiEventClick, button, 0);
+}

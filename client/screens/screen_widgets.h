@@ -1,0 +1,15 @@
+// What the screens do alike with their widgets: a button from a screen's table, a picture dialog in the
+// middle of the frame, and the hot keys' Ctrl test and clicks.
+#pragma once
+
+struct ScreenButton {
+    int id, x, y, picture, hoverSound, clickSound;
+    const char* tip;   // null: none
+};
+
+void AddScreenButton(const ScreenButton& button);
+// The dialog whose picture carries its message, at (320, 240), closing after `seconds`.
+void OpenPictureDialog(int picture, int seconds = 3);
+bool CtrlHeld();
+// Posts a click of the button when it exists and is enabled.
+void PostClickIfEnabled(int button);
