@@ -469,6 +469,10 @@ TEST_P(ServerModeTest, KeysAndWheelScroll)
     Step();
     EXPECT_EQ(Server().m_iScrollRow, 6) << "the last page";
     EXPECT_FALSE(App().m_pButtons->IsEnabled(GServerMode::kScrollDownButton));
+    // A held scroll button repeats every tick.
+    App().m_pButtons->SetState(GServerMode::kScrollUpButton, CPushButton::kPressed);
+    Step(3);
+    EXPECT_EQ(Server().m_iScrollRow, 3);
 }
 
 TEST_P(ServerModeTest, LeavingStopsProbesAndTheBrokerThread)
