@@ -238,7 +238,7 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
     g_iZone = 0;
 
     if (code == 0) {
-        app.SwitchMode(kModeLogo);
+        app.SwitchMode(options.enterScreen ? options.enterScreen : kModeLogo);
     } else {
         app.m_iErrorCode = code;
         app.SwitchMode(kModeError);
