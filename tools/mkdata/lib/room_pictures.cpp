@@ -10,7 +10,8 @@ namespace datagen {
 namespace {
 
 // Pictures first..last (ids as the room draws them) with their size, colour and label; a label of one
-// "#" is the picture's number within its range. Later rows win where the sheet's ranges overlap.
+// "#" is the picture's number within its range, "#4" that number for buttons of four looks each. Later
+// rows win where the sheet's ranges overlap.
 struct SheetRange {
     int first, last;
     int width, height;
@@ -24,8 +25,8 @@ constexpr SheetRange kRanges[] = {
     {1002, 1005, 60, 24, 150, 60, 60, "EXIT"},
     {1006, 1009, 80, 24, 60, 120, 60, "SHOP"},
     {1010, 1013, 90, 24, 60, 60, 150, "START"},
-    {1022, 1073, 46, 46, 90, 110, 90, "#"},               // tank buttons, four looks each
-    {1074, 1105, 34, 22, 110, 90, 130, "#"},              // team buttons, four looks each
+    {1022, 1073, 46, 46, 90, 110, 90, "#4"},              // tank buttons
+    {1074, 1105, 34, 22, 110, 90, 130, "#4"},             // team buttons
     {1106, 1113, 50, 12, 130, 130, 60, "#"},              // team marks
     {1114, 1126, 120, 60, 60, 90, 60, "#"},               // own tank
     {1127, 1136, 8, 12, 230, 200, 60, "#"},               // prize digits "0".."9"
@@ -60,7 +61,10 @@ Bytes BuildRoomPictureFile()
         frames[static_cast<std::size_t>(i)].image = PlaceholderImage(8, 8, MakeColor565(90, 90, 90), "");
     for (const SheetRange& range : kRanges) {
         for (int id = range.first; id <= range.last; ++id) {
-            const std::string label = std::string(range.label) == "#" ? std::to_string(id - range.first) : range.label;
+            const std::string kind = range.label;
+            const std::string label = kind == "#"    ? std::to_string(id - range.first)
+                                      : kind == "#4" ? std::to_string((id - range.first) / 4)
+                                                     : kind;
             frames[static_cast<std::size_t>(id - kRoomSheetFirstId)].image =
                 PlaceholderImage(range.width, range.height, MakeColor565(range.r, range.g, range.b), label);
         }
