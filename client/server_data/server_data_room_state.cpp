@@ -134,7 +134,7 @@ void StoreRoomState(CServerData& d, int mapIndex, const CRoomHeader& header, con
 int CServerData::MapIndexOf(std::uint16_t stage) const
 {
     if (!Reduce()) return stage;
-    const int maps = m_pGameData ? m_pGameData->m_iMapCount : 0;
+    const int maps = m_pGameData ? m_pGameData->MapCountInTable() : 0;
     return maps > 0 ? stage % maps : 0;
 }
 
