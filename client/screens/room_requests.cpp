@@ -248,22 +248,16 @@ void GChatMode::OnModeChoice(int index)
     SendGameModeExt(m_iModeSel, m_iBossSel);
 }
 
-void GChatMode::OnSpeedChoice(int index)
-{
-    if (Profile().roomListRangeTest && (index < 0 || index >= kTwoChoices)) {
-        CloseGameConnection();
-        return;
-    }
-    m_iSpeedSel = index;
-    SendExt(kExtGameSpeed, HighHalf(index));
-}
+void GChatMode::OnSpeedChoice(int index) { OnTwoWayChoice(index, m_iSpeedSel, kExtGameSpeed); }
 
-void GChatMode::OnDamageChoice(int index)
+void GChatMode::OnDamageChoice(int index) { OnTwoWayChoice(index, m_iDamageSel, kExtTeamDamage); }
+
+void GChatMode::OnTwoWayChoice(int index, int& workingCopy, std::uint8_t subCode)
 {
     if (Profile().roomListRangeTest && (index < 0 || index >= kTwoChoices)) {
         CloseGameConnection();
         return;
     }
-    m_iDamageSel = index;
-    SendExt(kExtTeamDamage, HighHalf(index));
+    workingCopy = index;
+    SendExt(subCode, HighHalf(index));
 }

@@ -150,6 +150,8 @@ private:
     void SendByte(std::uint16_t id, std::uint8_t value);
     void SendWord(std::uint16_t id, std::uint16_t value);
     void SendExt(std::uint8_t subCode, std::uint32_t value);
+    // The speed and team-damage lists: the working copy and C_CHAT_EXT with the sub-code.
+    void OnTwoWayChoice(int index, int& workingCopy, std::uint8_t subCode);
     // A list choice outside its list: the game connection is closed (its receive thread then reports it).
     void CloseGameConnection();
 

@@ -2,8 +2,6 @@
 // picks a team and a tank, declares himself ready and leaves, and the server reads each request.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "platform/png_file.h"
 #include "tests/support/test_support.h"
 
@@ -13,18 +11,6 @@ using testsupport::BinPath;
 using namespace std::chrono_literals;
 
 constexpr const char* kToken = "0123456789ABCDE";
-
-// Reads the peer's "listen b BASE" line.
-int BrokerBase(testsupport::ChildProcess& peer)
-{
-    while (auto line = peer.ReadLine(10s)) {
-        std::istringstream words(*line);
-        std::string verb, name;
-        int base = 0;
-        if (words >> verb >> name >> base && verb == "listen") return base;
-    }
-    return 0;
-}
 
 class RoomEndToEndTest : public testing::TestWithParam<const char*> {
 protected:
@@ -49,7 +35,7 @@ TEST_P(RoomEndToEndTest, PlayerPicksTeamAndTankThenReadiesAndLeaves)
                            "wait 5000\n");
     testsupport::ChildProcess peer;
     ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", GetParam()}));
-    const int base = BrokerBase(peer);
+    const int base = testsupport::PeerListenPort(peer);
     ASSERT_GT(base, 0);
 
     const auto data = dir / "data";
