@@ -84,13 +84,6 @@ bool IsListedLineName(const char* name)
     return false;
 }
 
-// Guild colour of a record's colour byte: the table has 32 entries, a larger index is black.
-std::uint16_t GuildColour(int index)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < g_awGuildColour.size() ? g_awGuildColour[static_cast<std::size_t>(index)]
-                                                                                  : kBlack;
-}
-
 }  // namespace
 
 void GChatMode::Draw()
@@ -155,7 +148,7 @@ void GChatMode::DrawSlot(const CServerData& data, int slot, int ownSlot)
     const std::size_t nameLength = FieldLength(name, kWireNameSize);
     const int team = data.m_abyTeam[slot];
     Text(89, nameY, name, nameLength, kBlack);
-    Text(88, nameY, name, nameLength, team < kRoomTeams ? g_awTeamColour[static_cast<std::size_t>(team)] : kNoTeamName);
+    Text(88, nameY, name, nameLength, team < kRoomTeams ? TeamColour(team) : kNoTeamName);
 
     DrawStatusColumn(data, slot, ownSlot, y);
 

@@ -3,13 +3,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "client/app/game_app.h"
-#include "client/base/text_field.h"
 #include "client/net/message_ids.h"
+#include "client/screens/chat_prefix.h"
 #include "client/screens/room_rules.h"
 #include "client/screens/room_texts.h"
 #include "client/variant/build_profile.h"
@@ -260,31 +259,7 @@ void GChatMode::RunCountdowns()
 
 void GChatMode::CompletePrefix()
 {
-    if (!m_bPrefixPending) return;
-    CGameApp& app = *g_pApp;
-    CServerData& data = *app.m_pServerData;
-    char line[CEditHost::kTextBuffer] = {};
-    app.m_pEdit->GetText(line, sizeof line);
-
-    struct Prefix {
-        const char* alone;
-        const char* target;
-        CNameRing& ring;
-        char lead;
-    };
-    const Prefix prefixes[] = {{"\"", data.m_szWhisperTarget, data.m_aWhisperRing, '"'},
-                               {"#", data.m_szGuildTarget, data.m_aGuildRing, '#'}};
-    for (const Prefix& p : prefixes) {
-        if (!p.target[0] || std::strcmp(line, p.alone) != 0) continue;
-        char text[CEditHost::kTextBuffer];
-        const int n = std::snprintf(text, sizeof text, "%c%.*s ", p.lead,
-                                    static_cast<int>(FieldLength(p.target, kNameBufferSize)), p.target);
-        app.m_pEdit->SetText(text);
-        app.m_pEdit->SetCaret(n);
-        p.ring.m_iBrowse = 0;
-        m_bPrefixPending = 0;
-        return;
-    }
+    if (m_bPrefixPending && CompleteChatPrefix(*g_pApp->m_pEdit, *g_pApp->m_pServerData)) m_bPrefixPending = 0;
 }
 
 void GChatMode::UpdateStats()
