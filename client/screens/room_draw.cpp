@@ -99,8 +99,10 @@ void GChatMode::Draw()
     if (own >= 0) {
         char* line = m_aszSlotLine[own];
         const std::size_t length = FieldLength(line, kSlotLineBytes);
-        if (length >= kEventLineMinBytes && std::memcmp(line, kEventPrefix, kEventPrefixBytes) == 0)
-            std::memmove(line, line + kEventPrefixBytes, length - kEventPrefixBytes + 1);
+        if (length >= kEventLineMinBytes && std::memcmp(line, kEventPrefix, kEventPrefixBytes) == 0) {
+            std::memmove(line, line + kEventPrefixBytes, length - kEventPrefixBytes);
+            std::memset(line + length - kEventPrefixBytes, 0, kSlotLineBytes - (length - kEventPrefixBytes));
+        }
     }
     for (int s = 0; s < kSlots; ++s)
         if (data.m_abySlotStatus[s]) DrawSlot(data, s, own);

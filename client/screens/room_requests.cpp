@@ -19,7 +19,7 @@ constexpr int kChannelGame = 0;
 constexpr int kPlain = 0;
 constexpr int kEnciphered = 1;
 constexpr std::uint8_t kNoTeamValue = CServerData::kNoTeam;
-// Start with the random map: in one case of this many the server picks the map.
+// Start with the random map: in one case of this many the random map (0) goes out as it is.
 constexpr int kKeepRandomMapOneIn = 100;
 // The title entry field.
 constexpr int kTitleFieldX = 255, kTitleFieldY = 110, kTitleFieldPicture = 1192, kTitleCaretPicture = 1001;

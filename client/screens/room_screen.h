@@ -145,7 +145,8 @@ private:
     // The own tank value, -1 without an own slot.
     int OwnTank() const;
 
-    // Requests on channel 0.
+    // Requests on channel 0: an empty body plain, one byte or one 16-bit number enciphered, C_CHAT_EXT
+    // (sub-code and 32-bit value) enciphered.
     void SendEmpty(std::uint16_t id);
     void SendByte(std::uint16_t id, std::uint8_t value);
     void SendWord(std::uint16_t id, std::uint16_t value);

@@ -256,6 +256,11 @@ TEST_P(RoomScreenTest, EventPrefixLeavesTheOwnLineBeforeItIsDrawn)
     std::strcpy(Room().m_aszSlotLine[0], "<EVENT>x");
     Room().Draw();
     EXPECT_STREQ(Room().m_aszSlotLine[0], "<EVENT>x") << "eight bytes are kept";
+    // A line that fills its whole buffer, with no zero.
+    std::memcpy(Room().m_aszSlotLine[0], "<EVENT>", 7);
+    std::memset(Room().m_aszSlotLine[0] + 7, 'a', GChatMode::kSlotLineBytes - 7);
+    Room().Draw();
+    EXPECT_EQ(std::string(Room().m_aszSlotLine[0]), std::string(GChatMode::kSlotLineBytes - 7, 'a'));
 }
 
 TEST_P(RoomScreenTest, LoneQuoteIsCompletedWithTheLastWhisperTarget)
