@@ -2,6 +2,7 @@
 
 #include "client/app/game_app.h"
 #include "client/render/display.h"
+#include "client/screens/screen_widgets.h"
 #include "client/sound/sound_system.h"
 #include "client/widgets/video_player.h"
 #include "platform/window.h"
@@ -240,7 +241,5 @@ void GErrorMode::Draw()
 void GErrorMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM)
 {
     // Ctrl+X closes the program as the button does.
-    if (message == platform::WM_KEYUP && wParam == 'X' && g_pApp->m_hWnd->IsKeyHeld(platform::VK_CONTROL) &&
-        g_pApp->m_pButtons->IsEnabled(kCloseButton))
-        g_pApp->m_pEvents->Post(kUiEventClick, kCloseButton, 0);
+    if (message == platform::WM_KEYUP && wParam == 'X' && CtrlHeld()) PostClickIfEnabled(kCloseButton);
 }
