@@ -174,12 +174,7 @@ void GLoginMode::EndGameMode()
     CGameApp& app = App();
     app.m_pEdit->SetLimit(kDefaultEditLimit);
     app.m_pEdit->ClearText();
-    app.m_pGraphics->BeginFrame(0);
-    for (const int bank : {kInfoPictures, kScreenPictures, kRetryPictures, kCodePictures})
-        app.m_pGraphics->UnloadPictures(bank);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    LeaveScreenWidgets({kInfoPictures, kScreenPictures, kRetryPictures, kCodePictures});
     WipePanelTexts();
 }
 

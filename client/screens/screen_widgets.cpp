@@ -25,3 +25,13 @@ void PostClickIfEnabled(int button)
 {
     if (g_pApp->m_pButtons->IsEnabled(button)) g_pApp->m_pEvents->Post(kUiEventClick, button, 0);
 }
+
+void LeaveScreenWidgets(std::initializer_list<int> pictureBanks)
+{
+    CGameApp& app = *g_pApp;
+    app.m_pGraphics->BeginFrame(0);
+    for (const int bank : pictureBanks) app.m_pGraphics->UnloadPictures(bank);
+    app.m_pTextFields->ClearItems();
+    app.m_pButtons->ClearItems();
+    app.m_pDialogs->ClearItems();
+}

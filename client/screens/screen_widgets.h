@@ -1,6 +1,8 @@
 // What the screens do alike with their widgets: a button from a screen's table, a picture dialog in the
-// middle of the frame, and the hot keys' Ctrl test and clicks.
+// middle of the frame, the hot keys' Ctrl test and clicks, and the common part of leaving a screen.
 #pragma once
+
+#include <initializer_list>
 
 struct ScreenButton {
     int id, x, y, picture, hoverSound, clickSound;
@@ -13,3 +15,7 @@ void OpenPictureDialog(int picture, int seconds = 3);
 bool CtrlHeld();
 // Posts a click of the button when it exists and is enabled.
 void PostClickIfEnabled(int button);
+
+// Leaving a screen: the frame cleared, its picture banks unloaded, every text field, button and dialog
+// forgotten.
+void LeaveScreenWidgets(std::initializer_list<int> pictureBanks);

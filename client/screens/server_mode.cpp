@@ -210,12 +210,7 @@ void GServerMode::EndGameMode()
     CleanupProbes();
     StopBrokerThread();
     app.m_pBrokerThread.reset();
-    app.m_pGraphics->BeginFrame(0);
-    app.m_pGraphics->UnloadPictures(kInfoPictures);
-    app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    LeaveScreenWidgets({kInfoPictures, kScreenPictures});
 }
 
 void GServerMode::CleanupProbes()

@@ -31,13 +31,10 @@ bool IsKeyOrClick(std::uint32_t message)
 // Clears the frame, unloads the screen's pictures and forgets every widget.
 void LeaveSimpleScreen(bool infoPictures)
 {
-    CGameApp& app = *g_pApp;
-    app.m_pGraphics->BeginFrame(0);
-    if (infoPictures) app.m_pGraphics->UnloadPictures(kInfoPictures);
-    app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    if (infoPictures)
+        LeaveScreenWidgets({kInfoPictures, kScreenPictures});
+    else
+        LeaveScreenWidgets({kScreenPictures});
 }
 
 void SetBrightness(int percent) { g_pApp->m_pGraphics->SetBrightness(percent); }
