@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/widgets/banner_rotator.h"
+#include "client/battle/tank.h"
 #include "client/net/broker_address.h"
 #include "client/base/debug_print.h"
 #include "client/render/display.h"
@@ -139,12 +140,16 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
     m_pHttpThread = new CHttpHitThread;
     m_pGameData = new CGameData;
     m_pGameData->Load(m_pCodec);
+    m_pBattlePorts = std::make_unique<CAppBattlePorts>(*this);
+    m_pBattle = std::make_unique<CBattle>(m_pBattlePorts->Ports(), *m_pGameData, nullptr, m_Settings);
+    m_pGraphics->BindSpectatingFlag(&m_pBattle->m_bSpectating);
     m_pMessage = new CMessage(&window.Queue());
     m_pMessage->SetChannelSocket(0, m_pSocketGame);
     m_pMessage->SetChannelSocket(1, m_pSocketRelogin);
     m_pMessage->SetChannelSocket(2, m_pSocketBroker);
     m_pServerData = new CServerData;
     m_pServerData->Init(*m_pCodec, *m_pGameData, m_Settings);
+    m_pBattle->SetServerData(m_pServerData);
 
     for (int id = 0; id < kModeCount; ++id) m_apModes[static_cast<std::size_t>(id)] = CreateScreen(id);
 
@@ -195,8 +200,13 @@ CGameApp::~CGameApp()
     m_apModes[kModeMovie].reset();
     m_apModes[kModeExit].reset();
     m_pServerData->Release();
+    m_pBattle->SetServerData(nullptr);
     delete m_pServerData;
     delete m_pMessage;
+    m_pMessage = nullptr;
+    m_pGraphics->BindSpectatingFlag(nullptr);
+    m_pBattle.reset();
+    m_pBattlePorts.reset();
     m_pGameData->SaveHitRates();
     delete m_pGameData;
     m_pGameData = nullptr;
@@ -454,13 +464,25 @@ void CGameApp::DrawFrame()
     void* pixels = nullptr;
     int pitch = 0;
     if (!m_pDisplay->Lock(&pixels, &pitch)) return;
-    // The battle's own tank turns the frame by its screen effects; without one the battle composes as
-    // any screen does.
-    if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeExit, kModeMovie})) BannerRotator().Draw(m_pGraphics);
-    if (m_iPendingMode || m_bFadingIn || m_bClosing)
-        m_pGraphics->ComposeFrameShifted(pixels, pitch, m_iFadeLevel);
-    else
-        m_pGraphics->ComposeFrame(pixels, pitch);
+    // The battle's own tank turns the frame by its screen effects, with no banner strip; without one the
+    // battle composes as any screen does.
+    const CTank* own = m_iMode == kModePlay ? m_pBattle->m_pMyTank : nullptr;
+    if (own) {
+        if (own->m_iFlipTurns && own->m_iWaveTurns)
+            m_pGraphics->ComposeFrameFlippedWave(pixels, pitch, 1);
+        else if (own->m_iFlipTurns)
+            m_pGraphics->ComposeFrameFlipped(pixels, pitch);
+        else if (own->m_iWaveTurns)
+            m_pGraphics->ComposeFrameWave(pixels, pitch, 1);
+        else
+            m_pGraphics->ComposeFrame(pixels, pitch);
+    } else {
+        if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeExit, kModeMovie})) BannerRotator().Draw(m_pGraphics);
+        if (m_iPendingMode || m_bFadingIn || m_bClosing)
+            m_pGraphics->ComposeFrameShifted(pixels, pitch, m_iFadeLevel);
+        else
+            m_pGraphics->ComposeFrame(pixels, pitch);
+    }
     m_pDisplay->Unlock();
     m_pDisplay->Present();
 }

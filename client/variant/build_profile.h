@@ -44,6 +44,9 @@ struct BuildProfile {
     // Banners: the left strip's addresses and the right strip's fallback come from the settings (first
     // program); the second program has none, so those clicks open no page.
     bool bannerAddresses;
+    // Battle: event items 100-109 the own tank picks up become money prizes (EventItemPrize) instead of
+    // being counted and drawn over the tank.
+    bool eventItemPrizes;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -65,6 +68,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .reloginDefaultPort = 41820,
     .roomSlotTrace = false,
     .bannerAddresses = true,
+    .eventItemPrizes = false,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -86,6 +90,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .reloginDefaultPort = 0,
     .roomSlotTrace = true,
     .bannerAddresses = false,
+    .eventItemPrizes = true,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).
