@@ -7,6 +7,7 @@
 #include "client/base/text_field.h"
 #include "client/battle/battle.h"
 #include "client/battle/tank.h"
+#include "client/battle/team_colours.h"
 #include "client/data/game_data.h"
 #include "client/render/graphics_manager.h"
 #include "client/variant/build_profile.h"
@@ -57,13 +58,6 @@ const std::uint16_t kBarCurrent = MakeColor565(71, 127, 51);
 const std::uint16_t kDamageColour = MakeColor565(251, 51, 39);
 const std::uint16_t kMoneyColour = MakeColor565(103, 151, 75);
 
-// Teams and guild colours come from the server: an index past its table draws black.
-template <std::size_t N>
-std::uint16_t Bounded(const std::array<std::uint16_t, N>& table, int index)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)] : kBlack;
-}
-
 std::uint16_t PulseColour(int drawCount)
 {
     const int f = drawCount % kPulseFrames;
@@ -97,7 +91,7 @@ void CTank::Draw(CGraphicsManager* g)
     if (m_iInvisibleTurns)
         g->DrawPictureTranslucent(body, sx, by, kInvisibleLevel, m_bFacingRight, this);
     else if (b.GameData().m_iOptTeamColour)
-        g->DrawPictureBlended(body, sx, by, Bounded(g_awTeamShade, shown.m_iTeam), kTankDepth, m_bFacingRight, this);
+        g->DrawPictureBlended(body, sx, by, TeamShadeOf(shown.m_iTeam), kTankDepth, m_bFacingRight, this);
     else
         g->DrawPicture(body, sx, by, kTankDepth, m_bFacingRight, this);
 
@@ -165,13 +159,13 @@ void CTank::DrawNames(CGraphicsManager* g, const CTank& shown, int sx, int barRo
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
                 g->DrawText(x0 + kNameIndent + dx, barRow + kGuildRow + dy, guild, kBlack, kTankDepth, nullptr);
-        g->DrawText(x0 + kNameIndent, barRow + kGuildRow, guild, Bounded(g_awGuildColour, shown.m_byGuildColour),
+        g->DrawText(x0 + kNameIndent, barRow + kGuildRow, guild, GuildColourOf(shown.m_byGuildColour),
                     kTankDepth, nullptr);
         nameRow = barRow + kNameRowUnderGuild;
         gradeRow = barRow + kGradeRowUnderGuild;
     }
     g->DrawText(x0 + kNameIndent, nameRow, shown.m_szName, kBlack, kTankDepth, nullptr, length);
-    g->DrawText(x0 + kNameIndent - 1, nameRow, shown.m_szName, Bounded(g_awTeamColour, shown.m_iTeam), kTankDepth,
+    g->DrawText(x0 + kNameIndent - 1, nameRow, shown.m_szName, TeamColourOf(shown.m_iTeam), kTankDepth,
                 nullptr, length);
     g->DrawPicture(kGradePicture + shown.m_iRank, x0, gradeRow, kTankDepth, 0, nullptr);
 }
