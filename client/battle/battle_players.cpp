@@ -39,6 +39,7 @@ CTank* CBattle::CreatePlayerTank(int type, int x, int team, int grade, int /*val
     tank->m_iTeam = team;
     tank->m_byGuildColour = guildColour;
     m_GameData.ApplyTankStats(*tank);
+    if (tank->IsObserver()) tank->MoveOutOfWorld();
     return static_cast<CTank*>(m_pWorld->Insert(std::move(tank)));
 }
 

@@ -11,7 +11,6 @@ public:
     {
         m_Writer.PutU8(code);
     }
-    CBodyWriter& operator*() { return m_Writer; }
     CBodyWriter* operator->() { return &m_Writer; }
     CRelayBody Done()
     {

@@ -107,15 +107,20 @@ bool CTank::IsResting() const
     }
 }
 
+void CTank::MoveOutOfWorld()
+{
+    m_iX = m_iTargetX = kObserverX;
+    m_iY = kObserverY;
+}
+
 int CTank::GetHeight() const { return m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY - 15); }
 
 void CTank::Tick()
 {
     if (m_bRemoved) return;
     if (IsObserver()) {
-        // Out of every hit test on every client, whether it draws or not.
-        m_iX = m_iTargetX = kObserverX;
-        m_iY = kObserverY;
+        // Moved here, not where it is drawn: a client that draws nothing still keeps it out of the shots.
+        MoveOutOfWorld();
         return;
     }
     RunTurnTimer();
@@ -197,21 +202,19 @@ void CTank::Fire()
         m_Battle.SpawnProjectile(m_iArmedItem, x, y, m_iShotAngle, m_iShotPower, m_bFacingRight);
         return;
     }
-    CFireOrder order;
-    order.iType = m_iType;
-    order.iWeapon = m_bFirstWeapon;
-    order.iX = x;
-    order.iY = y;
-    order.iAngle = m_iShotAngle;
-    order.iPower = m_iShotPower;
-    order.bFireShot = m_bFireShot;
-    order.bGasShot = m_bGasShot;
-    order.iPowerShotTurns = m_iPowerShotTurns;
-    order.bFacingRight = m_bFacingRight;
-    order.iTeam = m_iTeam;
-    order.bTornadoPass = m_bTornadoPass;
-    order.bRage = m_bRageShot;
-    m_Battle.FireWeapon(order);
+    m_Battle.FireWeapon({.iType = m_iType,
+                         .iWeapon = m_bFirstWeapon,
+                         .iX = x,
+                         .iY = y,
+                         .iAngle = m_iShotAngle,
+                         .iPower = m_iShotPower,
+                         .bFireShot = m_bFireShot,
+                         .bGasShot = m_bGasShot,
+                         .iPowerShotTurns = m_iPowerShotTurns,
+                         .bFacingRight = m_bFacingRight,
+                         .iTeam = m_iTeam,
+                         .bTornadoPass = m_bTornadoPass,
+                         .bRage = m_bRageShot});
 }
 
 bool CTank::WalkTowardsTarget()

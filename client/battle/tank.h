@@ -65,6 +65,8 @@ public:
     // Whether the tank is in a state it rests in: its settling onto the ground follows only the ground.
     bool IsResting() const;
     bool IsFalling() const { return m_iAnim == kFalling || m_iFallSpeed != 0; }
+    // An observer's tank stands far outside the world, out of every hit test on every client.
+    void MoveOutOfWorld();
 
     int m_iImmobileTurns = 0;
     int m_iHalfPowerTurns = 0;

@@ -85,8 +85,10 @@ TEST_F(PlayersTest, AnObserverIsOutOfTheWorldFromTheStart)
     ASSERT_TRUE(bed.CreatePlayers(3));
     CTank* observer = bed.Battle().m_pMyTank;
     ASSERT_NE(observer, nullptr);
+    EXPECT_EQ(observer->m_iX, -10000) << "before its first tick";
     bed.Tick();
-    EXPECT_EQ(bed.Terrain().PixelAt(observer->m_iX, observer->m_iY), 0);
+    EXPECT_EQ(observer->m_iX, -10000);
+    EXPECT_EQ(observer->m_iY, 10000);
     EXPECT_EQ(observer->m_bRemoved, 0);
     EXPECT_TRUE(bed.sink.frames.empty()) << "an observer never leaves the world by falling";
 }

@@ -159,18 +159,17 @@ TEST_F(FireTest, TheFiringStateFiresAtFrameFiveFromTheMuzzle)
     EXPECT_TRUE(bed.turns.fires.empty());
     bed.Tick();
     ASSERT_EQ(bed.turns.fires.size(), 1u);
-    CFireOrder expected;
-    expected.iType = 7;
-    expected.iWeapon = 0;
-    expected.iX = 1012;
-    expected.iY = 680;
-    expected.iAngle = tank->m_iShotAngle;
-    expected.iPower = 60;
-    expected.bFireShot = 1;
-    expected.iPowerShotTurns = 2;
-    expected.bFacingRight = 1;
-    expected.iTeam = 3;
-    expected.bRage = 1;
+    const CFireOrder expected = {.iType = 7,
+                                 .iWeapon = 0,
+                                 .iX = 1012,
+                                 .iY = 680,
+                                 .iAngle = tank->m_iShotAngle,
+                                 .iPower = 60,
+                                 .bFireShot = 1,
+                                 .iPowerShotTurns = 2,
+                                 .bFacingRight = 1,
+                                 .iTeam = 3,
+                                 .bRage = 1};
     EXPECT_EQ(bed.turns.fires[0], expected);
     EXPECT_EQ(bed.sound.Played(), std::vector<int>{704});
     bed.Tick(12);
