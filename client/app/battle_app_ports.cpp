@@ -15,7 +15,7 @@ CBattlePorts CAppBattlePorts::Ports()
     ports.pSound = this;
     ports.pKeys = this;
     ports.pScreen = this;
-    ports.pGraphics = m_App.m_pGraphics;
+    ports.pGraphics = m_App.m_pGraphics.get();
     return ports;
 }
 

@@ -7,7 +7,6 @@
 #include "client/base/text_field.h"
 #include "client/battle/battle.h"
 #include "client/battle/tank.h"
-#include "client/battle/team_colours.h"
 #include "client/data/game_data.h"
 #include "client/render/graphics_manager.h"
 #include "client/variant/build_profile.h"
@@ -91,7 +90,7 @@ void CTank::Draw(CGraphicsManager* g)
     if (m_iInvisibleTurns)
         g->DrawPictureTranslucent(body, sx, by, kInvisibleLevel, m_bFacingRight, this);
     else if (b.GameData().m_iOptTeamColour)
-        g->DrawPictureBlended(body, sx, by, TeamShadeOf(shown.m_iTeam), kTankDepth, m_bFacingRight, this);
+        g->DrawPictureBlended(body, sx, by, TeamShade(shown.m_iTeam), kTankDepth, m_bFacingRight, this);
     else
         g->DrawPicture(body, sx, by, kTankDepth, m_bFacingRight, this);
 
@@ -159,13 +158,13 @@ void CTank::DrawNames(CGraphicsManager* g, const CTank& shown, int sx, int barRo
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
                 g->DrawText(x0 + kNameIndent + dx, barRow + kGuildRow + dy, guild, kBlack, kTankDepth, nullptr);
-        g->DrawText(x0 + kNameIndent, barRow + kGuildRow, guild, GuildColourOf(shown.m_byGuildColour),
+        g->DrawText(x0 + kNameIndent, barRow + kGuildRow, guild, GuildColour(shown.m_byGuildColour),
                     kTankDepth, nullptr);
         nameRow = barRow + kNameRowUnderGuild;
         gradeRow = barRow + kGradeRowUnderGuild;
     }
     g->DrawText(x0 + kNameIndent, nameRow, shown.m_szName, kBlack, kTankDepth, nullptr, length);
-    g->DrawText(x0 + kNameIndent - 1, nameRow, shown.m_szName, TeamColourOf(shown.m_iTeam), kTankDepth,
+    g->DrawText(x0 + kNameIndent - 1, nameRow, shown.m_szName, TeamColour(shown.m_iTeam), kTankDepth,
                 nullptr, length);
     g->DrawPicture(kGradePicture + shown.m_iRank, x0, gradeRow, kTankDepth, 0, nullptr);
 }

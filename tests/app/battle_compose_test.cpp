@@ -103,9 +103,9 @@ TEST_P(BattleComposeTest, TheSpectatingFlagBypassesTheBrightness)
 TEST_P(BattleComposeTest, TheBattleIsBuiltWithTheApplicationAndKnowsTheServerData)
 {
     ASSERT_NE(App().m_pBattle, nullptr);
-    EXPECT_EQ(&App().m_pBattle->ServerData(), App().m_pServerData);
-    EXPECT_EQ(&App().m_pBattle->GameData(), App().m_pGameData);
-    EXPECT_EQ(App().m_pBattle->Ports().pGraphics, App().m_pGraphics);
+    EXPECT_EQ(&App().m_pBattle->ServerData(), App().m_pServerData.get());
+    EXPECT_EQ(&App().m_pBattle->GameData(), App().m_pGameData.get());
+    EXPECT_EQ(App().m_pBattle->Ports().pGraphics, App().m_pGraphics.get());
     EXPECT_FALSE(App().m_pBattle->m_pTerrain->HasStage());
     // Without a stage the battle is left: C_PLAY_CHAT goes through the message builder.
     EXPECT_FALSE(App().m_pBattle->LoadStage(1));

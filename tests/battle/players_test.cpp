@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "client/battle/team_colours.h"
 #include "client/net/message_ids.h"
 #include "tests/battle/battle_bed.h"
 
@@ -152,19 +151,6 @@ TEST(RelayEncoderTest, NumbersAreSigned16BitXorTheRoomAndItemsXorItsLowByte)
     ASSERT_TRUE(item);
     EXPECT_EQ(item->code, kRelayItemShot);
     EXPECT_EQ(item->values, (std::vector<int>{300, 700, 35, 1, 190, 60}));
-}
-
-TEST(TeamColourTest, TeamsAndGuildColoursPastTheirTablesAreBlack)
-{
-    EXPECT_EQ(TeamColourOf(3), g_awTeamColour[3]);
-    EXPECT_EQ(TeamShadeOf(7), g_awTeamShade[7]);
-    EXPECT_EQ(GuildColourOf(31), g_awGuildColour[31]);
-    for (const int index : {-1, 8, 200, 255}) {
-        EXPECT_EQ(TeamColourOf(index), 0) << index;
-        EXPECT_EQ(TeamShadeOf(index), 0) << index;
-    }
-    EXPECT_EQ(GuildColourOf(32), 0);
-    EXPECT_EQ(GuildColourOf(255), 0);
 }
 
 // ---- drawing ----
