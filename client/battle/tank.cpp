@@ -47,6 +47,7 @@ constexpr int kNumberRiseTicks = 39;
 constexpr int kMuzzleX = 12;
 constexpr int kMuzzleY = 20;
 
+constexpr int kHeightSearchAbove = 15;  // a tank's ground is searched from this far above it
 constexpr int kStepAhead = 9;           // walking looks this far ahead
 constexpr int kWalkSearchAbove = 20;    // the ground ahead is searched from this far above the tank
 constexpr int kMaxStep = 19;            // a step this high (or higher) cannot be walked
@@ -113,7 +114,7 @@ void CTank::MoveOutOfWorld()
     m_iY = kObserverY;
 }
 
-int CTank::GetHeight() const { return m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY - 15); }
+int CTank::GetHeight() const { return m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY - kHeightSearchAbove); }
 
 void CTank::Tick()
 {
