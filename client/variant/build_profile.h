@@ -61,6 +61,9 @@ struct BuildProfile {
     // Room lists: a choice outside its list sends nothing and closes the game connection (first
     // program); the second sends the map index modulo the map count and the other choices as made.
     bool roomListRangeTest;
+    // Battle: event items 100-109 the own tank picks up become money prizes (EventItemPrize) instead of
+    // being counted and drawn over the tank.
+    bool eventItemPrizes;
     // Size of an accepted login reply: its last two 32-bit values end it (72 bytes; 76 in the second
     // program, whose reply leaves 4 bytes unread before them).
     std::size_t loginReplySize;
@@ -93,6 +96,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .reduceRoomValues = true,
     .roomRequestCooldowns = true,
     .roomListRangeTest = true,
+    .eventItemPrizes = false,
     .loginReplySize = 72,
     .signupAddress = true,
 };
@@ -121,6 +125,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .reduceRoomValues = false,
     .roomRequestCooldowns = false,
     .roomListRangeTest = false,
+    .eventItemPrizes = true,
     .loginReplySize = 76,
     .signupAddress = false,
 };
