@@ -109,6 +109,12 @@ public:
     std::array<std::unique_ptr<GMode>, kModeCount> m_apModes;
     std::uint32_t m_dwLastTick = 0;
     int m_bShopFromRoom = 0;
+    // The second-stage login has been answered (S_WAIT_LOGIN, whatever its code).
+    int m_bGameLoginOk = 0;
+    // The lobby's first update of the run has been (the options are fetched once per run).
+    int m_bLobbyRequested = 0;
+    // The options screen may load the options from the server (once per run).
+    int m_iOptionFlag = 1;
     CEditHost* m_pEdit = nullptr;
     CCursor* m_pCursor = nullptr;
     CGraphicsManager* m_pGraphics = nullptr;

@@ -1,0 +1,93 @@
+#include "client/screens/option_block.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "client/app/game_app.h"
+#include "client/data/lzh_codec.h"
+#include "client/net/body_reader.h"
+#include "client/net/body_writer.h"
+#include "client/sound/sound_system.h"
+
+namespace {
+
+constexpr char kLobbyMusic[] = "gm02.mid";
+
+// A switch is 0 or 1; anything else counts as on.
+int Switch(std::int32_t value) { return value == 0 ? 0 : 1; }
+
+bool ReadPacked(CBodyReader& reader, CLzhCodec& codec, void* out, std::size_t outSize)
+{
+    const std::uint32_t packed = reader.ReadU32();
+    if (reader.Failed() || packed > reader.Remaining()) return false;
+    codec.Decompress(static_cast<std::uint8_t*>(out), reader.Rest(), packed, outSize);
+    return reader.Skip(packed);
+}
+
+bool WritePacked(CBodyWriter& body, CLzhCodec& codec, const void* block, std::size_t size)
+{
+    const std::vector<std::uint8_t> packed = codec.Compress({static_cast<const std::uint8_t*>(block), size});
+    return body.PutU32(static_cast<std::uint32_t>(packed.size())) && body.PutBytes(packed.data(), packed.size());
+}
+
+}  // namespace
+
+OptionLoadForm ReadOptionLoad(const std::uint8_t* body, std::size_t size, CLzhCodec& codec, COptionValues& out)
+{
+    CBodyReader reader(body, size);
+    const std::int16_t flag = reader.ReadI16();
+    if (reader.Failed()) return OptionLoadForm::Malformed;
+    COptionValues values;
+    if (flag == kOptionsNotStored) {
+        out = values;
+        return OptionLoadForm::Defaults;
+    }
+    if (!ReadPacked(reader, codec, values.aOptionText, sizeof values.aOptionText) ||
+        !ReadPacked(reader, codec, values.aAddMacro, sizeof values.aAddMacro))
+        return OptionLoadForm::Malformed;
+    values.iVibration = Switch(reader.ReadI32());
+    values.iTeamColour = Switch(reader.ReadI32());
+    values.iMusic = Switch(reader.ReadI32());
+    values.iEffects = Switch(reader.ReadI32());
+    if (reader.Failed()) return OptionLoadForm::Malformed;
+    out = values;
+    return OptionLoadForm::Stored;
+}
+
+bool WriteOptionSave(CBodyWriter& body, const CGameData& data, CLzhCodec& codec)
+{
+    return WritePacked(body, codec, data.m_aOptionText, sizeof data.m_aOptionText) &&
+           WritePacked(body, codec, data.m_aAddMacro, sizeof data.m_aAddMacro) &&
+           body.PutI32(data.m_iOptVibration) && body.PutI32(data.m_iOptTeamColour) && body.PutI32(data.m_iOptMusic) &&
+           body.PutI32(data.m_iOptEffects);
+}
+
+OptionLoadForm ApplyOptionLoad(const std::uint8_t* body, std::size_t size)
+{
+    CGameApp& app = *g_pApp;
+    CGameData& data = *app.m_pGameData;
+    COptionValues values;
+    const OptionLoadForm form = ReadOptionLoad(body, size, *app.m_pCodec, values);
+    if (form == OptionLoadForm::Malformed) return form;
+
+    const int oldMusic = data.m_iOptMusic;
+    std::memcpy(data.m_aOptionText, values.aOptionText, sizeof data.m_aOptionText);
+    std::memcpy(data.m_aAddMacro, values.aAddMacro, sizeof data.m_aAddMacro);
+    data.m_iOptVibration = values.iVibration;
+    data.m_iOptTeamColour = values.iTeamColour;
+    data.m_iOptMusic = values.iMusic;
+    data.m_iOptEffects = values.iEffects;
+    if (form == OptionLoadForm::Stored) data.SaveMacros(app.m_pServerData->m_szMyId);
+
+    CSoundSystem& sound = *app.m_pSound;
+    if (data.m_iOptMusic != oldMusic) {
+        sound.m_bMusicOn = data.m_iOptMusic;
+        if (data.m_iOptMusic)
+            sound.PlayMusic(kLobbyMusic, 1);
+        else
+            sound.StopMusic();
+    }
+    sound.m_bEffectsOn = data.m_iOptEffects;
+    return form;
+}
