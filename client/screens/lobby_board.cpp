@@ -105,8 +105,9 @@ std::int32_t GLobbyMode::SearchStartNumber(const char* typed)
     if (*p == '-' || *p == '+') ++p;
     constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max() - 1;   // n + 1 stays in range
     constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kDigitsCap = std::int64_t{1} << 40;                      // past either edge
     std::int64_t n = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) n = std::min<std::int64_t>(n * 10 + (*p - '0'), kHigh + 1);
+    for (; *p >= '0' && *p <= '9'; ++p) n = std::min<std::int64_t>(n * 10 + (*p - '0'), kDigitsCap);
     n = std::clamp<std::int64_t>(negative ? -n : n, kLow, kHigh);
     return n == 0 ? kNewestPost : static_cast<std::int32_t>(n + 1);
 }
@@ -332,9 +333,8 @@ void GLobbyMode::ClosePost()
 
 void GLobbyMode::SetScrollButtons()
 {
-    CPushButtonList& buttons = *g_pApp->m_pButtons;
-    buttons.Enable(kButtonPostScrollUp, m_Post.CanScrollUp() ? 1 : 0);
-    buttons.Enable(kButtonPostScrollDown, m_Post.CanScrollDown() ? 1 : 0);
+    SetEnabled(kButtonPostScrollUp, m_Post.CanScrollUp());
+    SetEnabled(kButtonPostScrollDown, m_Post.CanScrollDown());
 }
 
 void GLobbyMode::SetPostButtons()
@@ -460,8 +460,10 @@ void GLobbyMode::UpdateSendWait()
 void GLobbyMode::UpdateHeldScroll()
 {
     if (!m_bPostOpen) return;
+    CPushButtonList& buttons = *g_pApp->m_pButtons;
     for (const int id : {kButtonPostScrollUp, kButtonPostScrollDown})
-        if (g_pApp->m_pButtons->GetState(id) == CPushButton::kPressed) g_pApp->m_pEvents->Post(kUiEventClick, id, 0);
+        if (buttons.m_pPressed && buttons.m_pPressed == buttons.FindButton(id) && buttons.IsEnabled(id))
+            g_pApp->m_pEvents->Post(kUiEventClick, id, 0);
 }
 
 void GLobbyMode::UpdateBoardHover()

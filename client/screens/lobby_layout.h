@@ -55,6 +55,8 @@ public:
     CScopedClip& operator=(const CScopedClip&) = delete;
 };
 
+// Enables or disables a button only when that changes, so that a button held down stays pressed.
+void SetEnabled(int id, bool on);
 void ShowDialog(int picture);
 // A text with its shadow: black one pixel lower, then the colour.
 void DrawShadowText(int x, int y, const char* text, std::uint16_t colour, int length = 0);

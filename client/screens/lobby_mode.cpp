@@ -115,6 +115,12 @@ CScopedClip::~CScopedClip()
     graphics.m_iClipBottom = platform::kFrameHeight;
 }
 
+void SetEnabled(int id, bool on)
+{
+    CPushButtonList& buttons = *g_pApp->m_pButtons;
+    if ((buttons.IsEnabled(id) != 0) != on) buttons.Enable(id, on ? 1 : 0);
+}
+
 void ShowDialog(int picture) { g_pApp->m_pDialogs->NewDialog(kDialogX, kDialogY, picture, kDialogSeconds, nullptr, nullptr); }
 
 void DrawText(int x, int y, const char* text, std::uint16_t colour, int length)
@@ -488,12 +494,8 @@ void GLobbyMode::DrawNotices()
         DrawText(kNoticeTextCentre - 3 * length, kNoticeTextY + kNoticeTextStep * row, line,
                  NoticeColour(data.m_abyNoticeColour[first + n]), length);
     }
-    // Set only when it changes, so that a button held down stays pressed and keeps scrolling.
-    const auto enable = [&buttons](int id, bool on) {
-        if ((buttons.IsEnabled(id) != 0) != on) buttons.Enable(id, on ? 1 : 0);
-    };
-    enable(kButtonNoticeUp, m_iNoticeScroll > 0);
-    enable(kButtonNoticeDown, count - 1 - m_iNoticeScroll > kNoticeShownLines - 1);
+    SetEnabled(kButtonNoticeUp, m_iNoticeScroll > 0);
+    SetEnabled(kButtonNoticeDown, count - 1 - m_iNoticeScroll > kNoticeShownLines - 1);
 }
 
 void GLobbyMode::DrawProfile()
