@@ -36,6 +36,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.dataDir)) return false;
         } else if (arg == "--settings") {
             if (!value(out.settingsPath)) return false;
+        } else if (arg == "--test-lobby") {
+            if (!value(out.testLobbyName)) return false;
         } else if (arg.starts_with("--")) {
             error = "unknown option " + std::string(arg);
             return false;
@@ -62,6 +64,8 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "  --script FILE       drive the program from a script of input commands (with --headless)\n"
             "  --trace-frames      print \"sent XXXX\" and \"recv XXXX\" for every frame\n"
             "  --print-settings    print every setting with its default and meaning\n"
+            "  --test-lobby NAME   test tooling: enter the lobby as NAME right after start-up, over the\n"
+            "                      broker connection, with the cipher counters at 0\n"
             "  --help              this text\n";
     if (profile.launchTokenCheck)
         text += "\nThe program starts only when its argument equals the launch token of the settings.\n";

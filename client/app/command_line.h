@@ -18,6 +18,8 @@ struct CommandLine {
     std::string dataDir;          // folder of the data files (default: the program's folder)
     std::string settingsPath;     // settings file (default: client.cfg in the program's folder)
     std::string launchArgument;   // the non-option arguments, joined by blanks
+    // Test tooling: start in the lobby as this player over the broker connection (cipher counters 0).
+    std::string testLobbyName;
 };
 
 // Parses argv; false with `error` set when an option is unknown or lacks its value.

@@ -8,6 +8,8 @@
 #include "client/net/broker_address.h"
 #include "client/app/command_line.h"
 #include "client/base/debug_print.h"
+#include "client/base/text_field.h"
+#include "client/net/packet_cipher.h"
 #include "client/render/display.h"
 #include "client/app/game_app.h"
 #include "client/net/hash_provider.h"
@@ -104,6 +106,20 @@ void LoadRegionPictures(CGameApp& app, int language)
     const RegionPictures& sheet = kRegionPictures[language];
     for (int i = 0; i < 7; ++i)
         if (sheet.files[i]) app.m_pGraphics->LoadPictureFile(kRegionPictureIds[i], sheet.files[i]);
+}
+
+// Test tooling (--test-lobby NAME): the lobby straight after start-up, logged in as NAME over the
+// broker connection with the cipher counters at 0, so that a test peer's lobby scenario can start
+// there while the road through the login is not walked.
+void EnterLobbyForTest(CGameApp& app, const std::string& name)
+{
+    CServerData& data = *app.m_pServerData;
+    CopyTextField(data.m_szMyId, sizeof data.m_szMyId, name);
+    CopyTextField(data.m_szMyName, sizeof data.m_szMyName, name);
+    g_PacketCipher.SetAllSeeds(0);
+    app.m_bNeedLogin = 0;
+    app.m_bGameLoginOk = 1;
+    app.SwitchMode(kModeLobby);
 }
 
 void DeleteApplication()
@@ -237,7 +253,9 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
     if (const int connection = app.ConnectToBroker(false)) code = connection;
     g_iZone = 0;
 
-    if (code == 0) {
+    if (code == 0 && !options.testLobbyName.empty()) {
+        EnterLobbyForTest(app, options.testLobbyName);
+    } else if (code == 0) {
         app.SwitchMode(kModeLogo);
     } else {
         app.m_iErrorCode = code;

@@ -43,24 +43,41 @@ OptionLoadForm ReadOptionLoad(const std::uint8_t* body, std::size_t size, CLzhCo
         out = values;
         return OptionLoadForm::Defaults;
     }
-    if (!ReadPacked(reader, codec, values.aOptionText, sizeof values.aOptionText) ||
-        !ReadPacked(reader, codec, values.aAddMacro, sizeof values.aAddMacro))
-        return OptionLoadForm::Malformed;
-    values.iVibration = Switch(reader.ReadI32());
-    values.iTeamColour = Switch(reader.ReadI32());
-    values.iMusic = Switch(reader.ReadI32());
-    values.iEffects = Switch(reader.ReadI32());
-    if (reader.Failed()) return OptionLoadForm::Malformed;
+    if (!ReadOptionBlocks(reader, codec, values)) return OptionLoadForm::Malformed;
+    for (int* value : {&values.iVibration, &values.iTeamColour, &values.iMusic, &values.iEffects}) *value = Switch(*value);
     out = values;
     return OptionLoadForm::Stored;
 }
 
+bool ReadOptionBlocks(CBodyReader& reader, CLzhCodec& codec, COptionValues& out)
+{
+    if (!ReadPacked(reader, codec, out.aOptionText, sizeof out.aOptionText) ||
+        !ReadPacked(reader, codec, out.aAddMacro, sizeof out.aAddMacro))
+        return false;
+    out.iVibration = reader.ReadI32();
+    out.iTeamColour = reader.ReadI32();
+    out.iMusic = reader.ReadI32();
+    out.iEffects = reader.ReadI32();
+    return !reader.Failed();
+}
+
+bool WriteOptionBlocks(CBodyWriter& body, CLzhCodec& codec, const COptionValues& values)
+{
+    return WritePacked(body, codec, values.aOptionText, sizeof values.aOptionText) &&
+           WritePacked(body, codec, values.aAddMacro, sizeof values.aAddMacro) && body.PutI32(values.iVibration) &&
+           body.PutI32(values.iTeamColour) && body.PutI32(values.iMusic) && body.PutI32(values.iEffects);
+}
+
 bool WriteOptionSave(CBodyWriter& body, const CGameData& data, CLzhCodec& codec)
 {
-    return WritePacked(body, codec, data.m_aOptionText, sizeof data.m_aOptionText) &&
-           WritePacked(body, codec, data.m_aAddMacro, sizeof data.m_aAddMacro) &&
-           body.PutI32(data.m_iOptVibration) && body.PutI32(data.m_iOptTeamColour) && body.PutI32(data.m_iOptMusic) &&
-           body.PutI32(data.m_iOptEffects);
+    COptionValues values;
+    std::memcpy(values.aOptionText, data.m_aOptionText, sizeof values.aOptionText);
+    std::memcpy(values.aAddMacro, data.m_aAddMacro, sizeof values.aAddMacro);
+    values.iVibration = data.m_iOptVibration;
+    values.iTeamColour = data.m_iOptTeamColour;
+    values.iMusic = data.m_iOptMusic;
+    values.iEffects = data.m_iOptEffects;
+    return WriteOptionBlocks(body, codec, values);
 }
 
 OptionLoadForm ApplyOptionLoad(const std::uint8_t* body, std::size_t size)

@@ -8,6 +8,7 @@
 
 #include "client/data/game_tables.h"
 
+class CBodyReader;
 class CBodyWriter;
 class CLzhCodec;
 class CGameData;
@@ -30,6 +31,11 @@ enum class OptionLoadForm {
 inline constexpr std::int16_t kOptionsNotStored = -1;
 
 OptionLoadForm ReadOptionLoad(const std::uint8_t* body, std::size_t size, CLzhCodec& codec, COptionValues& out);
+
+// The two packed blocks and the four switches as both messages carry them (switches as they stand);
+// false when a packed size runs past the body or the body ends early.
+bool ReadOptionBlocks(CBodyReader& reader, CLzhCodec& codec, COptionValues& out);
+bool WriteOptionBlocks(CBodyWriter& body, CLzhCodec& codec, const COptionValues& values);
 
 // C_OPTION_SAVE's body from the game data's blocks and switches; false when it does not fit.
 bool WriteOptionSave(CBodyWriter& body, const CGameData& data, CLzhCodec& codec);
