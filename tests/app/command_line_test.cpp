@@ -16,7 +16,7 @@ TEST(CommandLineTest, OptionsAndLaunchArgument)
     CommandLine c;
     std::string error;
     ASSERT_TRUE(Parse({"--headless", "--fast", "--script", "s.txt", "--data", "/d", "ABC", "--window",
-                       "--settings", "x.cfg", "--trace-frames", "DEF"}, c, error)) << error;
+                       "--settings", "x.cfg", "--trace-frames", "--test-lobby", "Nick", "DEF"}, c, error)) << error;
     EXPECT_TRUE(c.headless);
     EXPECT_TRUE(c.fast);
     EXPECT_TRUE(c.window);
@@ -24,6 +24,7 @@ TEST(CommandLineTest, OptionsAndLaunchArgument)
     EXPECT_EQ(c.script, "s.txt");
     EXPECT_EQ(c.dataDir, "/d");
     EXPECT_EQ(c.settingsPath, "x.cfg");
+    EXPECT_EQ(c.testLobbyName, "Nick");
     EXPECT_EQ(c.launchArgument, "ABC DEF");
 }
 
@@ -41,7 +42,7 @@ TEST(CommandLineTest, HelpMentionsTheTokenOnlyForTheFirstProgram)
 {
     EXPECT_NE(CommandLineHelp(kQuorvane2Profile).find("LAUNCH-TOKEN"), std::string::npos);
     EXPECT_EQ(CommandLineHelp(kHalcyraProfile).find("LAUNCH-TOKEN"), std::string::npos);
-    for (const char* option : {"--headless", "--fast", "--script", "--data", "--settings", "--window"})
+    for (const char* option : {"--headless", "--fast", "--script", "--data", "--settings", "--window", "--test-lobby"})
         EXPECT_NE(CommandLineHelp(kHalcyraProfile).find(option), std::string::npos) << option;
 }
 
