@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "client/base/colours.h"
 #include "client/base/make_color.h"
 #include "client/screens/button_table.h"
 
@@ -63,12 +62,5 @@ void DrawShadowText(int x, int y, const char* text, std::uint16_t colour, int le
 void DrawText(int x, int y, const char* text, std::uint16_t colour, int length = 0);
 // A message with a 12-byte zero-padded name as its body, enciphered.
 void SendName(std::uint16_t id, const char* name);
-
-// Until the shared bounded lookup is in: a guild colour index outside the table gives black.
-constexpr std::uint16_t GuildColour(int index)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < g_awGuildColour.size() ? g_awGuildColour[static_cast<std::size_t>(index)]
-                                                                                   : std::uint16_t{0};
-}
 
 }  // namespace lobby
