@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "client/app/game_app.h"
@@ -29,6 +30,18 @@ bool WritePacked(CBodyWriter& body, CLzhCodec& codec, const void* block, std::si
 {
     const std::vector<std::uint8_t> packed = codec.Compress({static_cast<const std::uint8_t*>(block), size});
     return body.PutU32(static_cast<std::uint32_t>(packed.size())) && body.PutBytes(packed.data(), packed.size());
+}
+
+using OptionText = char[gametables::kOptionTextRows][gametables::kMacroRowSize];
+using AddMacro = char[gametables::kAddMacroRows][gametables::kMacroRowSize];
+
+bool WriteOptions(CBodyWriter& body, CLzhCodec& codec, const OptionText& text, const AddMacro& addMacro,
+                  std::initializer_list<int> switches)
+{
+    if (!WritePacked(body, codec, text, sizeof text) || !WritePacked(body, codec, addMacro, sizeof addMacro)) return false;
+    for (const int value : switches)
+        if (!body.PutI32(value)) return false;
+    return true;
 }
 
 }  // namespace
@@ -63,21 +76,14 @@ bool ReadOptionBlocks(CBodyReader& reader, CLzhCodec& codec, COptionValues& out)
 
 bool WriteOptionBlocks(CBodyWriter& body, CLzhCodec& codec, const COptionValues& values)
 {
-    return WritePacked(body, codec, values.aOptionText, sizeof values.aOptionText) &&
-           WritePacked(body, codec, values.aAddMacro, sizeof values.aAddMacro) && body.PutI32(values.iVibration) &&
-           body.PutI32(values.iTeamColour) && body.PutI32(values.iMusic) && body.PutI32(values.iEffects);
+    return WriteOptions(body, codec, values.aOptionText, values.aAddMacro,
+                        {values.iVibration, values.iTeamColour, values.iMusic, values.iEffects});
 }
 
 bool WriteOptionSave(CBodyWriter& body, const CGameData& data, CLzhCodec& codec)
 {
-    COptionValues values;
-    std::memcpy(values.aOptionText, data.m_aOptionText, sizeof values.aOptionText);
-    std::memcpy(values.aAddMacro, data.m_aAddMacro, sizeof values.aAddMacro);
-    values.iVibration = data.m_iOptVibration;
-    values.iTeamColour = data.m_iOptTeamColour;
-    values.iMusic = data.m_iOptMusic;
-    values.iEffects = data.m_iOptEffects;
-    return WriteOptionBlocks(body, codec, values);
+    return WriteOptions(body, codec, data.m_aOptionText, data.m_aAddMacro,
+                        {data.m_iOptVibration, data.m_iOptTeamColour, data.m_iOptMusic, data.m_iOptEffects});
 }
 
 OptionLoadForm ApplyOptionLoad(const std::uint8_t* body, std::size_t size)

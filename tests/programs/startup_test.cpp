@@ -54,16 +54,7 @@ int FreedPort()
 }
 
 // Reads the peer's "listen b BASE" line.
-int BrokerBase(testsupport::ChildProcess& peer)
-{
-    while (auto line = peer.ReadLine(10s)) {
-        std::istringstream words(*line);
-        std::string verb, name;
-        int base = 0;
-        if (words >> verb >> name >> base && verb == "listen") return base;
-    }
-    return 0;
-}
+int BrokerBase(testsupport::ChildProcess& peer) { return testsupport::ReadListenPort(peer); }
 
 TEST_P(StartupTest, FirstScreenAndErrorCodes)
 {

@@ -3,8 +3,6 @@
 // on the server, the lobby again, and on to the waiting room.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "tests/support/test_support.h"
 
 namespace {
@@ -93,24 +91,13 @@ quit
 
 class LobbyRunTest : public testing::TestWithParam<const char*> {};
 
-int BrokerBase(testsupport::ChildProcess& peer)
-{
-    while (auto line = peer.ReadLine(10s)) {
-        std::istringstream words(*line);
-        std::string verb, name;
-        int base = 0;
-        if (words >> verb >> name >> base && verb == "listen") return base;
-    }
-    return 0;
-}
-
 TEST_P(LobbyRunTest, BoardRankingOptionsAndOnToTheWaitingRoom)
 {
     testsupport::TempDir dir;
     testsupport::WriteFile(dir / "peer.txt", kPeerScript);
     testsupport::ChildProcess peer;
     ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", GetParam()}));
-    const int base = BrokerBase(peer);
+    const int base = testsupport::ReadListenPort(peer);
     ASSERT_GT(base, 0);
     const auto data = dir / "data";
     ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port",

@@ -63,6 +63,9 @@ private:
     std::optional<int> m_exit;
 };
 
+// The port of the test peer's next "listen NAME PORT" line (its broker's base port); 0 when none comes.
+int ReadListenPort(ChildProcess& peer, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
 struct ProcessResult {
     int exitCode = -1;
     std::string out;               // everything written to standard output
