@@ -5,7 +5,7 @@
 #include "client/data/word_filter.h"
 #include "platform/abuse/dictionary_format.h"
 #include "platform/clock.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tests/screens/lobby_fixture.h"
 
 namespace lobbytest {
@@ -15,7 +15,7 @@ class BoardTest : public LobbyTest {
 protected:
     void TearDown() override
     {
-        platform::SetCurrentSettings(platform::DefaultSettings());
+        SetCurrentSettings(DefaultSettings());
         LobbyTest::TearDown();
     }
 
@@ -168,7 +168,7 @@ TEST_P(BoardTest, PostButtonsFollowTheWriterTheListAndTheProgram)
     };
     for (const Row& row : rows) {
         if (*row.listedNames)
-            platform::SetCurrentSettings(platform::ParseSettings(std::string("listed_names = ") + row.listedNames, "t", nullptr));
+            SetCurrentSettings(ParseSettings(std::string("listed_names = ") + row.listedNames, "t", nullptr));
         OpenBoard();
         OpenPost(row.writer, "text");
         const bool second = !GetParam()->enforceChecks;
@@ -385,7 +385,7 @@ TEST_P(BoardTest, SendWaitsSixHundredTicksAndThirtySeconds)
 
 TEST_P(BoardTest, ListedNameSendsAtOnce)
 {
-    platform::SetCurrentSettings(platform::ParseSettings("listed_names = player1", "t", nullptr));
+    SetCurrentSettings(ParseSettings("listed_names = player1", "t", nullptr));
     OpenBoard();
     Click(GLobbyMode::kButtonWrite);
     Updates(1);

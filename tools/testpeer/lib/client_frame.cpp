@@ -2,7 +2,7 @@
 
 #include "client/net/frame.h"
 #include "client/net/message_ids.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 std::string ReadClientFrame(PeerConnection& connection, int timeoutMs, PeerFrame& out)
 {
@@ -24,7 +24,7 @@ std::string ClientBody(PeerConnection& connection, const PeerFrame& frame, std::
     const MessageInfo* info = FindMessage(frame.id);
     enciphered = info && info->direction == MessageDirection::ToServer && info->enciphered;
     if (enciphered && !connection.Cipher().Decipher(frame.id, frame.body, body, error)) return error;
-    if (IsRelayMessage(frame.id)) ScrambleRelayBody(body.data(), body.size(), platform::CurrentSettings().relayTable);
+    if (IsRelayMessage(frame.id)) ScrambleRelayBody(body.data(), body.size(), CurrentSettings().relayTable);
     return {};
 }
 
