@@ -487,6 +487,12 @@ void GLobbyMode::OnBoardMouseDown(int x, int y)
         return;
     }
     if (!m_bPostOpen || !(m_bWriteMode || m_bEditing)) return;
+    // A click that gave the title field the focus ends the line's editing: the edit line now holds
+    // the title, which must not be copied into the line.
+    if (m_bEditing && app.m_pTextFields->m_pFocus) {
+        m_bEditing = 0;
+        return;
+    }
     if (x < kEditLeft || x > kEditRight || y < kEditTop || y > kEditBottom) return;
     if (m_bEditing) TakeLineFromEdit();
     m_Post.ClickLine(y);

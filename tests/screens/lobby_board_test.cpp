@@ -340,6 +340,25 @@ TEST_P(BoardTest, WrittenPostsCarryTheirLengths)
     EXPECT_EQ(App().m_pDialogs->Top()->m_nPicture, 347);
 }
 
+// A click on the title field while a line is edited: the title typed next stays out of the line.
+TEST_P(BoardTest, ClickOnTheTitleEndsTheLineEditing)
+{
+    OpenBoard();
+    Click(GLobbyMode::kButtonWrite);
+    Key("Enter");
+    Updates(1);
+    Type("body");
+    ASSERT_EQ(Lobby().m_bEditing, 1);
+    App().m_pTextFields->Focus(GLobbyMode::kFieldTitle);   // as the field list does for a click on it
+    MouseDown(120, 108);
+    Type("Title");
+    EXPECT_EQ(Lobby().m_bEditing, 0);
+    EXPECT_STREQ(Lobby().m_Post.Line(0), "body");
+    char title[64] = {};
+    App().m_pTextFields->GetText(GLobbyMode::kFieldTitle, title, sizeof title);
+    EXPECT_STREQ(title, "Title");
+}
+
 TEST_P(BoardTest, EmptyTitleOrContentIsNotSent)
 {
     OpenBoard();
