@@ -42,6 +42,7 @@ std::unique_ptr<platform::NamedMutex> g_hMutex;
 constexpr int kClientVersion = 600;
 constexpr unsigned kValueNotFound = 2;   // the system's "file not found" for a missing registry value
 constexpr int kLanguageChinese = 3;
+constexpr int kFullBrightness = 100;   // percent
 constexpr std::uint32_t kSecondMs = 1000, kMinuteMs = 60000, kFiveMinutesMs = 300000;
 
 // The region's shared picture sheets by language: ids 300 (error texts), 320, 340, 360, 380, 390, 50000.
@@ -119,6 +120,8 @@ void EnterLobbyForTest(CGameApp& app, const std::string& name)
     CopyTextField(data.m_szMyId, sizeof data.m_szMyId, name);
     CopyTextField(data.m_szMyName, sizeof data.m_szMyName, name);
     g_PacketCipher.SetAllSeeds(0);
+    // The logo would have left the frame at full brightness.
+    app.m_pGraphics->SetBrightness(kFullBrightness);
     app.m_bNeedLogin = 0;
     app.m_bGameLoginOk = 1;
     app.SwitchMode(kModeLobby);
