@@ -9,8 +9,6 @@
 #include "client/net/broker_address.h"
 #include "client/app/command_line.h"
 #include "client/base/debug_print.h"
-#include "client/base/text_field.h"
-#include "client/net/packet_cipher.h"
 #include "client/render/display.h"
 #include "client/app/game_app.h"
 #include "client/net/hash_provider.h"
@@ -42,7 +40,6 @@ std::unique_ptr<platform::NamedMutex> g_hMutex;
 constexpr int kClientVersion = 600;
 constexpr unsigned kValueNotFound = 2;   // the system's "file not found" for a missing registry value
 constexpr int kLanguageChinese = 3;
-constexpr int kFullBrightness = 100;   // percent
 constexpr std::uint32_t kSecondMs = 1000, kMinuteMs = 60000, kFiveMinutesMs = 300000;
 
 // The region's shared picture sheets by language: ids 300 (error texts), 320, 340, 360, 380, 390, 50000.
@@ -109,22 +106,6 @@ void LoadRegionPictures(CGameApp& app, int language)
     const RegionPictures& sheet = kRegionPictures[language];
     for (int i = 0; i < 7; ++i)
         if (sheet.files[i]) app.m_pGraphics->LoadPictureFile(kRegionPictureIds[i], sheet.files[i]);
-}
-
-// Test tooling (--test-lobby NAME): the lobby straight after start-up, logged in as NAME over the
-// broker connection with the cipher counters at 0, so that a test peer's lobby scenario can start
-// there while the road through the login is not walked.
-void EnterLobbyForTest(CGameApp& app, const std::string& name)
-{
-    CServerData& data = *app.m_pServerData;
-    CopyTextField(data.m_szMyId, sizeof data.m_szMyId, name);
-    CopyTextField(data.m_szMyName, sizeof data.m_szMyName, name);
-    g_PacketCipher.SetAllSeeds(0);
-    // The logo would have left the frame at full brightness.
-    app.m_pGraphics->SetBrightness(kFullBrightness);
-    app.m_bNeedLogin = 0;
-    app.m_bGameLoginOk = 1;
-    app.SwitchMode(kModeLobby);
 }
 
 void DeleteApplication()
@@ -250,8 +231,10 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     if (const int connection = app.ConnectToBroker(false)) code = connection;
     g_iZone = 0;
 
-    if (code == 0 && !options.testLobbyName.empty()) {
-        EnterLobbyForTest(app, options.testLobbyName);
+    if (code == 0 && options.enterScreen) {
+        // Test tooling: straight into a screen, at the brightness the logo would have left.
+        app.m_pGraphics->SetBrightness(100);
+        app.SwitchMode(options.enterScreen);
     } else if (code == 0) {
         app.SwitchMode(kModeLogo);
     } else {

@@ -16,7 +16,7 @@ TEST(CommandLineTest, OptionsAndLaunchArgument)
     CommandLine c;
     std::string error;
     ASSERT_TRUE(Parse({"--headless", "--fast", "--script", "s.txt", "--data", "/d", "ABC", "--window",
-                       "--settings", "x.cfg", "--trace-frames", "--test-lobby", "Nick", "DEF"}, c, error)) << error;
+                       "--settings", "x.cfg", "--trace-frames", "DEF"}, c, error)) << error;
     EXPECT_TRUE(c.headless);
     EXPECT_TRUE(c.fast);
     EXPECT_TRUE(c.window);
@@ -24,7 +24,6 @@ TEST(CommandLineTest, OptionsAndLaunchArgument)
     EXPECT_EQ(c.script, "s.txt");
     EXPECT_EQ(c.dataDir, "/d");
     EXPECT_EQ(c.settingsPath, "x.cfg");
-    EXPECT_EQ(c.testLobbyName, "Nick");
     EXPECT_EQ(c.launchArgument, "ABC DEF");
 }
 
@@ -38,11 +37,29 @@ TEST(CommandLineTest, UnknownOptionAndMissingValueAreErrors)
     EXPECT_NE(error.find("--script"), std::string::npos);
 }
 
+TEST(CommandLineTest, TestToolingOptionsTakeBoundedNumbers)
+{
+    CommandLine c;
+    std::string error;
+    ASSERT_TRUE(Parse({"--enter-screen", "5", "--cipher-seed", "255"}, c, error)) << error;
+    EXPECT_EQ(c.enterScreen, 5);
+    EXPECT_EQ(c.cipherSeed, 255);
+    ASSERT_TRUE(Parse({}, c, error));
+    EXPECT_EQ(c.enterScreen, 0) << "the logo";
+    EXPECT_EQ(c.cipherSeed, -1) << "from the clock";
+    for (const auto& bad : std::vector<std::vector<const char*>>{
+             {"--enter-screen", "0"}, {"--enter-screen", "16"}, {"--enter-screen", "5x"}, {"--cipher-seed", "256"},
+             {"--cipher-seed", "-1"}, {"--cipher-seed"}}) {
+        EXPECT_FALSE(Parse(bad, c, error)) << bad[0];
+        EXPECT_NE(error.find(bad[0]), std::string::npos) << error;
+    }
+}
+
 TEST(CommandLineTest, HelpMentionsTheTokenOnlyForTheFirstProgram)
 {
     EXPECT_NE(CommandLineHelp(kQuorvane2Profile).find("LAUNCH-TOKEN"), std::string::npos);
     EXPECT_EQ(CommandLineHelp(kHalcyraProfile).find("LAUNCH-TOKEN"), std::string::npos);
-    for (const char* option : {"--headless", "--fast", "--script", "--data", "--settings", "--window", "--test-lobby"})
+    for (const char* option : {"--headless", "--fast", "--script", "--data", "--settings", "--window"})
         EXPECT_NE(CommandLineHelp(kHalcyraProfile).find(option), std::string::npos) << option;
 }
 

@@ -1,6 +1,6 @@
 // Both programs walked through the lobby as real processes against the test peer: started in the
-// lobby (test tooling), the board with a post read and one written, the ranking, the options saved
-// on the server, the lobby again, and on to the waiting room.
+// lobby (test tooling: --enter-screen, no player name), the board with a post read and one written,
+// the ranking, the options saved on the server, the lobby again, and on to the waiting room.
 #include <gtest/gtest.h>
 
 #include "tests/support/test_support.h"
@@ -15,7 +15,7 @@ constexpr const char* kToken = "0123456789ABCDE";
 constexpr const char* kPeerScript = R"(listen-broker b
 accept-broker b c
 counters c 0
-lobby-enter c Nick 5000
+lobby-enter c 5000
 lobby-options c stored
 lobby-board c 15
 lobby-post c writer0 "hello\rworld"
@@ -24,7 +24,7 @@ lobby-board c 15
 lobby-ranking c 15
 lobby-rankdate c 3 7 1234
 lobby-options-save c
-lobby-enter c Nick 5000
+lobby-enter c 5000
 lobby-to-wait c
 print done
 wait 5000
@@ -97,7 +97,7 @@ TEST_P(LobbyRunTest, BoardRankingOptionsAndOnToTheWaitingRoom)
     testsupport::WriteFile(dir / "peer.txt", kPeerScript);
     testsupport::ChildProcess peer;
     ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", GetParam()}));
-    const int base = testsupport::ReadListenPort(peer);
+    const int base = testsupport::PeerListenPort(peer);
     ASSERT_GT(base, 0);
     const auto data = dir / "data";
     ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port",
@@ -108,15 +108,18 @@ TEST_P(LobbyRunTest, BoardRankingOptionsAndOnToTheWaitingRoom)
     testsupport::WriteFile(dir / "client.cfg",
                            "launch_token = " + std::string(kToken) + "\nbroker_port_base = " + std::to_string(base) + "\n");
     testsupport::WriteFile(dir / "script.txt", kClientScript);
+    // Options of the old form on this machine: they belong to nobody, so the lobby asks for them.
+    testsupport::WriteFile(data / "random.dat", std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
 
     const auto result = testsupport::RunProgram({BinPath(GetParam()).string(), "--headless", "--fast", "--settings",
                                                  (dir / "client.cfg").string(), "--data", data.string(), "--script",
-                                                 (dir / "script.txt").string(), "--test-lobby", "Nick", kToken});
+                                                 (dir / "script.txt").string(), "--enter-screen", "2",
+                                                 "--cipher-seed", "0", kToken});
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_TRUE(peer.WaitForLine("done", 10s));
     std::string log;
     for (const auto& line : peer.Lines()) log += line + "\n";
-    for (const char* line : {"board -1 \"\"", "post 100", "write -1 5 5 \"Hello\"", "ranking \"\"",
+    for (const char* line : {"rank \"\"", "board -1 \"\"", "post 100", "write -1 5 5 \"Hello\"", "ranking \"\"",
                              "options \"hello!\" 1 0 1 1"})
         EXPECT_NE(log.find(std::string(line) + "\n"), std::string::npos) << line << " in\n" << log;
     for (const char* line : {"screen 2", "screen 10", "screen 4"})

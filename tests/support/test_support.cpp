@@ -141,7 +141,7 @@ bool ChildProcess::WaitForLine(const std::string& line, std::chrono::millisecond
     }
 }
 
-int ReadListenPort(ChildProcess& peer, std::chrono::milliseconds timeout)
+int PeerListenPort(ChildProcess& peer, std::chrono::milliseconds timeout)
 {
     while (auto line = peer.ReadLine(timeout)) {
         std::istringstream words(*line);

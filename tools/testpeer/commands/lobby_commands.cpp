@@ -66,18 +66,19 @@ std::string Reply(ScenarioContext& context, PeerConnection& connection, const st
     return {};
 }
 
-// lobby-enter CONN NAME [MONEY]: the rank of NAME and the money asked on entering the lobby.
+// lobby-enter CONN [MONEY]: the lobby's entry requests: the rank of the name it asks for (logged as
+// "rank NAME"), answered with place 1, and the money (default 10000).
 std::string LobbyEnter(ScenarioContext& context, const std::vector<std::string>& words)
 {
-    if (words.size() < 3) return "usage: lobby-enter CONN NAME [MONEY]";
+    if (words.size() < 2) return "usage: lobby-enter CONN [MONEY]";
     long long money = 10000;
-    if (words.size() > 3 && !ParseNumber(words[3], -2147483648LL, 2147483647LL, money)) return "MONEY is not a number";
+    if (words.size() > 2 && !ParseNumber(words[2], -2147483648LL, 2147483647LL, money)) return "MONEY is not a number";
     PeerConnection* connection = nullptr;
     PeerFrame request;
     if (auto e = Take(context, words, {C_LOBY_RANKING}, connection, request); !e.empty()) return e;
     CBodyReader reader(request.body.data(), request.body.size());
     const std::string name = NameOf(reader);
-    if (name != words[2]) return "the rank of \"" + name + "\" was asked where \"" + words[2] + "\" was due";
+    context.Log("rank \"" + name + "\"");
     if (auto e = Take(context, words, {C_WAIT_SHOP}, connection, request); !e.empty()) return e;
 
     Answer rank;
@@ -281,8 +282,8 @@ std::string LobbyToWait(ScenarioContext& context, const std::vector<std::string>
 }
 
 const ScenarioCommandRegistrar kCommands[] = {
-    ScenarioCommandRegistrar({"lobby-enter", "CONN NAME [MONEY]",
-                              "answer the lobby's entry requests: the rank of NAME and the money (default 10000)",
+    ScenarioCommandRegistrar({"lobby-enter", "CONN [MONEY]",
+                              "answer the lobby's entry requests: the asked rank (logs \"rank NAME\") and the money",
                               LobbyEnter}),
     ScenarioCommandRegistrar({"lobby-options", "CONN [stored]",
                               "answer C_OPTION_LOAD with the defaults, or with stored options", LobbyOptions}),
