@@ -2,10 +2,14 @@
 
 #include "client/app/game_app.h"
 
+void AddButton(const ButtonSpec& b)
+{
+    g_pApp->m_pButtons->AddButton(b.id, b.x, b.y, b.picture, b.hoverSound, b.clickSound, b.tip);
+}
+
 void AddButtons(std::span<const ButtonSpec> buttons)
 {
-    for (const ButtonSpec& b : buttons)
-        g_pApp->m_pButtons->AddButton(b.id, b.x, b.y, b.picture, b.hoverSound, b.clickSound, b.tip);
+    for (const ButtonSpec& b : buttons) AddButton(b);
 }
 
 void RemoveButtons(std::span<const ButtonSpec> buttons)

@@ -12,6 +12,7 @@ struct ButtonSpec {
     const char* tip;   // null: no tooltip
 };
 
+void AddButton(const ButtonSpec& button);
 void AddButtons(std::span<const ButtonSpec> buttons);
 void RemoveButtons(std::span<const ButtonSpec> buttons);
 void EnableButtons(std::span<const ButtonSpec> buttons, int on);
