@@ -12,11 +12,12 @@
 #include "client/net/message_ids.h"
 #include "client/net/packet_cipher.h"
 #include "client/net/recv_thread.h"
+#include "client/screens/button_table.h"
 #include "client/screens/client_version.h"
 #include "client/screens/login_reply.h"
 #include "client/screens/login_texts.h"
 #include "client/screens/screen_widgets.h"
-#include "client/screens/server_list.h"
+#include "client/screens/server_name.h"
 #include "client/screens/wait_login.h"
 #include "client/variant/build_profile.h"
 #include "platform/process.h"
@@ -58,7 +59,6 @@ constexpr std::uint8_t kReplyButtons = 235;
 // Dialogs: picture, seconds. The login message sheet (320-333) and this screen's own bank (3000).
 constexpr int kLongDialogSeconds = 10;
 
-using ButtonSpec = ScreenButton;
 // "ID 变更" (change id), "登录" (log in), "退出" (exit), "开启新帐号" (open a new account).
 constexpr ButtonSpec kExitButtonSpec = {GLoginMode::kExitButton, 572, 452, 1001, 4, 5, "\xcd\xcb\xb3\xf6"};
 constexpr ButtonSpec kLoginButtonSpec = {GLoginMode::kLoginButton, 0, 452, 1005, 0, 1, "\xb5\xc7\xc2\xbc"};
@@ -129,7 +129,7 @@ void GLoginMode::SetGameMode()
     app.m_pGraphics->LoadPictureFile(kRetryPictures, "LoginRetry!.i16");
     app.m_pGraphics->LoadPictureFile(kCodePictures, "LoginCode!.i16");
 
-    for (const ButtonSpec& b : {kExitButtonSpec, kLoginButtonSpec, kIdChangeButtonSpec, kSignupButtonSpec}) AddScreenButton(b);
+    for (const ButtonSpec& b : {kExitButtonSpec, kLoginButtonSpec, kIdChangeButtonSpec, kSignupButtonSpec}) AddButton(b);
     EnableEntryButtons(0);
 
     std::memset(m_aszLog, 0, sizeof m_aszLog);
@@ -143,11 +143,7 @@ void GLoginMode::SetGameMode()
     AddLogLine(LoginText(Language(), kLoginTextChecking));
     AddLogLine("");
 
-    const CServerData& data = Data();
-    std::string server;
-    if (g_iZone >= 0 && g_iZone < CServerData::kZones && data.m_iServerIndex >= 0 &&
-        data.m_iServerIndex < CServerData::kServerRows)
-        server = server_list::ShownServerName(data.m_aServerRows[g_iZone][data.m_iServerIndex].szName);
+    const std::string server = JoinedServerName(Data());
     // The server's name is only ever an argument of the format; a long line is cut by AddLogLine.
     char serverLine[kLogWidth + CServerRow::kNameSize + 64];
     std::snprintf(serverLine, sizeof serverLine, LoginText(Language(), kLoginTextServer), server.c_str());
@@ -262,7 +258,7 @@ void GLoginMode::OnLoginApproval(const std::uint8_t* body, int size)
         Data().m_wLoginCode = loginCode;
         if (loginCode == kCodeNoticeLoginCode) {
             m_bCodeNotice = 1;
-            AddScreenButton(kNoticeOkButtonSpec);
+            AddButton(kNoticeOkButtonSpec);
         } else {
             EnableEntryButtons(1);
             LogWelcome();
@@ -298,8 +294,8 @@ void GLoginMode::OnGetLginLoginMsg(const std::uint8_t* body, int size)
         SendLogin(C_LGIN_NICKNAME, data.m_szMyId, data.m_szMyPassword, data.m_szMyId);
         return;
     case kReplyButtons:
-        AddScreenButton(kCodeButtonASpec);
-        AddScreenButton(kCodeButtonBSpec);
+        AddButton(kCodeButtonASpec);
+        AddButton(kCodeButtonBSpec);
         return;
     default: break;
     }
@@ -362,8 +358,8 @@ void GLoginMode::Update()
     if (m_iRetryCountdown != -1 && --m_iRetryCountdown == 0) {
         m_iRetryCountdown = -1;
         m_bRetryPanel = 1;
-        AddScreenButton(kRetryButtonSpec);
-        AddScreenButton(kCancelRetryButtonSpec);
+        AddButton(kRetryButtonSpec);
+        AddButton(kCancelRetryButtonSpec);
     }
     if (m_iLobbyCountdown != -1 && --m_iLobbyCountdown == 0) {
         m_iLobbyCountdown = -1;

@@ -8,10 +8,10 @@
 
 #include "client/app/game_app.h"
 #include "client/net/message_ids.h"
+#include "client/screens/button_table.h"
 #include "client/screens/chat_prefix.h"
 #include "client/screens/room_rules.h"
 #include "client/screens/room_texts.h"
-#include "client/screens/screen_widgets.h"
 #include "client/variant/build_profile.h"
 #include "platform/random.h"
 
@@ -23,7 +23,6 @@ constexpr int kInfoFramesPerPicture = 4;
 constexpr int kMarked = CPushButton::kLatched;   // the own team's and tank's buttons
 
 // Buttons: position, picture and sounds (hover, click).
-using ButtonSpec = ScreenButton;
 constexpr ButtonSpec kExit = {GChatMode::kExitButton, 572, 452, 1002, 4, 5, kRoomTipExit};
 constexpr ButtonSpec kShop = {GChatMode::kShopButton, 480, 452, 1006, 0, 1, kRoomTipShop};
 constexpr ButtonSpec kTitle = {GChatMode::kTitleButton, 183, 452, 1171, 0, 1, kRoomTipTitle};
@@ -144,12 +143,12 @@ void GChatMode::AddButtons()
     CPushButtonList& buttons = *g_pApp->m_pButtons;
     const CServerData& data = *g_pApp->m_pServerData;
 
-    AddScreenButton(kExit);
-    AddScreenButton(kShop);
-    AddScreenButton(kTitle);
+    AddButton(kExit);
+    AddButton(kShop);
+    AddButton(kTitle);
     buttons.Enable(kTitleButton, 0);
-    AddScreenButton(data.m_bIAmMaster ? kStart : kReady);
-    AddScreenButton(kFirstTank);
+    AddButton(data.m_bIAmMaster ? kStart : kReady);
+    AddButton(kFirstTank);
     for (int k = 0; k < kLastTankButton - kFirstTankButton; ++k)
         buttons.AddButton(kFirstTankButton + 1 + k, kTankButtonX + kTankButtonDx * (k % kTanksPerRow),
                           kTankButtonY + kTankButtonDy * (k / kTanksPerRow), kTankButtonPicture + kButtonPictures * k,
@@ -157,8 +156,8 @@ void GChatMode::AddButtons()
     for (int k = 0; k < kRoomTeams; ++k)
         buttons.AddButton(kFirstTeamButton + k, kTeamButtonX + kTeamButtonDx * k, kTeamButtonY,
                           kTeamButtonPicture + kButtonPictures * k, kTankSounds[0], kTankSounds[1], nullptr);
-    AddScreenButton(kNoTeam);
-    AddScreenButton(kItems);
+    AddButton(kNoTeam);
+    AddButton(kItems);
 
     const int own = OwnSlot(data);
     if (own < 0) return;
@@ -188,7 +187,12 @@ void GChatMode::EndGameMode()
 {
     CGameApp& app = *g_pApp;
     app.m_pEdit->ClearText();
-    LeaveScreenWidgets({kInfoPictures, kScreenPictures});
+    app.m_pGraphics->BeginFrame(0);
+    app.m_pGraphics->UnloadPictures(kInfoPictures);
+    app.m_pGraphics->UnloadPictures(kScreenPictures);
+    app.m_pTextFields->ClearItems();
+    app.m_pButtons->ClearItems();
+    app.m_pDialogs->ClearItems();
     // The room empties the drop-down lists itself; that also forgets the current and the last-opened list.
     app.m_ComboBoxes.ClearItems();
 }
@@ -421,7 +425,7 @@ void GChatMode::EnableChar(bool on)
 
 void GChatMode::AddPrevSpeedButton()
 {
-    AddScreenButton(kPrevSpeed);
+    AddButton(kPrevSpeed);
     g_pApp->m_pButtons->Enable(kPrevSpeedButton, g_pApp->m_pServerData->m_bIAmMaster ? 1 : 0);
 }
 

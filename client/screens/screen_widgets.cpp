@@ -9,11 +9,6 @@ constexpr int kDialogX = 320, kDialogY = 240;
 
 }  // namespace
 
-void AddScreenButton(const ScreenButton& b)
-{
-    g_pApp->m_pButtons->AddButton(b.id, b.x, b.y, b.picture, b.hoverSound, b.clickSound, b.tip);
-}
-
 void OpenPictureDialog(int picture, int seconds)
 {
     g_pApp->m_pDialogs->NewDialog(kDialogX, kDialogY, picture, seconds, nullptr, nullptr);

@@ -1,15 +1,10 @@
-// What the screens do alike with their widgets: a button from a screen's table, a picture dialog in the
-// middle of the frame, the hot keys' Ctrl test and clicks, and the common part of leaving a screen.
+// What the screens do alike with their widgets (buttons come from button tables, button_table.h): a
+// picture dialog in the middle of the frame, the hot keys' Ctrl test and clicks, and the common part of
+// leaving a screen.
 #pragma once
 
 #include <initializer_list>
 
-struct ScreenButton {
-    int id, x, y, picture, hoverSound, clickSound;
-    const char* tip;   // null: none
-};
-
-void AddScreenButton(const ScreenButton& button);
 // The dialog whose picture carries its message, at (320, 240), closing after `seconds`.
 void OpenPictureDialog(int picture, int seconds = 3);
 bool CtrlHeld();

@@ -8,6 +8,7 @@
 #include "client/app/startup.h"
 #include "client/base/debug_print.h"
 #include "client/base/make_color.h"
+#include "client/base/text_field.h"
 #include "client/net/broker_address.h"
 #include "client/net/delay_thread.h"
 #include "client/net/message.h"
@@ -15,10 +16,12 @@
 #include "client/net/packet_cipher.h"
 #include "client/net/recv_thread.h"
 #include "client/net/socket.h"
+#include "client/screens/button_table.h"
 #include "client/screens/login_reply.h"
 #include "client/screens/self_update.h"
 #include "client/screens/screen_widgets.h"
 #include "client/screens/server_list.h"
+#include "client/screens/server_name.h"
 #include "client/screens/wait_login.h"
 #include "client/variant/build_profile.h"
 #include "platform/random.h"
@@ -53,7 +56,7 @@ constexpr int kBarStep = 6, kBarWidth = 5, kBarHeight = 12;
 constexpr int kFooterX = 560, kFooterY = 126;
 
 // Buttons: id, position, picture, hover and click sounds, tooltip ("退出" exit, "刷新" refresh).
-constexpr ScreenButton kButtons[] = {
+constexpr ButtonSpec kButtons[] = {
     {GServerMode::kScrollUpButton, 571, 191, 1001, 2, 3, nullptr},
     {GServerMode::kScrollDownButton, 571, 344, 1005, 2, 3, nullptr},
     {GServerMode::kExitButton, 572, 452, 1009, 4, 5, "\xcd\xcb\xb3\xf6"},
@@ -189,7 +192,7 @@ void GServerMode::SetGameMode()
     CleanupProbes();
     m_iScrollRow = 0;
     std::fill(std::begin(data.m_aiAnsweredCount), std::end(data.m_aiAnsweredCount), 0);
-    for (const ScreenButton& b : kButtons) AddScreenButton(b);
+    AddButtons(kButtons);
     app.m_pButtons->Enable(kScrollUpButton, 0);
     app.m_pButtons->Enable(kScrollDownButton, !firstVisit && data.m_aiServerCount[CurrentZone()] > kRowsPerColumn);
     app.m_pButtons->Enable(kRefreshButton, 0);
@@ -580,7 +583,7 @@ void GServerMode::DrawRows()
         const int x0 = (k / kRowsPerColumn) * kColumnWidth;
         const int y = kFirstLineY + (k % kRowsPerColumn) * kLineHeight;
         const RowView view = ViewRow(row, index == m_iHoverRow, nameFilter);
-        g.DrawText(x0 + kRowNameX, y, ShownServerName(row.szName).c_str(), view.colour, kContentDepth, nullptr);
+        g.DrawText(x0 + kRowNameX, y, ShownServerName(std::string_view(row.szName, FieldLength(row.szName, CServerRow::kNameSize))).c_str(), view.colour, kContentDepth, nullptr);
         if (index == data.m_iServerIndex && zone == data.m_iJoinedZone)
             g.DrawText(x0 + kRowMarkX, y, ">", view.colour, kContentDepth, nullptr);
         g.DrawText(x0 + kRowStatusX, y, view.status.c_str(), view.colour, kContentDepth, nullptr);

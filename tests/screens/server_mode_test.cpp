@@ -9,6 +9,7 @@
 #include "client/screens/login_reply.h"
 #include "client/screens/server_list.h"
 #include "client/screens/server_mode.h"
+#include "client/screens/server_name.h"
 #include "client/app/startup.h"
 #include "platform/tcp_socket.h"
 #include "tests/screens/screen_fixture.h"
@@ -220,9 +221,6 @@ TEST(ServerListViewTest, ShownNames)
     EXPECT_EQ(ShownServerName("Sun"), "Sun");
     EXPECT_EQ(ShownServerName("a>b>c**"), "b>c*");
     EXPECT_EQ(ShownServerName(""), "");
-    char unterminated[CServerRow::kNameSize];
-    std::memset(unterminated, 'A', sizeof unterminated);
-    EXPECT_EQ(ShownServerName(unterminated).size(), CServerRow::kNameSize);
 }
 
 TEST(ServerListViewTest, HoverGeometry)
