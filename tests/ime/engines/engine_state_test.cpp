@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kEditX = 100, kEditY = 20;
-constexpr int kDot = 52, kDigit1 = 2, kB = 48, kS = 31, kU = 22, kSlash = 53;
+constexpr int kComma = 51, kDigit1 = 2, kB = 48, kS = 31, kU = 22, kSlash = 53;
 
 class EngineStateTest : public InputMethodTest {
 protected:
@@ -152,7 +152,8 @@ TEST_F(EngineStateTest, FollowUpLookupResults)
 
 TEST_F(EngineStateTest, HundredSegmentsFillTheUnderlineTableExactly)
 {
-    for (int i = 0; i < 126; ++i) Press(kDot);
+    // Commas pass through the dictionary as themselves, one segment each, of which it keeps 100.
+    for (int i = 0; i < 126; ++i) Press(kComma);
     Press(scan::kDown);
     ASSERT_EQ(m_im->EngineState(), 2);
     EXPECT_EQ(P().SegCount(), CInputMethod::kSegments);
@@ -169,7 +170,7 @@ TEST_F(EngineStateTest, HundredSegmentsFillTheUnderlineTableExactly)
     Chord(scan::kLeftShift, kSlash);
     EXPECT_EQ(m_im->EngineState(), 0);
     EXPECT_STREQ(P().Comp(), "?");
-    EXPECT_EQ(std::strlen(P().Text()), 126u);
+    EXPECT_EQ(std::strlen(P().Text()), 100u);
     EXPECT_EQ(m_im->OnOff(), 1);
 }
 

@@ -3,6 +3,9 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "ime/dict/dict_exports.h"
 #include "ime/keys/key_exports.h"
@@ -342,6 +345,45 @@ TEST_F(HostProcessTest, LearningIsKeptForTheNextRun)
     EXPECT_EQ(table.substr(at, 6), old.substr(at + 4, 2) + old.substr(at, 4));
     EXPECT_EQ(table.substr(0, at), old.substr(0, at));
     EXPECT_EQ(table.substr(at + 6), old.substr(at + 6));
+}
+
+TEST_F(HostProcessTest, ManyCopiesEndingAtOnceKeepEveryTable)
+{
+    // What one run that learns leaves in data-ru.tab.
+    testsupport::TempDir single;
+    std::filesystem::copy(m_dir.path(), single.path(), std::filesystem::copy_options::recursive);
+    ASSERT_EQ(testsupport::RunProgram({testsupport::BinPath("ime_probe").string(), "learn", "a", "1"}, single.path()).exitCode, 0);
+    const std::string learnt = testsupport::ReadFile(single / "wenlex" / "data-ru.tab");
+    const auto before = Snapshot();
+    const std::string original = before.at("wenlex/data-ru.tab").first;
+    ASSERT_NE(learnt, original);
+
+    // Hosts that learn and hosts that only start, all ending (and writing) at the same moment.
+    constexpr int kHosts = 16;
+    const std::filesystem::path go = m_dir / "go";
+    std::vector<std::unique_ptr<testsupport::ChildProcess>> hosts;
+    for (int i = 0; i < kHosts; ++i) {
+        std::vector<std::string> args{testsupport::BinPath("ime_probe").string()};
+        if (i % 2 == 0) args.insert(args.end(), {"learn", "a", "1"});
+        else args.push_back("init");
+        args.insert(args.end(), {"--then-wait", go.string()});
+        hosts.push_back(std::make_unique<testsupport::ChildProcess>());
+        ASSERT_TRUE(hosts.back()->Start(args, m_dir.path()));
+    }
+    for (auto& host : hosts) ASSERT_TRUE(host->WaitForLine("ready", std::chrono::seconds(30)));
+    testsupport::WriteFile(go, std::string());
+    for (auto& host : hosts) EXPECT_EQ(host->Wait(std::chrono::seconds(30)), std::optional<int>(0));
+    std::filesystem::remove(go);
+
+    // Every table is whole: the learnt one is one writer's (each learnt from the table as it found it),
+    // the others were never rewritten; and no temporary file is left.
+    auto after = Snapshot();
+    const std::string ru = after.at("wenlex/data-ru.tab").first;
+    EXPECT_TRUE(ru == original || ru == learnt);
+    after.erase("wenlex/data-ru.tab");
+    auto unchanged = before;
+    unchanged.erase("wenlex/data-ru.tab");
+    EXPECT_EQ(after, unchanged);
 }
 
 TEST_F(HostProcessTest, MkdataWritesWhatTheLibraryReads)
