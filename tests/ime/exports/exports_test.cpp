@@ -1,6 +1,7 @@
 // The six libraries through their exports, as the clients and a host that forwards messages use them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -128,6 +129,20 @@ TEST_F(WenlexTest, CandidateWindowPlacement)
         EXPECT_EQ(Wenlex_Set_Pos(5, 6, c.editX, c.editY), 78);
         EXPECT_EQ(P(Wenlex_Get_Pos1()), c.pos1);
     }
+}
+
+TEST_F(WenlexTest, ExtremePlacesAreKeptToTheScreen)
+{
+    // Wenlex_Set_Pos, then the exports that read a place (the engine tests take the sums further).
+    ASSERT_EQ(Wenlex_Init(1), 1);
+    EXPECT_EQ(Wenlex_Set_Pos(INT_MIN, INT_MAX, INT_MAX, INT_MIN), 78);
+    EXPECT_EQ(P(Wenlex_Get_Pos_Edit()), (Point{32767, -32768}));
+    EXPECT_EQ(P(Wenlex_Get_Pos2()), (Point{-32768, 32767}));
+    EXPECT_EQ(P(Wenlex_Get_Pos1()), (Point{640 - 92, -32768 + 16}));
+    Wenlex_Set_On_Off(1);
+    EXPECT_EQ(Wenlex_Set_Text("abc"), 1);
+    EXPECT_EQ(Wenlex_Get_Pos_Caret(), 3);
+    EXPECT_EQ(P(Wenlex_Get_Pos_ime4()), (Point{32767 + 24, -32768}));
 }
 
 TEST_F(WenlexTest, LengthLimitAndOnOff)
