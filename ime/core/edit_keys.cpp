@@ -147,7 +147,7 @@ void CInputMethod::PasteAtCaret()
 {
     const int caret = std::clamp(m_iTextCaret, 0, Length(m_szText));
     // A tail held aside by a composition joins the text later: the paste leaves it its room.
-    const int tail = (m_iSplit == 2 || m_iSplit == 3) ? Length(m_szTail) : 0;
+    const int tail = TailAside() ? Length(m_szTail) : 0;
     const auto maxBytes = static_cast<std::size_t>(std::max(kMaxTextBytes - tail, 0));
     char kept[kTextSize];
     ime::CopyText(kept, m_szText + caret);

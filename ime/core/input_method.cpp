@@ -212,7 +212,7 @@ void CInputMethod::RebuildLine()
     char line[kTextSize];
     ime::CopyText(line, m_szText);
     ime::AppendText(line, kTextSize - 1, m_szComp);
-    if (m_iSplit == 2 || m_iSplit == 3) ime::AppendText(line, kTextSize - 1, m_szTail);
+    if (TailAside()) ime::AppendText(line, kTextSize - 1, m_szTail);
     std::memcpy(m_szLine, line, sizeof m_szLine);
 }
 

@@ -164,6 +164,8 @@ public:
     // Shown line := committed text + composition (+ the tail while the split state is 2 or 3), at most
     // 127 bytes, whole characters.
     void RebuildLine();
+    // Split states 2 and 3: the committed text was cut at the caret and the text after it waits aside.
+    bool TailAside() const { return m_iSplit == 2 || m_iSplit == 3; }
 
     // Places on the screen are kept within these, so that no layout sum overflows.
     static constexpr int kMinPlace = -32768;

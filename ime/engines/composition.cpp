@@ -275,7 +275,7 @@ void CInputMethod::DirectCommit()
 bool CInputMethod::CloseComposition(bool commit)
 {
     const bool open = m_szComp[0] != '\0' || m_szCode[0] != '\0' || m_iEngineState != 0;
-    const bool tailAside = m_iSplit == 2 || m_iSplit == 3;
+    const bool tailAside = TailAside();
     if (open) {
         // A follow-up was only offered, not taken.
         const bool followUp = m_iEngineState == 4 || m_iEngineState == 5;
@@ -298,7 +298,7 @@ bool CInputMethod::CloseComposition(bool commit)
 
 int CInputMethod::LineRoom() const
 {
-    const int tail = (m_iSplit == 2 || m_iSplit == 3) ? Length(m_szTail) : 0;
+    const int tail = TailAside() ? Length(m_szTail) : 0;
     return std::min(m_iLenText, kMaxTextBytes) - Length(m_szText) - Length(m_szComp) - tail;
 }
 

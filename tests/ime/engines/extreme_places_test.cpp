@@ -4,17 +4,13 @@
 #include <climits>
 #include <string>
 
-#include "ime/wenlex.h"   // the halves of a position
 #include "tests/ime/engines/engine_fixture.h"
+#include "tests/ime/support/wenlex_point.h"
 
 namespace {
 
-struct Point {
-    int x, y;
-    bool operator==(const Point&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Point& p) { return os << "(" << p.x << ", " << p.y << ")"; }
-Point At(std::int64_t v) { return {WenlexPosX(v), WenlexPosY(v)}; }
+using imetest::At;
+using imetest::Point;
 
 constexpr int kLow = CInputMethod::kMinPlace, kHigh = CInputMethod::kMaxPlace;
 

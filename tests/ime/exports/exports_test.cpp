@@ -12,16 +12,13 @@
 #include "ime/keys/key_exports.h"
 #include "ime/wenlex.h"
 #include "tests/ime/support/ime_files.h"
+#include "tests/ime/support/wenlex_point.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-struct Point {
-    int x, y;
-    bool operator==(const Point&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Point& p) { return os << "(" << p.x << ", " << p.y << ")"; }
-Point P(std::int64_t v) { return {WenlexPosX(v), WenlexPosY(v)}; }
+using imetest::Point;
+Point P(std::int64_t v) { return imetest::At(v); }
 
 class WenlexTest : public ::testing::Test {
 protected:
