@@ -130,6 +130,15 @@ public:
     int m_iReloginPhase = 0;
     int m_iButtonPass = 0;
     int m_bMiniMap = 0;
+    // The room's ready reminder in ticks, set on the way into the room.
+    int m_iReadyReminder = 0;
+    // The ring position of each shop column, kept for the whole run.
+    int m_aiShopPage[4] = {};
+    // The event gift a player picked up in the battle, for the result screen: its value (1000 + the
+    // item), the picker's name and slot.
+    int m_iGiftValue = 0;
+    int m_iGiftItem = -1;
+    char m_szGiftName[kNameBufferSize] = {};
     // Second program: a room value and a flag its room and shop use.
     int m_iRoomValue = 0;
     int m_bRoomFlag = 1;

@@ -1,10 +1,14 @@
 #include "client/app/screen_table.h"
 
+#include "client/screens/result_mode.h"
+#include "client/screens/shop_mode.h"
 #include "client/screens/small_screens.h"
 
 std::unique_ptr<GMode> CreateScreen(int id)
 {
     switch (id) {
+    case kModeShop: return std::make_unique<GShopMode>();
+    case kModeResult: return std::make_unique<GResultMode>();
     case kModeError: return std::make_unique<GErrorMode>();
     case kModeLogo: return std::make_unique<GLogoMode>();
     case kModeNotice: return std::make_unique<GNoticeMode>();
