@@ -9,6 +9,7 @@
 #include "client/net/message.h"
 #include "client/net/message_ids.h"
 #include "client/net/socket.h"
+#include "client/screens/back_to_room.h"
 #include "client/screens/back_to_wait.h"
 #include "client/screens/digit_pictures.h"
 #include "platform/window.h"
@@ -123,11 +124,7 @@ void GResultMode::ProcessMessage(int size, std::uint16_t id, const std::uint8_t*
             return;
         }
         app.m_iReadyReminder = kReadyReminderTicks;
-        app.RequestMode(kModeRoom);
-        data.m_bJoinedRoom = 0;
-        data.ComputeTeamPrizes();
-        app.m_pMessage->SetMessage(C_CHAT_STATUS);
-        app.m_pMessage->SendMessage1(0, 0);
+        BackToRoom(app);
         return;
     case S_CHAT_WAIT:
         BackToWaitingRoom(app);

@@ -11,6 +11,7 @@
 #include "client/net/message.h"
 #include "client/net/message_ids.h"
 #include "client/net/socket.h"
+#include "client/screens/back_to_room.h"
 #include "client/screens/back_to_wait.h"
 #include "client/screens/chat_kick.h"
 #include "client/screens/digit_pictures.h"
@@ -231,11 +232,7 @@ void GShopMode::ProcessMessage(int size, std::uint16_t id, const std::uint8_t* b
         if (body[0] == 1) {
             OnLeaveRefused();
         } else {
-            app.RequestMode(kModeRoom);
-            data.m_bJoinedRoom = 0;
-            data.ComputeTeamPrizes();
-            app.m_pMessage->SetMessage(C_CHAT_STATUS);
-            app.m_pMessage->SendMessage1(0, 0);
+            BackToRoom(app);
         }
         return;
     case S_SHOP_WAIT:

@@ -3,8 +3,6 @@
 // waiting room; the result screen's leave button, a refusal, a second try and the way back to the room.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "platform/png_file.h"
 #include "tests/support/test_support.h"
 
@@ -15,18 +13,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kToken = "0123456789ABCDE";
 
-// Reads the peer's "listen b BASE" line.
-int BrokerBase(testsupport::ChildProcess& peer)
-{
-    while (auto line = peer.ReadLine(10s)) {
-        std::istringstream words(*line);
-        std::string verb, name;
-        int base = 0;
-        if (words >> verb >> name >> base && verb == "listen") return base;
-    }
-    return 0;
-}
-
 class ShopResultEndToEndTest : public testing::TestWithParam<const char*> {
 protected:
     // Starts the peer with this conversation and writes a data folder with the screens' pictures for it.
@@ -35,7 +21,7 @@ protected:
         testsupport::WriteFile(dir / "peer.txt", "listen-broker b\naccept-broker b c\n" + conversation);
         ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program",
                                 GetParam()}));
-        const int base = BrokerBase(peer);
+        const int base = testsupport::PeerListenPort(peer);
         ASSERT_GT(base, 0);
         ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port",
                                            std::to_string(base), "--no-ime"})
@@ -56,6 +42,14 @@ protected:
         if (fast) args.push_back("--fast");
         args.push_back(kToken);
         return testsupport::RunProgram(args);
+    }
+
+    // The client ended well and the server heard the whole conversation.
+    void ExpectConversationDone(const testsupport::ProcessResult& result)
+    {
+        EXPECT_EQ(result.exitCode, 0) << result.out;
+        EXPECT_TRUE(peer.WaitForLine("done", 10s)) << testing::PrintToString(peer.Lines());
+        peer.Kill();
     }
 
     testsupport::TempDir dir;
@@ -83,9 +77,7 @@ TEST_P(ShopResultEndToEndTest, ShopLeavesForTheWaitingRoom)
                                   "wait-screen 4 100000\n"
                                   "quit\n",
                                   3, true);
-    EXPECT_EQ(result.exitCode, 0) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("done", 10s)) << testing::PrintToString(peer.Lines());
-    peer.Kill();
+    ExpectConversationDone(result);
     platform::RgbImage image;
     std::string error;
     ASSERT_TRUE(platform::ReadPng(shot.string(), image, &error)) << error;
@@ -110,9 +102,7 @@ TEST_P(ShopResultEndToEndTest, ResultLeavesAgainAfterARefusalAndReturnsToTheRoom
                                   "wait-screen 5 200\n"
                                   "quit\n",
                                   7, false);
-    EXPECT_EQ(result.exitCode, 0) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("done", 10s)) << testing::PrintToString(peer.Lines());
-    peer.Kill();
+    ExpectConversationDone(result);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ShopResultEndToEndTest, testing::Values("quorvane2", "halcyra"));

@@ -193,4 +193,15 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const std::filesy
     return result;
 }
 
+int PeerListenPort(ChildProcess& peer)
+{
+    while (auto line = peer.ReadLine(std::chrono::seconds(10))) {
+        std::istringstream words(*line);
+        std::string verb, name;
+        int port = 0;
+        if (words >> verb >> name >> port && verb == "listen") return port;
+    }
+    return 0;
+}
+
 }  // namespace testsupport

@@ -63,6 +63,10 @@ private:
     std::optional<int> m_exit;
 };
 
+// The port of the test peer's first "listen NAME PORT" line (the broker's base port); 0 when the peer
+// prints none within 10 seconds.
+int PeerListenPort(ChildProcess& peer);
+
 struct ProcessResult {
     int exitCode = -1;
     std::string out;               // everything written to standard output
