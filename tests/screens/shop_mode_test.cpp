@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/base/game_settings.h"
 #include "client/net/message.h"
 #include "client/screens/shop_items.h"
 #include "client/screens/shop_mode.h"
@@ -140,13 +141,15 @@ TEST_P(ShopTest, BuyingFillsTheFirstEmptySlotOrSaysWhyNot)
 
 TEST_P(ShopTest, ListedAccountBuysWithoutPaying)
 {
-    const platform::Settings saved = platform::CurrentSettings();
-    platform::Settings settings = saved;
-    settings.listedScramble = 0x21;
-    const std::string name = "keeper";
-    for (std::size_t i = 0; i < name.size(); ++i) settings.listedNames[3][i] = static_cast<std::uint8_t>(name[i] ^ 0x21);
-    for (std::size_t i = name.size(); i < settings.listedNames[3].size(); ++i) settings.listedNames[3][i] = 0x21;
-    platform::SetCurrentSettings(settings);
+    const GameSettings saved = CurrentSettings();
+    std::vector<std::string> messages;
+    GameSettings settings = ParseSettings("listed_names = boss,keeper\n", "test", &messages);
+    ASSERT_TRUE(messages.empty());
+    // The settings of the run but the name list.
+    GameSettings mixed = saved;
+    mixed.listedNames = settings.listedNames;
+    mixed.listedScramble = settings.listedScramble;
+    SetCurrentSettings(mixed);
     std::strcpy(Data().m_szMyId, "keeper");
 
     EnterShop(500, false);
@@ -154,7 +157,7 @@ TEST_P(ShopTest, ListedAccountBuysWithoutPaying)
     Click(GShopMode::kBuyButton);
     EXPECT_EQ(Data().m_aiItemSlot[0], 1);
     EXPECT_EQ(Data().GetMoney(), 500);
-    platform::SetCurrentSettings(saved);
+    SetCurrentSettings(saved);
 }
 
 TEST_P(ShopTest, BuyingAndSellingAnItemIsFree)
