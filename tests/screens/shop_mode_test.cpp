@@ -312,6 +312,20 @@ TEST_P(ShopTest, VisitFromTheRoomEndsAfterSixtySecondsOfClock)
     EXPECT_EQ(Data().m_iScreenTimer, -1);
 }
 
+// The visit's clock is the game's monotonic one: its 32-bit wrap is no jump back that ends the visit,
+// and the 60 s still count across it.
+TEST_P(ShopTest, VisitClockCountsOnAcrossTheClockWrap)
+{
+    platform::UseVirtualClock(0xFFFFFFFFu - 500);
+    EnterShop(0, true, 1200);
+    platform::AdvanceVirtualClock(1000);
+    Updates(1);
+    EXPECT_EQ(Shop().m_bLeavingShop, 0);
+    platform::AdvanceVirtualClock(60 * 1000);
+    Updates(1);
+    EXPECT_EQ(Shop().m_bLeavingShop, 1);
+}
+
 TEST_P(ShopTest, ClicksActOnlyWhileTheTimerIsAboveOne)
 {
     EnterShop(1000, true, 3);
