@@ -12,7 +12,6 @@
 #include "client/render/display.h"
 #include "client/app/game_app.h"
 #include "client/net/hash_provider.h"
-#include "client/net/packet_cipher.h"
 #include "client/data/mini_notice.h"
 #include "client/net/recv_ring.h"
 #include "client/sound/sound_system.h"
@@ -107,18 +106,6 @@ void LoadRegionPictures(CGameApp& app, int language)
     const RegionPictures& sheet = kRegionPictures[language];
     for (int i = 0; i < 7; ++i)
         if (sheet.files[i]) app.m_pGraphics->LoadPictureFile(kRegionPictureIds[i], sheet.files[i]);
-}
-
-// Test tooling: the state a login leaves behind for the screens after it (own id and nickname, the
-// cipher counters from seed 0) and the full brightness the logo leaves, so that a test starts at a later
-// screen directly.
-void StartAsPlayer(CGameApp& app, const std::string& player)
-{
-    app.m_pGraphics->SetBrightness(100);
-    CServerData& data = *app.m_pServerData;
-    CopyTextCut(data.m_szMyId, sizeof data.m_szMyId, player.data(), player.size());
-    CopyTextCut(data.m_szMyName, sizeof data.m_szMyName, player.data(), player.size());
-    g_PacketCipher.SetAllSeeds(0);
 }
 
 void DeleteApplication()
@@ -244,9 +231,12 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     if (const int connection = app.ConnectToBroker(false)) code = connection;
     g_iZone = 0;
 
-    if (code == 0) {
-        if (options.startScreen) StartAsPlayer(app, options.startPlayer);
-        app.SwitchMode(options.startScreen ? options.startScreen : kModeLogo);
+    if (code == 0 && options.enterScreen) {
+        // Test tooling: straight into a screen, at the brightness the logo would have left.
+        app.m_pGraphics->SetBrightness(100);
+        app.SwitchMode(options.enterScreen);
+    } else if (code == 0) {
+        app.SwitchMode(kModeLogo);
     } else {
         app.m_iErrorCode = code;
         app.SwitchMode(kModeError);

@@ -5,6 +5,7 @@
 
 #include "client/app/game_app.h"
 #include "client/base/colours.h"
+#include "client/battle/battle.h"
 #include "client/base/debug_print.h"
 #include "client/net/message.h"
 #include "client/net/message_ids.h"
@@ -230,23 +231,25 @@ void GResultMode::DrawRow(int slot, int y)
         DrawName(graphics, data.m_aszPlayerName[slot], y - kLoneNameRise, nameColour);
     }
 
-    if (app.m_iGiftValue > kGiftRowAbove &&
-        std::strncmp(data.m_aszPlayerName[slot], app.m_szGiftName, sizeof app.m_szGiftName) == 0)
+    const CBattle& battle = *app.m_pBattle;
+    if (battle.m_iGiftValue > kGiftRowAbove &&
+        std::strncmp(data.m_aszPlayerName[slot], battle.m_szGiftName, sizeof battle.m_szGiftName) == 0)
         m_iGiftRow = slot;
 }
 
 void GResultMode::DrawGift()
 {
     CGameApp& app = App();
+    CBattle& battle = *app.m_pBattle;
     if (m_iGiftRow >= 0) {
-        DebugPrint("GiftValue : %d\n", app.m_iGiftValue);
-        if (const int picture = GiftPicture(app.m_iGiftValue); picture >= 0) m_iGiftPicture = picture;
-        app.m_szGiftName[0] = '\0';
-        app.m_iGiftValue = 0;
+        DebugPrint("GiftValue : %d\n", battle.m_iGiftValue);
+        if (const int picture = GiftPicture(battle.m_iGiftValue); picture >= 0) m_iGiftPicture = picture;
+        battle.m_szGiftName[0] = '\0';
+        battle.m_iGiftValue = 0;
     }
     // The gift item is the picker's slot: its picture sits on that slot's row.
-    if (m_iGiftPicture >= 0 && app.m_iGiftItem >= 0 && app.m_iGiftItem < CServerData::kSlots) {
-        app.m_pGraphics->DrawPicture(m_iGiftPicture, kGiftX, kGiftY + kRowStep * app.m_iGiftItem, kDepthScreen, 0,
+    if (m_iGiftPicture >= 0 && battle.m_iGiftItem >= 0 && battle.m_iGiftItem < CServerData::kSlots) {
+        app.m_pGraphics->DrawPicture(m_iGiftPicture, kGiftX, kGiftY + kRowStep * battle.m_iGiftItem, kDepthScreen, 0,
                                      nullptr);
         app.m_pGraphics->DrawPicture(kGiftMarker, kGiftMarkerX, kGiftMarkerY, kDepthScreen, 0, nullptr);
     }

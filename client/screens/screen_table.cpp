@@ -1,6 +1,7 @@
 #include "client/app/screen_table.h"
 
 #include "client/screens/result_mode.h"
+#include "client/screens/room_screen.h"
 #include "client/screens/shop_mode.h"
 #include "client/screens/small_screens.h"
 
@@ -8,6 +9,7 @@ std::unique_ptr<GMode> CreateScreen(int id)
 {
     switch (id) {
     case kModeShop: return std::make_unique<GShopMode>();
+    case kModeRoom: return std::make_unique<GChatMode>();
     case kModeResult: return std::make_unique<GResultMode>();
     case kModeError: return std::make_unique<GErrorMode>();
     case kModeLogo: return std::make_unique<GLogoMode>();

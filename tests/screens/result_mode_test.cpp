@@ -286,16 +286,16 @@ TEST_P(ResultTest, GiftTable)
         Player(2, "giver", 0, 1);
         EnterResult();
         Data().m_abyPlayerA[2] = 3;
-        std::strcpy(App().m_szGiftName, "giver");
-        App().m_iGiftValue = row.value;
-        App().m_iGiftItem = 2;
+        std::strcpy(App().m_pBattle->m_szGiftName, "giver");
+        App().m_pBattle->m_iGiftValue = row.value;
+        App().m_pBattle->m_iGiftItem = 2;
 
         const auto first = Drawn();
         const int giftY = 141 + 35 * 2;
         EXPECT_EQ(first.PictureAt(354, giftY), row.picture < 0 ? 0 : row.picture);
         EXPECT_EQ(first.PictureAt(316, 454), row.picture < 0 ? 0 : 1072);
-        EXPECT_EQ(App().m_iGiftValue, row.used ? 0 : row.value);
-        EXPECT_EQ(std::string(App().m_szGiftName), row.used ? "" : "giver");
+        EXPECT_EQ(App().m_pBattle->m_iGiftValue, row.used ? 0 : row.value);
+        EXPECT_EQ(std::string(App().m_pBattle->m_szGiftName), row.used ? "" : "giver");
         EXPECT_EQ(Result().m_iGiftRow, row.used ? 2 : -1);
 
         const auto later = Drawn();
@@ -309,12 +309,12 @@ TEST_P(ResultTest, GiftOfAnotherNameShowsNothing)
     Player(1, "taker", 0, 1);
     EnterResult();
     Data().m_abyPlayerA[1] = 3;
-    std::strcpy(App().m_szGiftName, "nobody");
-    App().m_iGiftValue = 1130;
-    App().m_iGiftItem = 1;
+    std::strcpy(App().m_pBattle->m_szGiftName, "nobody");
+    App().m_pBattle->m_iGiftValue = 1130;
+    App().m_pBattle->m_iGiftItem = 1;
     const auto frame = Drawn();
     EXPECT_EQ(frame.PictureAt(354, 141 + 35), 0);
-    EXPECT_EQ(App().m_iGiftValue, 1130);
+    EXPECT_EQ(App().m_pBattle->m_iGiftValue, 1130);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ResultTest, testing::ValuesIn(kBothProfiles));

@@ -37,8 +37,8 @@ protected:
         testsupport::WriteFile(dir / "script.txt", script);
         std::vector<std::string> args = {BinPath(GetParam()).string(), "--headless", "--settings",
                                          (dir / "client.cfg").string(), "--data", data.string(), "--script",
-                                         (dir / "script.txt").string(), "--start-screen", std::to_string(screen),
-                                         "--start-player", "tester"};
+                                         (dir / "script.txt").string(), "--enter-screen", std::to_string(screen),
+                                         "--cipher-seed", "0"};
         if (fast) args.push_back("--fast");
         args.push_back(kToken);
         return testsupport::RunProgram(args);

@@ -63,9 +63,9 @@ private:
     std::optional<int> m_exit;
 };
 
-// The port of the test peer's first "listen NAME PORT" line (the broker's base port); 0 when the peer
-// prints none within 10 seconds.
-int PeerListenPort(ChildProcess& peer);
+// The port of the first "listen NAME PORT" line the test peer prints (its base port for a broker), 0
+// when none comes within the time.
+int PeerListenPort(ChildProcess& peer, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 struct ProcessResult {
     int exitCode = -1;
