@@ -13,6 +13,7 @@
 #include "client/screens/back_to_room.h"
 #include "client/screens/back_to_wait.h"
 #include "client/screens/digit_pictures.h"
+#include "client/screens/screen_leave.h"
 #include "platform/window.h"
 
 namespace {
@@ -102,13 +103,7 @@ void GResultMode::SetGameMode()
 
 void GResultMode::EndGameMode()
 {
-    CGameApp& app = App();
-    app.m_pGraphics->BeginFrame(0);
-    app.m_pGraphics->UnloadPictures(kInfoPictures);
-    app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    LeaveScreen(App(), {kInfoPictures, kScreenPictures});
     m_piLeaveTimer.reset();
 }
 

@@ -16,6 +16,7 @@
 #include "client/screens/chat_kick.h"
 #include "client/screens/digit_pictures.h"
 #include "client/screens/ime_window.h"
+#include "client/screens/screen_leave.h"
 #include "client/screens/shop_items.h"
 #include "client/variant/build_profile.h"
 #include "platform/window.h"
@@ -135,15 +136,9 @@ void GShopMode::SetGameMode()
 
 void GShopMode::EndGameMode()
 {
-    CGameApp& app = App();
     m_bypOldMoney.reset();
     m_piPrice.reset();
-    app.m_pGraphics->BeginFrame(0);
-    for (const int bank : {kInfoPictures, kScreenPictures, kItemPictures, kSlotPictures + 1})
-        app.m_pGraphics->UnloadPictures(bank);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    LeaveScreen(App(), {kInfoPictures, kScreenPictures, kItemPictures, kSlotPictures + 1});
 }
 
 void GShopMode::ClearItemText() { std::memset(m_szItemText, 0, sizeof m_szItemText); }

@@ -1,6 +1,7 @@
 #include "client/screens/small_screens.h"
 
 #include "client/app/game_app.h"
+#include "client/screens/screen_leave.h"
 #include "client/render/display.h"
 #include "client/sound/sound_system.h"
 #include "client/widgets/video_player.h"
@@ -30,13 +31,10 @@ bool IsKeyOrClick(std::uint32_t message)
 // Clears the frame, unloads the screen's pictures and forgets every widget.
 void LeaveSimpleScreen(bool infoPictures)
 {
-    CGameApp& app = *g_pApp;
-    app.m_pGraphics->BeginFrame(0);
-    if (infoPictures) app.m_pGraphics->UnloadPictures(kInfoPictures);
-    app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    if (infoPictures)
+        LeaveScreen(*g_pApp, {kInfoPictures, kScreenPictures});
+    else
+        LeaveScreen(*g_pApp, {kScreenPictures});
 }
 
 void SetBrightness(int percent) { g_pApp->m_pGraphics->SetBrightness(percent); }

@@ -1,31 +1,13 @@
 #include "tools/mkdata/lib/shop_result_pictures.h"
 
 #include <span>
-#include <vector>
 
 #include "tools/mkdata/lib/data_file.h"
-#include "tools/mkdata/lib/picture_file.h"
+#include "tools/mkdata/lib/picture_sheet.h"
 
 namespace datagen {
 
 namespace {
-
-enum class Look {
-    Box,      // a labelled box
-    Frame,    // a hollow border: what lies under it shows through
-};
-
-// Pictures first..last (ids as the screen draws them) with their size, colour and label; a label "#" is
-// the picture's number within its range, "'" the character its id stands for among digit pictures
-// (id - digitBase).
-struct SheetRange {
-    int first, last;
-    int width, height;
-    std::uint8_t r, g, b;
-    const char* label;
-    Look look = Look::Box;
-    int digitBase = 0;
-};
 
 struct Sheet {
     const char* file;
@@ -40,11 +22,11 @@ constexpr SheetRange kShopRanges[] = {
     {1005, 1008, 80, 24, 60, 120, 60, "BUY"},
     {1009, 1012, 80, 24, 120, 100, 40, "SELL"},
     {1013, 1016, 24, 16, 90, 90, 140, "+"},
-    {1017, 1017, 82, 75, 255, 220, 60, "", Look::Frame},
-    {1018, 1018, 52, 62, 255, 220, 60, "", Look::Frame},
-    {1019, 1028, 8, 12, 230, 230, 230, "'", Look::Box, 971},   // money
-    {1029, 1038, 8, 12, 120, 230, 120, "'", Look::Box, 981},   // selling price
-    {1039, 1048, 8, 12, 230, 200, 60, "'", Look::Box, 991},    // buying price
+    {1017, 1017, 82, 75, 255, 220, 60, "", SheetLook::Frame},
+    {1018, 1018, 52, 62, 255, 220, 60, "", SheetLook::Frame},
+    {1019, 1028, 8, 12, 230, 230, 230, "'", SheetLook::Box, 971},   // money
+    {1029, 1038, 8, 12, 120, 230, 120, "'", SheetLook::Box, 981},   // selling price
+    {1039, 1048, 8, 12, 230, 200, 60, "'", SheetLook::Box, 991},    // buying price
     {1049, 1052, 24, 16, 90, 90, 140, "-"},
 };
 constexpr SheetRange kItemRanges[] = {{2000, 2035, 80, 73, 70, 110, 150, "#"}};
@@ -56,7 +38,7 @@ constexpr SheetRange kResultRanges[] = {
     {1006, 1018, 28, 24, 230, 200, 60, "#"},    // winners' tanks, types 1..13
     {1019, 1031, 28, 24, 100, 110, 120, "#"},   // other tanks
     {1032, 1032, 8, 16, 240, 180, 40, ""},      // prize bar
-    {1033, 1042, 8, 12, 230, 230, 230, "'", Look::Box, 985},   // prize digits
+    {1033, 1042, 8, 12, 230, 230, 230, "'", SheetLook::Box, 985},   // prize digits
     {1043, 1050, 200, 30, 60, 90, 160, "#"},    // winner team banners
     {1051, 1051, 24, 16, 200, 80, 200, "X2"},   // stage event
     {1053, 1053, 24, 24, 220, 60, 60, "G"},     // gifts
@@ -72,42 +54,14 @@ constexpr Sheet kSheets[] = {
     {"Result!!.i16", 1000, 79, kResultRanges},
 };
 
-Image RangeImage(const SheetRange& range, int id)
-{
-    const std::uint16_t colour = MakeColor565(range.r, range.g, range.b);
-    if (range.look == Look::Frame) {
-        Image image = Image::Filled(range.width, range.height, kKeyColour);
-        DrawBorder(image, colour);
-        return image;
-    }
-    const std::string kind = range.label;
-    const std::string label = kind == "#"   ? std::to_string(id - range.first)
-                              : kind == "'" ? std::string(1, static_cast<char>(id - range.digitBase))
-                                            : kind;
-    return PlaceholderImage(range.width, range.height, colour, label);
-}
-
-Bytes BuildSheet(const Sheet& sheet)
-{
-    std::vector<PictureFrame> frames(static_cast<std::size_t>(sheet.frames));
-    for (PictureFrame& frame : frames) frame.image = PlaceholderImage(8, 8, MakeColor565(90, 90, 90), "");
-    for (const SheetRange& range : sheet.ranges) {
-        for (int id = range.first; id <= range.last; ++id) {
-            PictureFrame& frame = frames[static_cast<std::size_t>(id - sheet.firstId)];
-            frame.image = RangeImage(range, id);
-            // Hollow frames keep their transparent inside only as span planes.
-            frame.raw = range.look != Look::Frame;
-        }
-    }
-    return BuildPictureFile(frames);
-}
-
 }  // namespace
 
 bool WriteShopResultPictures(const std::filesystem::path& dir, std::string* error)
 {
-    for (const Sheet& sheet : kSheets)
-        if (!WriteDataFile(dir / sheet.file, BuildSheet(sheet), error)) return false;
+    for (const Sheet& sheet : kSheets) {
+        if (!WriteDataFile(dir / sheet.file, BuildPictureSheet(sheet.firstId, sheet.frames, sheet.ranges), error))
+            return false;
+    }
     return true;
 }
 
