@@ -12,6 +12,7 @@
 #include "client/net/socket.h"
 #include "client/screens/back_to_room.h"
 #include "client/screens/back_to_wait.h"
+#include "client/screens/button_table.h"
 #include "client/screens/digit_pictures.h"
 #include "client/screens/screen_leave.h"
 #include "platform/window.h"
@@ -23,9 +24,7 @@ constexpr int kInfoFramesPerPicture = 4;
 constexpr int kScreenPictures = 1000;
 constexpr int kWonBackground = 1000;
 constexpr int kLostBackground = 1001;
-constexpr int kLeaveButtonPicture = 1002;
-constexpr int kHoverSound = 4, kClickSound = 5;
-constexpr int kLeaveButtonX = 572, kLeaveButtonY = 452;
+constexpr ButtonSpec kLeave = {GResultMode::kLeaveButton, 572, 452, 1002, 4, 5, nullptr};
 constexpr int kBannerPictures = 1043;       // + winner team
 constexpr int kBannerX = 345, kBannerY = 118;
 constexpr int kWinnerTankPictures = 1005;   // + tank type
@@ -94,8 +93,7 @@ void GResultMode::SetGameMode()
     m_bConnectionClosed = 0;
     app.m_iInfoFrames = kInfoFramesPerPicture * app.m_pGraphics->LoadPictureFile(kInfoPictures, "cinfo01.i16");
     app.m_pGraphics->LoadPictureFile(kScreenPictures, "Result!!.i16");
-    app.m_pButtons->AddButton(kLeaveButton, kLeaveButtonX, kLeaveButtonY, kLeaveButtonPicture, kHoverSound,
-                              kClickSound, nullptr);
+    AddButton(kLeave);
     m_piLeaveTimer = std::make_unique<int>(kLeaveTimerTicks);
     m_Clock.Start();
     m_iClockStart = m_iClockLast = m_Clock.Seconds();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <type_traits>
 
 #include "client/app/game_app.h"
@@ -13,6 +14,7 @@
 #include "client/net/socket.h"
 #include "client/screens/back_to_room.h"
 #include "client/screens/back_to_wait.h"
+#include "client/screens/button_table.h"
 #include "client/screens/chat_kick.h"
 #include "client/screens/digit_pictures.h"
 #include "client/screens/ime_window.h"
@@ -53,11 +55,7 @@ constexpr std::uint16_t kTextColour = 87;
 
 constexpr int kDialogX = 320, kDialogY = 240;
 
-struct ButtonSpec {
-    int id, x, y, picture, hoverSound, clickSound;
-    const char* tip;
-};
-// Tooltips "退出", "购买", "出售".
+// Buttons 1-7 first: the group a leave request turns off. Tooltips "退出", "购买", "出售".
 constexpr ButtonSpec kButtons[] = {
     {GShopMode::kLeaveButton, 572, 452, 1001, 4, 5, "\xcd\xcb\xb3\xf6"},
     {GShopMode::kBuyButton, 0, 452, 1005, 0, 1, "\xb9\xba\xc2\xf2"},
@@ -76,10 +74,7 @@ CGameApp& App() { return *g_pApp; }
 static_assert(std::extent_v<decltype(CServerData::m_aiItemSlot)> == GShopMode::kOwnSlots);
 CServerData& Data() { return *g_pApp->m_pServerData; }
 
-void EnableLeaveGroup(int on)
-{
-    for (int id = GShopMode::kLeaveButton; id <= GShopMode::kLastLeaveGroupButton; ++id) App().m_pButtons->Enable(id, on);
-}
+void EnableLeaveGroup(int on) { EnableButtons(std::span(kButtons).first(GShopMode::kLastLeaveGroupButton), on); }
 
 void PostClickIfEnabled(int id)
 {
@@ -105,8 +100,7 @@ void GShopMode::SetGameMode()
     app.m_pGraphics->LoadPictureFile(kScreenPictures, "Shop!!.i16");
     app.m_pGraphics->LoadPictureFile(kItemPictures, "ItemList!.i16");
     app.m_pGraphics->LoadPictureFile(kSlotPictures + 1, "Sitem!.i16");
-    for (const ButtonSpec& b : kButtons)
-        app.m_pButtons->AddButton(b.id, b.x, b.y, b.picture, b.hoverSound, b.clickSound, b.tip);
+    AddButtons(kButtons);
 
     m_iShopItem = -1;
     m_iOwnSlot = -1;

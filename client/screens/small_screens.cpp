@@ -28,7 +28,10 @@ bool IsKeyOrClick(std::uint32_t message)
     return message == platform::WM_KEYDOWN || message == platform::WM_LBUTTONDOWN;
 }
 
-// Clears the frame, unloads the screen's pictures and forgets every widget.
+void SetBrightness(int percent) { g_pApp->m_pGraphics->SetBrightness(percent); }
+
+}  // namespace
+
 void LeaveSimpleScreen(bool infoPictures)
 {
     if (infoPictures)
@@ -36,10 +39,6 @@ void LeaveSimpleScreen(bool infoPictures)
     else
         LeaveScreen(*g_pApp, {kScreenPictures});
 }
-
-void SetBrightness(int percent) { g_pApp->m_pGraphics->SetBrightness(percent); }
-
-}  // namespace
 
 void GLogoMode::SetGameMode()
 {
