@@ -89,7 +89,8 @@ TEST_P(ShopTest, ColumnsShowThreeEntriesOfTheirRingAndTurnBothWays)
     for (const auto& row : rows) {
         for (int k = 0; k < 3; ++k) {
             Mouse(platform::WM_LBUTTONDOWN, Cell(row.column, k));
-            EXPECT_EQ(Shop().m_iShopItem, row.items[static_cast<std::size_t>(k)]) << "column " << row.column << " row " << k;
+            EXPECT_EQ(Shop().m_iShopItem, row.items[static_cast<std::size_t>(k)])
+                << "column " << row.column << " row " << k;
         }
     }
     EXPECT_EQ(*Shop().m_piPrice, PriceOf(19));

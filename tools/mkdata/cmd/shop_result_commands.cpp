@@ -1,6 +1,4 @@
 // The shop's and the result screen's picture sheets, as a command and as a part of the demo set.
-#include <cstdio>
-
 #include "tools/mkdata/cmd/demo_parts.h"
 #include "tools/mkdata/command.h"
 #include "tools/mkdata/lib/shop_result_pictures.h"
@@ -9,16 +7,7 @@ namespace {
 
 int RunShopResult(const std::vector<std::string>& args)
 {
-    if (args.size() != 1) {
-        std::fputs("usage: mkdata shop-result DIR\n", stderr);
-        return 2;
-    }
-    std::string error;
-    if (!datagen::WriteShopResultPictures(args[0], &error)) {
-        std::fprintf(stderr, "mkdata shop-result: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return RunFolderWriter("shop-result", args, datagen::WriteShopResultPictures);
 }
 
 const MkdataCommandRegistrar kShopResult({"shop-result", "DIR",
