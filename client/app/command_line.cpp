@@ -36,6 +36,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.dataDir)) return false;
         } else if (arg == "--settings") {
             if (!value(out.settingsPath)) return false;
+        } else if (arg == "--headless-format") {
+            std::string format;
+            if (!value(format)) return false;
+            if (format != "555" && format != "565") {
+                error = "--headless-format takes 555 or 565";
+                return false;
+            }
+            out.headless555 = format == "555";
         } else if (arg.starts_with("--")) {
             error = "unknown option " + std::string(arg);
             return false;
@@ -60,6 +68,7 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "  --headless          no window and no sound: frames are kept in memory\n"
             "  --fast              virtual clock: game steps run back to back (with --headless)\n"
             "  --script FILE       drive the program from a script of input commands (with --headless)\n"
+            "  --headless-format F the 16-bit format the headless full-screen display reports: 565 or 555\n"
             "  --trace-frames      print \"sent XXXX\" and \"recv XXXX\" for every frame\n"
             "  --print-settings    print every setting with its default and meaning\n"
             "  --help              this text\n";

@@ -18,6 +18,7 @@ struct CommandLine {
     std::string dataDir;          // folder of the data files (default: the program's folder)
     std::string settingsPath;     // settings file (default: client.cfg in the program's folder)
     std::string launchArgument;   // the non-option arguments, joined by blanks
+    bool headless555 = false;     // the headless display's full-screen mode reports 5-5-5
 };
 
 // Parses argv; false with `error` set when an option is unknown or lacks its value.

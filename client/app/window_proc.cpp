@@ -69,13 +69,13 @@ bool KeepAliveDue(int mode, bool needLogin, bool ownNameListed, bool shopFromRoo
     return true;
 }
 
-void CGameApp::DispatchFrame(int slot)
+bool CGameApp::DispatchFrame(int slot)
 {
-    if (!g_pRecvRing) return;
+    if (!g_pRecvRing) return false;
     ReceivedFrame frame;
     if (ReadRingFrame(*g_pRecvRing, slot, frame) != FrameCheckResult::Accepted) {
         FailToErrorScreen(kErrorConnectionLost);
-        return;
+        return false;
     }
     const int size = static_cast<int>(frame.size);
     Mode(m_iMode)->ProcessMessage(size, frame.id, frame.body);
@@ -92,6 +92,7 @@ void CGameApp::DispatchFrame(int slot)
     } else if (frame.id == S_LGIN_HITRESET && size > 0 && frame.body[0] == 0) {
         m_pGameData->ClearHitRates();
     }
+    return true;
 }
 
 void CGameApp::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam)
@@ -141,8 +142,9 @@ void CGameApp::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, p
         break;
     }
     case platform::WM_COMSIK:
-        DispatchFrame(static_cast<int>(wParam));
-        return;
+        // A handled frame goes on like every other message; one that failed its check ends here.
+        if (!DispatchFrame(static_cast<int>(wParam))) return;
+        break;
     default:
         break;
     }

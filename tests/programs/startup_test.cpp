@@ -142,13 +142,15 @@ protected:
         return base;
     }
 
-    testsupport::ProcessResult Run(const char* program, const std::string& script, const std::filesystem::path& cwd = {})
+    testsupport::ProcessResult Run(const char* program, const std::string& script, const std::filesystem::path& cwd = {},
+                                   const std::vector<std::string>& extra = {})
     {
         testsupport::WriteFile(dir / "script.txt", script);
-        return testsupport::RunProgram({BinPath(program).string(), "--headless", "--fast", "--settings",
-                                        (dir / "client.cfg").string(), "--data", (dir / "data").string(), "--script",
-                                        (dir / "script.txt").string(), kToken},
-                                       cwd);
+        std::vector<std::string> args = {BinPath(program).string(), "--headless", "--fast", "--settings",
+                                         (dir / "client.cfg").string(), "--data", (dir / "data").string(), "--script",
+                                         (dir / "script.txt").string(), kToken};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return testsupport::RunProgram(args, cwd);
     }
 
     testsupport::TempDir dir;
@@ -166,6 +168,20 @@ TEST_F(StartupFolderTest, TestFileIsDeletedInTheDataFolderOnly)
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "test.txt"));
     EXPECT_TRUE(std::filesystem::exists(cwd / "test.txt"));
+}
+
+// A 5-5-5 display draws no rotated pictures and reads no rotation tables: start-up goes on without
+// tfdata.dat, which a 5-6-5 display cannot do without.
+TEST_F(StartupFolderTest, FiveFiveFiveDisplayStartsWithoutRotationTables)
+{
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2"), 0);
+    std::filesystem::remove(dir / "data" / "tfdata.dat");
+    const auto on555 = Run("quorvane2", "wait-screen 12 1000\nquit\n", {}, {"--headless-format", "555"});
+    EXPECT_EQ(on555.exitCode, 0) << on555.out;
+    EXPECT_NE(on555.out.find("screen 12\n"), std::string::npos) << on555.out;
+
+    const auto on565 = Run("quorvane2", "quit\n", {}, {"--headless-format", "565"});
+    EXPECT_EQ(on565.out.find("screen "), std::string::npos) << "no tables, no start on 5-6-5:\n" << on565.out;
 }
 
 TEST_F(StartupFolderTest, LogoFadesItsPictureIn)
