@@ -16,7 +16,7 @@ using widgettest::UiHarness;
 constexpr int kPicture = 1000;   // button pictures 1000-1003
 constexpr int kButton = 4;
 constexpr int kX = 100, kY = 100;
-constexpr int kHoverSound = 0, kClickSound = 1;
+constexpr int kHoverSound = 40, kClickSound = 41;   // ids the application has not taken
 
 struct ButtonFixture : testing::Test {
     ButtonFixture()
