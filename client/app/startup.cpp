@@ -302,6 +302,10 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
             return platform::kScriptFailedExit;
         }
     }
+    // The input-method library reads and rewrites its wenlex/ files relative to the working folder:
+    // those of the data folder are the client's.
+    if (!platform::EnterDataFolder())
+        std::fprintf(stderr, "cannot enter the data folder %s\n", platform::DataFolder().c_str());
 
     std::unique_ptr<platform::Window> window;
     const int result = StartAndRun(profile, options, script, window);

@@ -125,7 +125,7 @@ namespace {
 class StartupFolderTest : public testing::Test {
 protected:
     // Starts the peer as broker and writes the start-up folder for its ports.
-    int StartBroker(const std::string& script, const char* program)
+    int StartBroker(const std::string& script, const char* program, bool inputMethod = false)
     {
         testsupport::WriteFile(dir / "peer.txt", script);
         if (!peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", program}))
@@ -133,10 +133,10 @@ protected:
         const int base = BrokerBase(peer);
         if (base == 0) return 0;
         const auto data = dir / "data";
-        if (testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port", std::to_string(base),
-                                     "--no-ime"})
-                .exitCode != 0)
-            return 0;
+        std::vector<std::string> mkdata = {BinPath("mkdata").string(), "startup", data.string(), "--port",
+                                           std::to_string(base)};
+        if (!inputMethod) mkdata.push_back("--no-ime");
+        if (testsupport::RunProgram(mkdata).exitCode != 0) return 0;
         testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) +
                                                        "\nbroker_port_base = " + std::to_string(base) + "\n");
         return base;
@@ -156,6 +156,31 @@ protected:
     testsupport::TempDir dir;
     testsupport::ChildProcess peer;
 };
+
+// Started from another folder with relative paths: the input-method library finds its files in the
+// data folder (the program works there), while the script and its snapshot are found from the folder
+// the program was started in.
+TEST_F(StartupFolderTest, InputMethodFilesAreTheDataFolders)
+{
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2", true), 0);
+    ASSERT_TRUE(std::filesystem::exists(dir / "data" / "wenlex"));
+    const auto cwd = dir / "cwd";
+    std::filesystem::create_directories(cwd);
+    testsupport::WriteFile(cwd / "s.txt", "wait-screen 12 1000\nsnapshot shot.png\nquit\n");
+    const std::string line = "'" + BinPath("quorvane2").string() +
+                             "' --headless --fast --settings ../client.cfg --data ../data --script s.txt " + kToken +
+                             " 2>&1";
+    const auto found = testsupport::RunProgram({"/bin/sh", "-c", line}, cwd);
+    EXPECT_EQ(found.exitCode, 0) << found.out;
+    EXPECT_NE(found.out.find("screen 12\n"), std::string::npos) << found.out;
+    EXPECT_EQ(found.out.find("fonts are missing"), std::string::npos) << found.out;
+    EXPECT_TRUE(std::filesystem::exists(cwd / "shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(cwd / "wenlex"));
+
+    std::filesystem::remove_all(dir / "data" / "wenlex");
+    const auto missing = testsupport::RunProgram({"/bin/sh", "-c", line}, cwd);
+    EXPECT_NE(missing.out.find("fonts are missing"), std::string::npos) << missing.out;
+}
 
 TEST_F(StartupFolderTest, TestFileIsDeletedInTheDataFolderOnly)
 {
