@@ -3,6 +3,7 @@
 
 #include "client/widgets/banner_links.h"
 #include "client/widgets/banner_rotator.h"
+#include "client/widgets/video_player.h"
 #include "client/app/game_app.h"
 #include "client/net/message.h"
 #include "client/net/message_ids.h"
@@ -170,6 +171,9 @@ platform::LRESULT MainWindowProc(platform::Window& window, const platform::Messa
         if (!g_pApp) break;
         if (message.wParam == kTimerSecond) {
             g_pApp->m_pDialogs->OnTimer();
+        } else if (message.wParam == CVideoPlayer::kTimerId) {
+            // The movie plays on, whatever the screens are doing (as the video device does).
+            CVideoPlayer::OnTimer();
         } else if (message.wParam == kTimerMinute) {
             const bool listed = IsOwnNameListed(g_pApp->m_pServerData->m_szMyId);
             if (KeepAliveDue(g_pApp->m_iMode, g_pApp->m_bNeedLogin == 1, listed, g_pApp->m_bShopFromRoom != 0)) {
