@@ -112,12 +112,13 @@ TEST_F(ButtonFixture, LatchedToggleShowsThePressedPicture)
 TEST_F(ButtonFixture, SoundsPlayOnHoverAndClick)
 {
     testsupport::TempDir dir;
+    const std::string harnessFolder = platform::DataFolder();
     platform::SetDataFolder(dir.path().string());
     ASSERT_TRUE(WriteWav((dir / "Select1.wav").string(), WavSpec{}, nullptr));
     ASSERT_TRUE(WriteWav((dir / "Push1.wav").string(), WavSpec{}, nullptr));
     ui.sound.LoadEffect(kHoverSound, "Select1.wav");
     ui.sound.LoadEffect(kClickSound, "Push1.wav");
-    platform::SetDataFolder("");
+    platform::SetDataFolder(harnessFolder);
     platform::NullSound& backend = ui.window.NullSoundBackend();
     ASSERT_EQ(backend.Calls().size(), 2u);
     const platform::WaveHandle hover = backend.Calls()[0].wave;
