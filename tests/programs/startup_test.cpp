@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "platform/png_file.h"
 #include "platform/tcp_socket.h"
@@ -194,6 +195,44 @@ TEST_F(StartupFolderTest, FiveFiveFiveDisplayStartsWithoutRotationTables)
 
     const auto on565 = Run("quorvane2", "quit\n", {}, {"--headless-format", "565"});
     EXPECT_EQ(on565.out.find("screen "), std::string::npos) << "no tables, no start on 5-6-5:\n" << on565.out;
+}
+
+// The intro movie screen, which the system itself never enters, entered as a test does: test.avi from
+// the generator plays, each picture on the virtual clock's schedule (red | blue from 0 ms, green | yellow
+// from 100 ms), and its end leads to the server selection; without the file the screen moves on at once.
+TEST_F(StartupFolderTest, TheIntroMoviePlaysToItsEnd)
+{
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2"), 0);
+    ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "movie", (dir / "data" / "test.avi").string()}).exitCode,
+              0);
+    const auto first = dir / "first.png", second = dir / "second.png";
+    const auto played = Run("quorvane2",
+                            "wait-screen 15 100\nwait 1\nsnapshot " + first.string() + "\nwait 2\nsnapshot " +
+                                second.string() + "\nwait-screen 11 100\nquit\n",
+                            {}, {"--enter-screen", "15"});
+    EXPECT_EQ(played.exitCode, 0) << played.out;
+    // Left and right halves as (R, G, B), each channel read as off (below 80) or on (above 180).
+    const auto halves = [](const std::filesystem::path& file) {
+        platform::RgbImage image;
+        std::string error;
+        EXPECT_TRUE(platform::ReadPng(file.string(), image, &error)) << error;
+        std::string seen;
+        for (const int x : {100, 540}) {
+            const std::size_t i = (240 * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+            for (int c = 0; c < 3 && i + 2 < image.rgb.size(); ++c) {
+                const int value = image.rgb[i + static_cast<std::size_t>(c)];
+                seen += value < 80 ? '0' : value > 180 ? '1' : '?';
+            }
+            seen += ' ';
+        }
+        return seen;
+    };
+    EXPECT_EQ(halves(first), "100 001 ") << "red | blue";
+    EXPECT_EQ(halves(second), "010 110 ") << "green | yellow";
+
+    std::filesystem::remove(dir / "data" / "test.avi");
+    const auto skipped = Run("quorvane2", "wait-screen 15 100\nwait-screen 11 20\nquit\n", {}, {"--enter-screen", "15"});
+    EXPECT_EQ(skipped.exitCode, 0) << skipped.out;
 }
 
 TEST_F(StartupFolderTest, LogoFadesItsPictureIn)
