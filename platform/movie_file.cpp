@@ -12,6 +12,8 @@ extern "C" {
 
 #include <algorithm>
 
+#include "platform/ffmpeg_handles.h"
+
 namespace platform {
 namespace {
 
@@ -21,15 +23,6 @@ constexpr std::uint32_t kDefaultFrameMs = 40;
 struct FormatCloser {
     void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
 };
-struct CodecCloser {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
 struct ResamplerFreer {
     void operator()(SwrContext* s) const { swr_free(&s); }
 };
@@ -37,9 +30,9 @@ struct ScalerFreer {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
-using Codec = std::unique_ptr<AVCodecContext, CodecCloser>;
-using Frame = std::unique_ptr<AVFrame, FrameFreer>;
-using Packet = std::unique_ptr<AVPacket, PacketFreer>;
+using ffmpeg::Codec;
+using ffmpeg::Frame;
+using ffmpeg::Packet;
 
 // FFmpeg's own messages would go to the terminal; failures are reported through results instead.
 void QuietLibraries()

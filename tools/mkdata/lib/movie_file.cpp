@@ -11,21 +11,14 @@ extern "C" {
 #include <memory>
 #include <numbers>
 
+#include "platform/ffmpeg_handles.h"
+
 namespace datagen {
 namespace {
 
 constexpr int kSoundRate = 22050;
 constexpr int kQuality = 2;   // MPEG-4 quantiser: close to the source colours
 
-struct CodecCloser {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
 struct OutputCloser {
     void operator()(AVFormatContext* f) const
     {
@@ -90,7 +83,7 @@ bool WriteMovie(const std::filesystem::path& file, const MovieSpec& spec, std::s
 
     const AVCodec* videoEncoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!videoEncoder) return Fail(error, "no MPEG-4 encoder");
-    const std::unique_ptr<AVCodecContext, CodecCloser> video(avcodec_alloc_context3(videoEncoder));
+    const platform::ffmpeg::Codec video(avcodec_alloc_context3(videoEncoder));
     AVStream* videoStream = avformat_new_stream(out.get(), nullptr);
     if (!video || !videoStream) return Fail(error, "no picture track");
     video->width = spec.width;
@@ -107,7 +100,7 @@ bool WriteMovie(const std::filesystem::path& file, const MovieSpec& spec, std::s
         return Fail(error, "the MPEG-4 encoder does not start");
     videoStream->time_base = video->time_base;
 
-    std::unique_ptr<AVCodecContext, CodecCloser> sound;
+    platform::ffmpeg::Codec sound;
     AVStream* soundStream = nullptr;
     if (spec.sound) {
         const AVCodec* soundEncoder = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
@@ -129,8 +122,8 @@ bool WriteMovie(const std::filesystem::path& file, const MovieSpec& spec, std::s
     if (avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return Fail(error, "cannot write " + path);
     if (avformat_write_header(out.get(), nullptr) < 0) return Fail(error, "cannot write the AVI header");
 
-    const std::unique_ptr<AVFrame, FrameFreer> picture(av_frame_alloc());
-    const std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    const platform::ffmpeg::Frame picture(av_frame_alloc());
+    const platform::ffmpeg::Packet packet(av_packet_alloc());
     if (!picture || !packet) return Fail(error, "out of memory");
     picture->format = video->pix_fmt;
     picture->width = spec.width;
@@ -138,7 +131,7 @@ bool WriteMovie(const std::filesystem::path& file, const MovieSpec& spec, std::s
     if (av_frame_get_buffer(picture.get(), 0) < 0) return Fail(error, "out of memory");
 
     const int samplesPerFrame = kSoundRate / spec.framesPerSecond;
-    std::unique_ptr<AVFrame, FrameFreer> tone;
+    platform::ffmpeg::Frame tone;
     if (sound) {
         tone.reset(av_frame_alloc());
         if (!tone) return Fail(error, "out of memory");
