@@ -17,7 +17,7 @@
 #include "client/screens/lobby_layout.h"
 #include "client/screens/lobby_texts.h"
 #include "client/screens/option_block.h"
-#include "client/screens/screen_leave.h"
+#include "client/screens/screen_widgets.h"
 #include "client/screens/server_name.h"
 #include "client/screens/wait_login.h"
 #include "platform/window.h"
@@ -205,9 +205,8 @@ void GLobbyMode::CheckGuildName()
 
 void GLobbyMode::EndGameMode()
 {
-    CGameApp& app = *g_pApp;
     ReleaseEditLine();
-    LeaveScreen(app, {kInfoPictures, kScreenPictures, kPostPictures});
+    LeaveScreenWidgets({kInfoPictures, kScreenPictures, kPostPictures});
 }
 
 void GLobbyMode::BeginRequest()

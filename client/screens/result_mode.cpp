@@ -14,7 +14,7 @@
 #include "client/screens/back_to_wait.h"
 #include "client/screens/button_table.h"
 #include "client/screens/digit_pictures.h"
-#include "client/screens/screen_leave.h"
+#include "client/screens/screen_widgets.h"
 #include "platform/window.h"
 
 namespace {
@@ -53,12 +53,6 @@ constexpr GiftEntry kGiftPictures[] = {{1130, 1077}, {1131, 1076}, {1132, 1078},
 
 CGameApp& App() { return *g_pApp; }
 CServerData& Data() { return *g_pApp->m_pServerData; }
-
-void PostLeaveClickIfEnabled()
-{
-    if (App().m_pButtons->IsEnabled(GResultMode::kLeaveButton))
-        App().m_pEvents->Post(kUiEventClick, GResultMode::kLeaveButton, 0);
-}
 
 // A name in black with its coloured copy one pixel to the left.
 void DrawName(CGraphicsManager& graphics, const char* name, int y, std::uint16_t colour)
@@ -101,7 +95,7 @@ void GResultMode::SetGameMode()
 
 void GResultMode::EndGameMode()
 {
-    LeaveScreen(App(), {kInfoPictures, kScreenPictures});
+    LeaveScreenWidgets({kInfoPictures, kScreenPictures});
     m_piLeaveTimer.reset();
 }
 
@@ -135,8 +129,8 @@ void GResultMode::ProcessMessage(int size, std::uint16_t id, const std::uint8_t*
 void GResultMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM)
 {
     const bool enter = message == platform::WM_KEYDOWN && wParam == platform::VK_RETURN;
-    const bool ctrlX = message == platform::WM_KEYUP && wParam == 'X' && App().m_hWnd->IsKeyHeld(platform::VK_CONTROL);
-    if (enter || ctrlX) PostLeaveClickIfEnabled();
+    const bool ctrlX = message == platform::WM_KEYUP && wParam == 'X' && CtrlHeld();
+    if (enter || ctrlX) PostClickIfEnabled(kLeaveButton);
 }
 
 void GResultMode::Update()

@@ -18,7 +18,7 @@
 #include "client/screens/chat_kick.h"
 #include "client/screens/digit_pictures.h"
 #include "client/screens/ime_window.h"
-#include "client/screens/screen_leave.h"
+#include "client/screens/screen_widgets.h"
 #include "client/screens/shop_items.h"
 #include "client/variant/build_profile.h"
 #include "platform/window.h"
@@ -53,8 +53,6 @@ constexpr int kTextMiddleY = 229, kTextRowHalf = 8, kTextRowStep = 16;
 constexpr int kTextRowsDrawn = 16, kTextRowsCounted = 19;
 constexpr std::uint16_t kTextColour = 87;
 
-constexpr int kDialogX = 320, kDialogY = 240;
-
 // Buttons 1-7 first: the group a leave request turns off. Tooltips "退出", "购买", "出售".
 constexpr ButtonSpec kButtons[] = {
     {GShopMode::kLeaveButton, 572, 452, 1001, 4, 5, "\xcd\xcb\xb3\xf6"},
@@ -75,13 +73,6 @@ static_assert(std::extent_v<decltype(CServerData::m_aiItemSlot)> == GShopMode::k
 CServerData& Data() { return *g_pApp->m_pServerData; }
 
 void EnableLeaveGroup(int on) { EnableButtons(std::span(kButtons).first(GShopMode::kLastLeaveGroupButton), on); }
-
-void PostClickIfEnabled(int id)
-{
-    if (App().m_pButtons->IsEnabled(id)) App().m_pEvents->Post(kUiEventClick, id, 0);
-}
-
-bool ControlHeld() { return App().m_hWnd->IsKeyHeld(platform::VK_CONTROL); }
 
 // Money in 64 bits: a refund on top of money near the limit must not overflow.
 int AddMoney(int money, long long amount)
@@ -132,7 +123,7 @@ void GShopMode::EndGameMode()
 {
     m_bypOldMoney.reset();
     m_piPrice.reset();
-    LeaveScreen(App(), {kInfoPictures, kScreenPictures, kItemPictures, kSlotPictures + 1});
+    LeaveScreenWidgets({kInfoPictures, kScreenPictures, kItemPictures, kSlotPictures + 1});
 }
 
 void GShopMode::ClearItemText() { std::memset(m_szItemText, 0, sizeof m_szItemText); }
@@ -206,7 +197,7 @@ void GShopMode::SendLeave()
 
 void GShopMode::OnLeaveRefused()
 {
-    App().m_pDialogs->NewDialog(kDialogX, kDialogY, kDialogRefused, kDialogSeconds, nullptr, nullptr);
+    OpenPictureDialog(kDialogRefused, kDialogSeconds);
     EnableLeaveGroup(1);
 }
 
@@ -296,7 +287,7 @@ void GShopMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, 
     const int x = platform::MouseX(lParam), y = platform::MouseY(lParam);
     switch (message) {
     case platform::WM_KEYUP:
-        if (wParam == 'X' && ControlHeld()) PostClickIfEnabled(kLeaveButton);
+        if (wParam == 'X' && CtrlHeld()) PostClickIfEnabled(kLeaveButton);
         return;
     case platform::WM_LBUTTONDOWN: {
         if (m_bLeavingShop) return;
@@ -324,12 +315,12 @@ void GShopMode::Buy()
     CServerData& data = Data();
     const int price = Price();
     if (price < 1 || price > data.GetMoney() || m_iShopItem < 0) {
-        App().m_pDialogs->NewDialog(kDialogX, kDialogY, kDialogNoMoney, kDialogSeconds, nullptr, nullptr);
+        OpenPictureDialog(kDialogNoMoney, kDialogSeconds);
         return;
     }
     int* const empty = std::find(std::begin(data.m_aiItemSlot), std::end(data.m_aiItemSlot), 0);
     if (empty == std::end(data.m_aiItemSlot)) {
-        App().m_pDialogs->NewDialog(kDialogX, kDialogY, kDialogSlotsFull, kDialogSeconds, nullptr, nullptr);
+        OpenPictureDialog(kDialogSlotsFull, kDialogSeconds);
         return;
     }
     *empty = m_iShopItem + 1;
