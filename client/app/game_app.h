@@ -150,6 +150,8 @@ public:
     int m_iReloginPhase = 0;
     int m_iButtonPass = 0;
     int m_bMiniMap = 0;
+    // The ring position of each shop column, kept for the whole run.
+    int m_aiShopPage[4] = {};
     // Second program: a room value and a flag its room and shop use.
     int m_iRoomValue = 0;
     int m_bRoomFlag = 1;
@@ -159,7 +161,8 @@ private:
     void DrawFrame();
     void RunRelogin();
     void DropRelogin();
-    void DispatchFrame(int slot);
+    // False when the frame failed its check (the error screen follows) and goes no further.
+    bool DispatchFrame(int slot);
     // The music a screen starts with: "stage%05d.mid" in the battle, none for the intro movie, else
     // "GM%02d.mid" by screen id.
     void StartMusic(int mode);
