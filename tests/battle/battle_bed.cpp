@@ -221,6 +221,14 @@ void BattleBed::Tick(int n)
     for (int i = 0; i < n; ++i) m_pBattle->m_pWorld->TickAll();
 }
 
+std::vector<Mine> BattleBed::Mines()
+{
+    std::vector<Mine> mines;
+    for (CGroundObject* o : ObjectsOf<CGroundObject>(worldtype::kGroundObject))
+        if (const auto* mine = dynamic_cast<CMine*>(o)) mines.push_back({mine->m_iX, mine->m_iY, mine->m_byOwner});
+    return mines;
+}
+
 std::vector<AimPoint> AimPath(const CTank& tank, int powerMarkX, int wind, int width)
 {
     constexpr double kRadiansPerDegree = 0.01745328888888889;
