@@ -221,6 +221,20 @@ void BattleBed::Tick(int n)
     for (int i = 0; i < n; ++i) m_pBattle->m_pWorld->TickAll();
 }
 
+CWeaponShell* BattleBed::AddShell(int type, int firstWeapon, int x, int y, std::int64_t vx, std::int64_t vy, int wind,
+                                  int sub)
+{
+    const ShellClass* shellClass = ShellClassOf(type, firstWeapon);
+    if (!shellClass) return nullptr;
+    auto shell = std::make_unique<CWeaponShell>(*m_pBattle, sub, *shellClass);
+    shell->Launch(x, y, {vx, vy}, wind);
+    m_GameData.ApplyShotStats(*shell, type, firstWeapon, 0);
+    shell->m_iDrillRadius = shell->m_iRadius;
+    shell->m_iDrillDamage = shell->m_iDamage;
+    shell->m_bEndsShot = 1;
+    return static_cast<CWeaponShell*>(m_pBattle->m_pWorld->Insert(std::move(shell)));
+}
+
 std::vector<Mine> BattleBed::Mines()
 {
     std::vector<Mine> mines;

@@ -19,6 +19,7 @@
 #include "client/battle/map_objects.h"
 #include "client/battle/relay_codec.h"
 #include "client/battle/shell.h"
+#include "client/battle/shell_classes.h"
 #include "client/battle/tank.h"
 #include "client/data/game_data.h"
 #include "client/data/lzh_codec.h"
@@ -187,6 +188,11 @@ public:
         return found;
     }
     std::vector<CShell*> Shells() { return ObjectsOf<CShell>(CShell::kType); }
+    // A shell of a tank type's weapon put into the world at (x, y) px with velocity (vx, vy) in 1/100 px
+    // a tick and the wind as its acceleration: the weapon's values from the game data, team 0, ending
+    // the shot.
+    CWeaponShell* AddShell(int type, int firstWeapon, int x, int y, std::int64_t vx, std::int64_t vy, int wind = 0,
+                           int sub = 0);
     std::vector<Mine> Mines();
 
     RecordingSink sink;
