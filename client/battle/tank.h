@@ -11,6 +11,10 @@
 
 class CBattle;
 
+namespace platform {
+class RandomGenerator;
+}
+
 class CTank : public CDrawObject {
 public:
     static constexpr int kType = 1000;
@@ -69,6 +73,9 @@ public:
     void MoveOutOfWorld();
     // The own tank's position message (relay 61) with row y.
     void SendPosition(int y);
+    // An earthquake shakes the aim: the angle jumps to a random one strictly inside the bounds, and stays
+    // where it is when the bounds leave no room for one.
+    void JitterAim(platform::RandomGenerator& random);
 
     int m_iImmobileTurns = 0;
     int m_iHalfPowerTurns = 0;

@@ -2,6 +2,7 @@
 // phases and damage, and the columns' hand-shake with the turn logic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "client/battle/blast.h"
@@ -255,6 +256,34 @@ TEST_F(MapObjectTest, AFireWallBlownOffTheEdgeVanishesAtOnce)
     EXPECT_EQ(b.FireWall(), nullptr);
     EXPECT_EQ(b.m_iFireWallTurns, 0);
     EXPECT_EQ(bed.turns.pendingEvents, std::vector<int>{1});
+}
+
+// ---- the earthquake's aim ----
+
+struct JitterCase {
+    int top, bottom;
+    int low, high;   // the angles it may take
+};
+
+TEST(QuakeAimTest, TheAimJumpsStrictlyInsideItsBoundsAndStaysWithoutRoom)
+{
+    BattleBed bed;
+    CTank tank(bed.Battle(), 0);
+    const JitterCase cases[] = {{70, 10, 11, 68}, {13, 10, 11, 11}, {12, 10, 33, 33}, {10, 10, 33, 33}, {5, 10, 33, 33}};
+    platform::RandomGenerator random(7);
+    for (const JitterCase& c : cases) {
+        tank.m_iAngleTop = c.top;
+        tank.m_iAngleBottom = c.bottom;
+        int low = 1000, high = -1000;
+        for (int i = 0; i < 500; ++i) {
+            tank.m_iAngle = 33;
+            tank.JitterAim(random);
+            low = std::min(low, tank.m_iAngle);
+            high = std::max(high, tank.m_iAngle);
+        }
+        EXPECT_EQ(low, c.low) << c.top << " " << c.bottom;
+        EXPECT_EQ(high, c.high) << c.top << " " << c.bottom;
+    }
 }
 
 }  // namespace
