@@ -151,4 +151,63 @@ TEST(FireWeaponTest, ANewShotReplacesAnOldShellOfTheSameSubId)
     EXPECT_EQ(shells[3]->m_nSub, 5) << "other sub ids stay";
 }
 
+// ---- the tank queries ----
+
+struct TankAtCase {
+    int x, y;
+    int slot;   // -1: none
+};
+
+TEST(TankQueryTest, TankAtTakesTheFirstSlotWhoseBoxHoldsThePoint)
+{
+    BattleBed bed;
+    ASSERT_TRUE(bed.LoadStage());
+    CTank* first = bed.Place(2, 1, 1000);
+    CTank* second = bed.Place(5, 1, 1015);
+    ASSERT_EQ(first->m_iY, 700);
+    const TankAtCase cases[] = {
+        {990, 700, 2}, {1010, 683, 2}, {989, 700, -1}, {1000, 682, -1}, {1000, 701, -1},
+        {1011, 690, 5}, {1025, 700, 5}, {1026, 700, -1}, {1005, 690, 2},
+    };
+    for (const TankAtCase& c : cases) {
+        const CTank* found = bed.Battle().TankAt(c.x, c.y);
+        EXPECT_EQ(found ? found->Slot() : -1, c.slot) << c.x << ", " << c.y;
+    }
+    first->m_bDead = 1;
+    EXPECT_EQ(bed.Battle().TankAt(1005, 690), first) << "dead tanks count";
+    first->m_bRemoved = 1;
+    EXPECT_EQ(bed.Battle().TankAt(1005, 690), second) << "a tank that fell out of the world does not";
+    EXPECT_EQ(bed.Battle().TankSlot(second), 5);
+    EXPECT_EQ(bed.Battle().TankSlot(nullptr), -1);
+    CTank stranger(bed.Battle(), 3);
+    EXPECT_EQ(bed.Battle().TankSlot(&stranger), -1);
+}
+
+TEST(TankQueryTest, SnappingPutsEveryTankOnItsGroundAndStopsWalkingAndFalling)
+{
+    BattleBed bed;
+    ASSERT_TRUE(bed.LoadStage());
+    CTank* walker = bed.Place(0, 1, 1000);
+    CTank* faller = bed.Place(1, 1, 900);
+    CTank* low = bed.Place(2, 1, 1100);
+    CTank* firing = bed.Place(3, 1, 600);
+    walker->SetAnim(CTank::kWalking, 0);
+    walker->m_iY = 690;
+    faller->SetAnim(CTank::kFalling, 0);
+    faller->m_iY = 640;
+    low->m_iHp = -1;   // below its warning level: it stands in the low idle state
+    low->SetAnim(CTank::kFalling, 0);
+    firing->SetAnim(CTank::kFiring, 1);
+    firing->m_iY = 500;
+    bed.Battle().SnapTanksToGround();
+    EXPECT_EQ(walker->m_iY, 700);
+    EXPECT_EQ(walker->m_iAnim, CTank::kIdle);
+    EXPECT_EQ(faller->m_iY, 700);
+    EXPECT_EQ(faller->m_iAnim, CTank::kIdle);
+    EXPECT_EQ(faller->m_iFallSpeed, 0);
+    EXPECT_EQ(low->m_iAnim, CTank::kIdleLow);
+    EXPECT_EQ(firing->m_iY, 640) << "on the pinnacle's left shoulder";
+    EXPECT_EQ(firing->m_iAnim, CTank::kFiring);
+}
+
 }  // namespace
