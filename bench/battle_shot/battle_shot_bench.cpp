@@ -44,18 +44,6 @@ public:
     bool ended = false;
 };
 
-std::unique_ptr<CPictureFrame> Frame(int id, const std::vector<std::uint16_t>& pixels)
-{
-    auto frame = std::make_unique<CPictureFrame>(id);
-    frame->m_bRaw = 1;
-    frame->m_iWidth = kWidth;
-    frame->m_iHeight = CTerrain::kRows;
-    frame->m_iPlaneWords = static_cast<int>(pixels.size());
-    frame->m_pPlane = std::make_unique<std::uint16_t[]>(pixels.size());
-    std::copy(pixels.begin(), pixels.end(), frame->m_pPlane.get());
-    return frame;
-}
-
 int Surface(int x) { return 560 + static_cast<int>(60 * std::sin(x / 97.0) + 20 * std::sin(x / 13.0)); }
 
 // Game data, server data and a hilly stage, made once.
@@ -74,8 +62,8 @@ struct Fixture {
             for (int y = Surface(x); y < CTerrain::kRows; ++y)
                 front[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
                     static_cast<std::uint16_t>(0x2000 + (x * 7 + y * 3) % 997);
-        frontFrame = Frame(CTerrain::kFrontPicture, front);
-        maskFrame = Frame(CTerrain::kMaskPicture, mask);
+        frontFrame = CPictureFrame::MakeRaw(CTerrain::kFrontPicture, kWidth, CTerrain::kRows, front);
+        maskFrame = CPictureFrame::MakeRaw(CTerrain::kMaskPicture, kWidth, CTerrain::kRows, mask);
     }
     ~Fixture()
     {

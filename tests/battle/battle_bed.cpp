@@ -38,14 +38,8 @@ std::size_t LayoutBytes(const char* layout)
 
 std::unique_ptr<CPictureFrame> RawFrame(int id, const datagen::Image& image, std::int16_t offsetY)
 {
-    auto frame = std::make_unique<CPictureFrame>(id);
-    frame->m_bRaw = 1;
-    frame->m_iWidth = image.width;
-    frame->m_iHeight = image.height;
+    auto frame = CPictureFrame::MakeRaw(id, image.width, image.height, image.pixels);
     frame->m_sOffsetY = offsetY;
-    frame->m_iPlaneWords = static_cast<int>(image.pixels.size());
-    frame->m_pPlane = std::make_unique<std::uint16_t[]>(image.pixels.size());
-    std::copy(image.pixels.begin(), image.pixels.end(), frame->m_pPlane.get());
     return frame;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "client/battle/effects.h"
 #include "client/battle/hazards.h"
@@ -26,14 +27,8 @@ protected:
     // A small opaque picture at id.
     void AddPicture(int id)
     {
-        auto frame = std::make_unique<CPictureFrame>(id);
-        frame->m_bRaw = 1;
-        frame->m_iWidth = 4;
-        frame->m_iHeight = 4;
-        frame->m_iPlaneWords = 16;
-        frame->m_pPlane = std::make_unique<std::uint16_t[]>(16);
-        std::fill_n(frame->m_pPlane.get(), 16, std::uint16_t{0x1234});
-        ASSERT_NE(bed.Graphics().AddPicture(std::move(frame)), nullptr);
+        const std::vector<std::uint16_t> pixels(16, 0x1234);
+        ASSERT_NE(bed.Graphics().AddPicture(CPictureFrame::MakeRaw(id, 4, 4, pixels)), nullptr);
     }
     // Whether the object shows at world (x, y) after a fresh frame of the world.
     bool Shows(const CDrawObject* object, int x, int y)
