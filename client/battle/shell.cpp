@@ -28,6 +28,7 @@ constexpr int kTornadoMinUp = -1000;
 constexpr int kTornadoMinSpeed = 700;
 constexpr int kTornadoMaxSpeed = 1500;
 constexpr int kOutsideMargin = 100;      // a shell flies this far outside the sides with the wind behind it
+constexpr int kMaxStepsBack = 100;       // steps back into the tornado (a few always do)
 constexpr int kTankReach = 10;           // a tank is hit within 10 px of its x ...
 constexpr int kTankHeight = 17;          // ... from 17 px above its ground line down to it
 constexpr int kMineShellBase = 18932;
@@ -145,7 +146,7 @@ void CShell::FlyInTornado()
     // Back off the wall: the horizontal speed turns and the shell steps back into the column. The speed
     // is at least 7 px a tick here, so a few steps always reach it.
     m_iVX = -m_iVX;
-    for (int i = 0; i < kOutsideMargin && (m_iX < tx - kTornadoReach || m_iX > tx + kTornadoReach); ++i) {
+    for (int i = 0; i < kMaxStepsBack && (m_iX < tx - kTornadoReach || m_iX > tx + kTornadoReach); ++i) {
         m_iX100 += m_iVX;
         m_iX = ToInt(m_iX100 / 100);
     }
