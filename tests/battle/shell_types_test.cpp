@@ -53,14 +53,16 @@ TEST_F(ShellTypesTest, DrillingShellsHitWithFallingStrengthAndFlyOnThroughTheirH
         ASSERT_TRUE(b.LoadStage());
         CWeaponShell* shell = b.AddShell(c.type, 1, 1000, 600, 0, 1000);
         std::vector<int> radii, rows;
-        int hits = shell->m_iHitsLeft;
-        for (int i = 0; i < 200 && !b.Shells().empty(); ++i) {
-            b.Tick();
-            if (!b.Shells().empty() && shell->m_iHitsLeft == hits) continue;
+        const auto note = [&] {
             radii.push_back(shell->m_iRadius);
             rows.push_back(shell->m_iY);
-            if (b.Shells().empty()) break;
-            hits = shell->m_iHitsLeft;
+        };
+        // The last hit ends the shot while the shell is still there to look at.
+        b.turns.onEndShot = [&](int, int) { note(); };
+        for (int i = 0; i < 200 && !b.Shells().empty(); ++i) {
+            const int hits = shell->m_iHitsLeft;
+            b.Tick();
+            if (!b.Shells().empty() && shell->m_iHitsLeft != hits) note();
         }
         EXPECT_EQ(radii, c.radii) << c.type;
         for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GT(rows[i], rows[i - 1]) << "deeper at each hit";
