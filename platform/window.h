@@ -19,6 +19,7 @@
 
 #include "platform/code_page.h"
 #include "platform/message_queue.h"
+#include "platform/pixel_format.h"
 
 namespace platform {
 
@@ -37,6 +38,8 @@ struct WindowOptions {
     bool headless = false;            // no system window: frames in memory, null sound
     bool registerInstance = false;    // findable by ClosePreviousInstance (OpenWindow sets it for SDL)
     CodePage codePage = CodePage::Gbk;   // of WM_CHAR bytes
+    // Headless: the format the full-screen 16-bit mode reports (5-6-5 or, as some drivers give, 5-5-5).
+    PixelFormat headlessFullScreenFormat = PixelFormat::Rgb565;
 };
 
 enum class MouseButton { Left, Right };
@@ -84,6 +87,8 @@ public:
     void KeyEvent(const KeyInfo& key, bool down, bool repeat, KeyText text);
     void MouseMove(int x, int y);
     void MouseButtonEvent(MouseButton button, bool down, bool doubleClick, int x, int y);
+    // The wheel turned by `notches` (positive away from the user), at the last pointer position.
+    void MouseWheel(int notches);
     void TextInput(std::string_view utf8);
     void Activation(bool active);
     void RequestClose();   // the user asks to close the window: WM_CLOSE

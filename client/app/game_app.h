@@ -125,6 +125,10 @@ public:
     // Cleared for the rest of the run once the room, the waiting room or the play screen finds chat
     // macros sent at machine-like intervals.
     int m_bMacroAllowed = 1;
+    // The lobby's first update of the run has been (the options are fetched once per run).
+    int m_bLobbyRequested = 0;
+    // The options screen may load the options from the server (once per run).
+    int m_iOptionFlag = 1;
     std::unique_ptr<CEditHost> m_pEdit;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<CGraphicsManager> m_pGraphics;
@@ -155,7 +159,8 @@ private:
     void DrawFrame();
     void RunRelogin();
     void DropRelogin();
-    void DispatchFrame(int slot);
+    // False when the frame failed its check (the error screen follows) and goes no further.
+    bool DispatchFrame(int slot);
     // The music a screen starts with: "stage%05d.mid" in the battle, none for the intro movie, else
     // "GM%02d.mid" by screen id.
     void StartMusic(int mode);

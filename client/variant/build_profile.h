@@ -64,6 +64,12 @@ struct BuildProfile {
     // Battle: event items 100-109 the own tank picks up become money prizes (EventItemPrize) instead of
     // being counted and drawn over the tank.
     bool eventItemPrizes;
+    // Size of an accepted login reply: its last two 32-bit values end it (72 bytes; 76 in the second
+    // program, whose reply leaves 4 bytes unread before them).
+    std::size_t loginReplySize;
+    // The login screen's sign-up button opens the settings' sign-up page (first program); the second
+    // program's address is empty, so it opens nothing.
+    bool signupAddress;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -91,6 +97,8 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .roomRequestCooldowns = true,
     .roomListRangeTest = true,
     .eventItemPrizes = false,
+    .loginReplySize = 72,
+    .signupAddress = true,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -118,6 +126,8 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .roomRequestCooldowns = false,
     .roomListRangeTest = false,
     .eventItemPrizes = true,
+    .loginReplySize = 76,
+    .signupAddress = false,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).
