@@ -4,11 +4,17 @@
 //       runs a scenario script (see lib/scenario.h); exit code 0 when every command succeeded
 //   testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE]
 //       listens as the broker on the settings' broker ports and logs what the clients send
+//   testpeer game [--port N] [--program quorvane2|halcyra] [--settings FILE] [--max-turns T] [--seed S]
+//                 [--stage N] [--stage-event K] [--games G] [--trace]
+//       the game server for several clients on 127.0.0.1:N (0, the default: a free port): login, lobby,
+//       waiting room, rooms and their battles; prints "listen game PORT", then one line per event (see
+//       lib/game_server.h); exits 0 after G games ended (without --games it runs until it is ended)
 //   testpeer help
 //
 // The program decides the frame format (the first checks every frame, the second none). The settings
 // (key table, frame mask, relay table, broker ports) are the clients' own file: --settings, else
 // DIR/client.cfg for serve when it exists, else the defaults.
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -19,6 +25,7 @@
 
 #include "client/variant/build_profile.h"
 #include "platform/settings.h"
+#include "tools/testpeer/lib/game_serve.h"
 #include "tools/testpeer/lib/scenario.h"
 #include "tools/testpeer/serve.h"
 
@@ -28,6 +35,8 @@ void PrintHelp()
 {
     std::fputs("usage: testpeer run SCRIPT [--program quorvane2|halcyra] [--settings FILE]\n"
                "       testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE]\n"
+               "       testpeer game [--port N] [--program quorvane2|halcyra] [--settings FILE] [--max-turns T]\n"
+               "                     [--seed S] [--stage N] [--stage-event K] [--games G] [--trace]\n"
                "       testpeer help\n\n",
                stdout);
     std::fputs(ScenarioHelp().c_str(), stdout);
@@ -39,7 +48,14 @@ struct Options {
     std::string dataDir;
     std::string settingsPath;
     const BuildProfile* profile = &kQuorvane2Profile;
+    gamepeer::GameServeOptions game;
 };
+
+bool ParseInt(const std::string& text, long long low, long long high, long long& out)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= low && out <= high;
+}
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error)
 {
@@ -60,7 +76,37 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error)
             return true;
         };
         std::string program;
-        if (a == "--data") {
+        std::string text;
+        long long number = 0;
+        const auto numberValue = [&](long long low, long long high) {
+            if (!value(text)) return false;
+            if (!ParseInt(text, low, high, number)) {
+                error = a + " needs a number from " + std::to_string(low) + " to " + std::to_string(high);
+                return false;
+            }
+            return true;
+        };
+        if (out.command == "game" && a == "--port") {
+            if (!numberValue(0, 0xFFFF)) return false;
+            out.game.port = static_cast<std::uint16_t>(number);
+        } else if (out.command == "game" && a == "--max-turns") {
+            if (!numberValue(0, 1000000)) return false;
+            out.game.game.maxTurns = static_cast<int>(number);
+        } else if (out.command == "game" && a == "--seed") {
+            if (!numberValue(0, 0xFFFFFFFFll)) return false;
+            out.game.game.seed = static_cast<std::uint32_t>(number);
+        } else if (out.command == "game" && a == "--stage") {
+            if (!numberValue(0, 0xFFFF)) return false;
+            out.game.game.stage = static_cast<int>(number);
+        } else if (out.command == "game" && a == "--stage-event") {
+            if (!numberValue(0, 0xFF)) return false;
+            out.game.game.stageEvent = static_cast<int>(number);
+        } else if (out.command == "game" && a == "--games") {
+            if (!numberValue(0, 1000000)) return false;
+            out.game.games = static_cast<int>(number);
+        } else if (out.command == "game" && a == "--trace") {
+            out.game.trace = true;
+        } else if (a == "--data") {
             if (!value(out.dataDir)) return false;
         } else if (a == "--settings") {
             if (!value(out.settingsPath)) return false;
@@ -130,6 +176,14 @@ int main(int argc, char** argv)
         return RunScenario(text.str(), context);
     }
     if (options.command == "serve") return Serve(ServeOptions{options.dataDir, options.profile->frameChecks});
+    if (options.command == "game") {
+        gamepeer::GameServeOptions game = options.game;
+        game.frameChecks = options.profile->frameChecks;
+        const bool second = options.profile == &kHalcyraProfile;
+        game.game.mapCount = second ? 18 : 20;
+        game.game.loginReplySize = second ? 76 : 72;
+        return gamepeer::ServeGame(game);
+    }
     std::fprintf(stderr, "testpeer: unknown command \"%s\" (see testpeer help)\n", options.command.c_str());
     return 2;
 }
