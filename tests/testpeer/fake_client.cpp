@@ -5,7 +5,7 @@
 #include "client/net/frame.h"
 #include "client/net/message_ids.h"
 #include "client/variant/build_profile.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 FakeClient::FakeClient(std::string id, std::uint8_t seed)
     : m_id(std::move(id)), m_cipher(nullptr, seed), m_message(nullptr, &m_cipher)
@@ -49,7 +49,7 @@ std::optional<ReadFrame> FakeClient::Next(int timeoutMs)
         return std::nullopt;
     }
     ReceivedFrame received;
-    if (CheckReceivedFrame(frame.data(), frame.size(), Profile().frameChecks, platform::CurrentSettings().frameMask,
+    if (CheckReceivedFrame(frame.data(), frame.size(), Profile().frameChecks, CurrentSettings().frameMask,
                            received) != FrameCheckResult::Accepted) {
         m_bEnded = true;
         return std::nullopt;

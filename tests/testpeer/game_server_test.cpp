@@ -14,37 +14,14 @@
 #include "client/net/message_ids.h"
 #include "client/server_data/server_data.h"
 #include "client/variant/build_profile.h"
-#include "platform/settings.h"
+#include "tests/net/peer_process.h"
 #include "tests/testpeer/fake_client.h"
 #include "tools/testpeer/lib/game_host.h"
 
-// Test names show the program of a profile parameter.
-inline namespace {
+namespace {
 
 constexpr const char* kPassword = "hidden-pw-12";   // the longest password a login block holds
 constexpr std::uint16_t kMap = 3;
-
-void PrintTo(const BuildProfile* profile, std::ostream* os) { *os << profile->programName; }
-
-// The setting both sides read, with a frame mask and relay table of their own so a side that ignored
-// them would fail.
-class SharedSettings {
-public:
-    SharedSettings() : m_saved(platform::CurrentSettings())
-    {
-        platform::Settings settings = platform::ParseSettings(
-            "frame_mask = 0x3C\nrelay_table = 0F 1E 2D 3C 4B 5A\n", "test", nullptr);
-        for (int i = 0; i < 256; ++i)
-            for (int j = 0; j < 16; ++j)
-                settings.cipherKeys[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
-                    static_cast<std::uint8_t>(i * 31 + j * 7 + 1);
-        platform::SetCurrentSettings(settings);
-    }
-    ~SharedSettings() { platform::SetCurrentSettings(m_saved); }
-
-private:
-    platform::Settings m_saved;
-};
 
 class GameServerTest : public testing::TestWithParam<const BuildProfile*> {
 protected:
@@ -272,7 +249,7 @@ protected:
             ASSERT_EQ(echo->body.size(), fire.size() + 1);
             EXPECT_EQ(echo->body[0], slot);
             std::vector<std::uint8_t> relayed(echo->body.begin() + 1, echo->body.end());
-            ScrambleRelayBody(relayed.data(), relayed.size(), platform::CurrentSettings().relayTable);
+            ScrambleRelayBody(relayed.data(), relayed.size(), CurrentSettings().relayTable);
             EXPECT_EQ(relayed, fire);
         }
         clients[static_cast<std::size_t>(slot)]->Send(C_PLAY_SHOTEND, [](CBodyWriter& b) { b.PutU16(320); });

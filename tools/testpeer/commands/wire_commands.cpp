@@ -10,7 +10,7 @@
 
 #include "client/net/frame.h"
 #include "client/net/message_ids.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tools/testpeer/lib/body_pattern.h"
 #include "tools/testpeer/lib/scenario.h"
 
@@ -140,7 +140,7 @@ std::string Expect(ScenarioContext& context, const std::vector<std::string>& wor
     const MessageInfo* info = FindMessage(id);
     const bool enciphered = info && info->direction == MessageDirection::ToServer && info->enciphered;
     if (enciphered && !connection->Cipher().Decipher(id, frame.body, body, error)) return error;
-    if (IsRelayMessage(id)) ScrambleRelayBody(body.data(), body.size(), platform::CurrentSettings().relayTable);
+    if (IsRelayMessage(id)) ScrambleRelayBody(body.data(), body.size(), CurrentSettings().relayTable);
 
     std::size_t used = 0;
     if (pattern.login) {

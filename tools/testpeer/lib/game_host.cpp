@@ -4,7 +4,7 @@
 
 #include "client/net/frame.h"
 #include "client/net/message_ids.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 namespace gamepeer {
 
@@ -43,7 +43,7 @@ bool ReadClientFrame(ServerCipher& cipher, const PeerFrame& frame, ClientFrame& 
         !cipher.Decipher(frame.id, frame.body, out.plain, error))
         return false;
     if (IsRelayMessage(frame.id))
-        ScrambleRelayBody(out.plain.data(), out.plain.size(), platform::CurrentSettings().relayTable);
+        ScrambleRelayBody(out.plain.data(), out.plain.size(), CurrentSettings().relayTable);
     return true;
 }
 
