@@ -46,6 +46,20 @@ protected:
             lines.push_back(line);
         });
         ASSERT_TRUE(host->Start(0));
+        port = host->Port();
+    }
+    // `testpeer game` itself, on the same settings; the port from its first line.
+    void StartProgram(const std::vector<std::string>& arguments)
+    {
+        testsupport::WriteFile(dir / "client.cfg", std::string(kSharedSettings));
+        std::vector<std::string> args = {testsupport::BinPath("testpeer").string(), "game", "--program",
+                                         std::string(GetParam()->programName), "--settings",
+                                         (dir / "client.cfg").string()};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        ASSERT_TRUE(program.Start(args));
+        const auto first = program.ReadLine(std::chrono::seconds(10));
+        ASSERT_TRUE(first && first->starts_with("listen game ")) << first.value_or("(nothing)");
+        port = std::stoi(first->substr(12));
     }
     bool Logged(const std::string& part)
     {
@@ -72,7 +86,7 @@ protected:
     FakeClient& AddClient(const std::string& id)
     {
         clients.push_back(std::make_unique<FakeClient>(id, static_cast<std::uint8_t>(0x20 + clients.size() * 17)));
-        EXPECT_TRUE(clients.back()->Connect(host->Port()));
+        EXPECT_TRUE(clients.back()->Connect(port));
         return *clients.back();
     }
 
@@ -279,9 +293,11 @@ protected:
             ASSERT_TRUE(back);
             EXPECT_EQ(back->body, std::vector<std::uint8_t>{0});
         }
-        EXPECT_TRUE(LoggedSoon("prize room 0 team " + std::to_string(winner) + " 4500")) << AllLines();
-        EXPECT_TRUE(LoggedSoon("battle-end room 0")) << AllLines();
-        EXPECT_TRUE(host->WaitForGames(1, 5000));
+        if (host) {
+            EXPECT_TRUE(LoggedSoon("prize room 0 team " + std::to_string(winner) + " 4500")) << AllLines();
+            EXPECT_TRUE(LoggedSoon("battle-end room 0")) << AllLines();
+            EXPECT_TRUE(host->WaitForGames(1, 5000));
+        }
         const auto state = RoomState(*clients[1], 1);
         for (std::size_t i = 0; i < clients.size(); ++i) {
             EXPECT_EQ(state->m_abySlotStatus[i], 14) << i;   // everyone back in the room, nobody ready
@@ -293,6 +309,9 @@ protected:
     bool second = false;
     gamepeer::GameOptions options;
     std::unique_ptr<gamepeer::GameHost> host;
+    testsupport::TempDir dir;
+    testsupport::ChildProcess program;
+    int port = 0;
     std::vector<std::unique_ptr<FakeClient>> clients;
     std::vector<std::uint8_t> teams;   // each slot's team, as GatherRoom and the tests set them
     std::mutex linesLock;
@@ -309,7 +328,7 @@ TEST_P(GameServerTest, TwoClientsPlayUntilOneTeamIsLeft)
     EXPECT_EQ(Turn(), 0);
     Fire(0);
     EXPECT_EQ(Turn(), 1);
-    // Client 0's own shot kills its tank: the server tells everyone, and the turn's end is the game's.
+    // Client 1's shot kills client 0's tank, whose client reports it; the turn's end is the game's end.
     clients[1]->Send(C_PLAY_RELAY, [](CBodyWriter& b) {
         const std::uint8_t fire[] = {121, 0, 10, 0, 20, 0, 0, 0, 60, 0, 150, 0};
         b.PutBytes(fire, sizeof fire);
@@ -467,6 +486,23 @@ TEST_P(GameServerTest, AGameLoginOfAnotherAccountIsRefusedAndNothingElseIsAnswer
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->body, std::vector<std::uint8_t>{1});
     EXPECT_TRUE(LoggedSoon("refused C_LOBY_WAIT c1: before the game login"));
+}
+
+TEST_P(GameServerTest, TheGameCommandServesUntilItsGamesAreOver)
+{
+    StartProgram({"--games", "1", "--max-turns", "2", "--seed", "5"});
+    GatherRoom(2);
+    StartBattle();
+    EXPECT_EQ(Turn(), 0);
+    Fire(0);
+    EXPECT_EQ(Turn(), 1);
+    Fire(1, 0, false);
+    FinishGame(0);
+    EXPECT_TRUE(program.WaitForLine("games 1", std::chrono::seconds(10)));
+    EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 0);
+    const std::vector<std::string>& printed = program.Lines();
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "gameover room 0 winner 0 turns 2 (turn limit)"), printed.end());
+    for (const std::string& line : printed) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
 }
 
 TEST(GameServerFrames, AFrameWithAWrongCheckEndsTheConnection)
