@@ -135,7 +135,7 @@ void GameBattle::ChooseMaster()
     for (int slot = 0; slot < kSlots && m_master < 0; ++slot)
         if (InBattle(slot)) m_master = slot;
     if (m_master >= 0 && m_master != previous) {
-        Log("master room " + Tag() + " slot " + std::to_string(m_master));
+        Log("battle-master room " + Tag() + " slot " + std::to_string(m_master));
         SendAll(S_PLAY_MASTER, U8Body(static_cast<std::uint8_t>(m_master)));
     }
 }

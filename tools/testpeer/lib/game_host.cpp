@@ -151,8 +151,8 @@ void GameHost::Reap()
 void GameHost::Stop()
 {
     m_bRunning = false;
+    if (m_acceptor.joinable()) m_acceptor.join();   // within one accept slice; the listener is its alone
     m_listener.Close();
-    if (m_acceptor.joinable()) m_acceptor.join();
     std::vector<std::thread*> readers;
     {
         std::lock_guard lock(m_lock);
