@@ -1,5 +1,6 @@
 #include "client/app/command_line.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "client/variant/build_profile.h"
@@ -16,6 +17,18 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             into = argv[++i];
+            return true;
+        };
+        auto number = [&](int& into, int low, int high) {
+            std::string text;
+            if (!value(text)) return false;
+            int n = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec != std::errc() || end != text.data() + text.size() || n < low || n > high) {
+                error = std::string(arg) + " needs a number from " + std::to_string(low) + " to " + std::to_string(high);
+                return false;
+            }
+            into = n;
             return true;
         };
         if (arg == "--help" || arg == "-h") {
@@ -36,6 +49,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.dataDir)) return false;
         } else if (arg == "--settings") {
             if (!value(out.settingsPath)) return false;
+        } else if (arg == "--enter-screen") {
+            if (!number(out.enterScreen, kFirstEnterableScreen, kLastEnterableScreen)) return false;
+        } else if (arg == "--cipher-seed") {
+            if (!number(out.cipherSeed, 0, 255)) return false;
         } else if (arg.starts_with("--")) {
             error = "unknown option " + std::string(arg);
             return false;
@@ -62,7 +79,11 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "  --script FILE       drive the program from a script of input commands (with --headless)\n"
             "  --trace-frames      print \"sent XXXX\" and \"recv XXXX\" for every frame\n"
             "  --print-settings    print every setting with its default and meaning\n"
-            "  --help              this text\n";
+            "  --help              this text\n"
+            "\ntest tooling:\n"
+            "  --enter-screen N    enter screen N after start-up in place of the logo (a test that starts\n"
+            "                      in the room, say, with the test peer as its server)\n"
+            "  --cipher-seed B     the cipher counters start at B (0-255), as a login would set them\n";
     if (profile.launchTokenCheck)
         text += "\nThe program starts only when its argument equals the launch token of the settings.\n";
     return text;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "client/app/battle_app_ports.h"
+#include "client/battle/battle.h"
 #include "client/server_data/battle_settings.h"
 #include "client/widgets/combo_box_list.h"
 #include "client/widgets/cursor.h"
@@ -107,10 +109,17 @@ public:
     int m_iErrorCode = 0;
     int m_bClosing = 0;
     std::unique_ptr<CGameData> m_pGameData;
+    // The battle: terrain, world list and panel, built between the game data and the message builder.
+    std::unique_ptr<CAppBattlePorts> m_pBattlePorts;
+    std::unique_ptr<CBattle> m_pBattle;
     std::unique_ptr<CMessage> m_pMessage;
     std::array<std::unique_ptr<GMode>, kModeCount> m_apModes;
     std::uint32_t m_dwLastTick = 0;
     int m_bShopFromRoom = 0;
+    // The room's countdowns in ticks (set to 600 by the screens that lead into the room): the master's
+    // start countdown and the ready reminder of a player who is not ready.
+    int m_iMasterCountdown = 0;
+    int m_iReadyReminder = 0;
     // The second-stage login has been answered (S_WAIT_LOGIN, whatever its code).
     int m_bGameLoginOk = 0;
     // Cleared for the rest of the run once the room, the waiting room or the play screen finds chat

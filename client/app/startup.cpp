@@ -231,7 +231,11 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     if (const int connection = app.ConnectToBroker(false)) code = connection;
     g_iZone = 0;
 
-    if (code == 0) {
+    if (code == 0 && options.enterScreen) {
+        // Test tooling: straight into a screen, at the brightness the logo would have left.
+        app.m_pGraphics->SetBrightness(100);
+        app.SwitchMode(options.enterScreen);
+    } else if (code == 0) {
         app.SwitchMode(kModeLogo);
     } else {
         app.m_iErrorCode = code;

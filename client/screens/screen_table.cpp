@@ -1,10 +1,12 @@
 #include "client/app/screen_table.h"
 
+#include "client/screens/room_screen.h"
 #include "client/screens/small_screens.h"
 
 std::unique_ptr<GMode> CreateScreen(int id)
 {
     switch (id) {
+    case kModeRoom: return std::make_unique<GChatMode>();
     case kModeError: return std::make_unique<GErrorMode>();
     case kModeLogo: return std::make_unique<GLogoMode>();
     case kModeNotice: return std::make_unique<GNoticeMode>();
