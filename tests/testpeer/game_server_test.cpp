@@ -29,7 +29,7 @@ protected:
     {
         SelectProfile(*GetParam());
         second = GetParam() == &kHalcyraProfile;
-        options.mapCount = second ? 18 : 20;
+        options.mapCount = static_cast<int>(GetParam()->roomMaps.size());
         options.loginReplySize = second ? 76 : 72;
         options.seed = 77;
     }

@@ -179,9 +179,8 @@ int main(int argc, char** argv)
     if (options.command == "game") {
         gamepeer::GameServeOptions game = options.game;
         game.frameChecks = options.profile->frameChecks;
-        const bool second = options.profile == &kHalcyraProfile;
-        game.game.mapCount = second ? 18 : 20;
-        game.game.loginReplySize = second ? 76 : 72;
+        game.game.mapCount = static_cast<int>(options.profile->roomMaps.size());
+        game.game.loginReplySize = options.profile == &kHalcyraProfile ? 76 : 72;
         return gamepeer::ServeGame(game);
     }
     std::fprintf(stderr, "testpeer: unknown command \"%s\" (see testpeer help)\n", options.command.c_str());
