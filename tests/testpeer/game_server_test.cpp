@@ -14,6 +14,7 @@
 #include "client/net/message_ids.h"
 #include "client/server_data/server_data.h"
 #include "client/variant/build_profile.h"
+#include "platform/tcp_socket.h"
 #include "tests/net/peer_process.h"
 #include "tests/testpeer/fake_client.h"
 #include "tools/testpeer/lib/game_host.h"
@@ -28,9 +29,7 @@ protected:
     void SetUp() override
     {
         SelectProfile(*GetParam());
-        second = GetParam() == &kHalcyraProfile;
         options.mapCount = static_cast<int>(GetParam()->roomMaps.size());
-        options.loginReplySize = second ? 76 : 72;
         options.seed = 77;
     }
     void TearDown() override
@@ -48,18 +47,39 @@ protected:
         ASSERT_TRUE(host->Start(0));
         port = host->Port();
     }
-    // `testpeer game` itself, on the same settings; the port from its first line.
-    void StartProgram(const std::vector<std::string>& arguments)
+    // The test peer program itself (`game` or `serve`) on the same settings and the broker ports from
+    // `brokerBase`; the game server's port from its line.
+    void StartProgram(const std::string& command, const std::vector<std::string>& arguments, int brokerBase = 0)
     {
-        testsupport::WriteFile(dir / "client.cfg", std::string(kSharedSettings));
-        std::vector<std::string> args = {testsupport::BinPath("testpeer").string(), "game", "--program",
+        testsupport::WriteFile(dir / "client.cfg",
+                               std::string(kSharedSettings) + "broker_port_base = " + std::to_string(brokerBase) + "\n");
+        std::vector<std::string> args = {testsupport::BinPath("testpeer").string(), command, "--program",
                                          std::string(GetParam()->programName), "--settings",
                                          (dir / "client.cfg").string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
         ASSERT_TRUE(program.Start(args));
-        const auto first = program.ReadLine(std::chrono::seconds(10));
-        ASSERT_TRUE(first && first->starts_with("listen game ")) << first.value_or("(nothing)");
-        port = std::stoi(first->substr(12));
+        while (const auto line = program.ReadLine(std::chrono::seconds(10))) {
+            if (!line->starts_with("listen game ")) continue;
+            port = std::stoi(line->substr(12));
+            return;
+        }
+        FAIL() << "no game port";
+    }
+    // A game of two clients to its turn limit of two; the program then ends by itself.
+    void PlayToTheEnd()
+    {
+        GatherRoom(2);
+        StartBattle();
+        EXPECT_EQ(Turn(), 0);
+        Fire(0);
+        EXPECT_EQ(Turn(), 1);
+        Fire(1, 0, false);
+        FinishGame(0);
+        EXPECT_TRUE(program.WaitForLine("games 1", std::chrono::seconds(10)));
+        EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 0);
+        const std::vector<std::string>& printed = program.Lines();
+        EXPECT_NE(std::find(printed.begin(), printed.end(), "gameover room 0 winner 0 turns 2 (turn limit)"), printed.end());
+        for (const std::string& line : printed) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
     }
     bool Logged(const std::string& part)
     {
@@ -100,7 +120,7 @@ protected:
         c.SendLogin(C_LGIN_LOGIN2, c.Id(), kPassword);
         const auto reply = c.Next();
         ASSERT_TRUE(reply && reply->id == S_LGIN_LOGIN2) << AllLines();
-        ASSERT_EQ(reply->body.size(), options.loginReplySize);
+        ASSERT_EQ(reply->body.size(), GetParam()->loginReplySize);
         EXPECT_EQ(reply->body[0], 0);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(&reply->body[1]), c.Id().size()), c.Id());
         EXPECT_EQ(std::vector<std::uint8_t>(reply->body.begin() + 31, reply->body.begin() + 35),
@@ -306,7 +326,6 @@ protected:
     }
 
     SharedSettings settings;
-    bool second = false;
     gamepeer::GameOptions options;
     std::unique_ptr<gamepeer::GameHost> host;
     testsupport::TempDir dir;
@@ -473,36 +492,40 @@ TEST_P(GameServerTest, ALoginWhoseDigestIsNotItsIdsEndsTheConnection)
     EXPECT_FALSE(Logged(kPassword));
 }
 
-TEST_P(GameServerTest, AGameLoginOfAnotherAccountIsRefusedAndNothingElseIsAnswered)
+TEST_P(GameServerTest, NothingButTheLoginRoadIsAnsweredBeforeTheGameLogin)
 {
     StartHost();
     FakeClient& c = AddClient("player1");
-    c.Send(C_LOBY_WAIT);   // before any login
+    c.Send(C_LOBY_WAIT);
+    c.Send(C_WAIT_ROOMLIST, [](CBodyWriter& b) { b.PutU16(0); });
     EXPECT_TRUE(c.Quiet(200));
-    c.SendLogin(C_LGIN_LOGIN2, "player1", kPassword);
-    ASSERT_TRUE(c.Await(S_LGIN_LOGIN2));
-    c.SendLogin(C_WAIT_LOGIN, "intruder", "x");
-    const auto refused = c.Await(S_WAIT_LOGIN);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->body, std::vector<std::uint8_t>{1});
     EXPECT_TRUE(LoggedSoon("refused C_LOBY_WAIT c1: before the game login"));
+    LogIn(c);
+    c.Send(C_LOBY_WAIT);
+    ASSERT_TRUE(c.Await(S_LOBY_WAIT));
 }
 
 TEST_P(GameServerTest, TheGameCommandServesUntilItsGamesAreOver)
 {
-    StartProgram({"--games", "1", "--max-turns", "2", "--seed", "5"});
-    GatherRoom(2);
-    StartBattle();
-    EXPECT_EQ(Turn(), 0);
-    Fire(0);
-    EXPECT_EQ(Turn(), 1);
-    Fire(1, 0, false);
-    FinishGame(0);
-    EXPECT_TRUE(program.WaitForLine("games 1", std::chrono::seconds(10)));
-    EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 0);
-    const std::vector<std::string>& printed = program.Lines();
-    EXPECT_NE(std::find(printed.begin(), printed.end(), "gameover room 0 winner 0 turns 2 (turn limit)"), printed.end());
-    for (const std::string& line : printed) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+    StartProgram("game", {"--games", "1", "--max-turns", "2", "--seed", "5"});
+    PlayToTheEnd();
+}
+
+TEST_P(GameServerTest, TheStandingPeerIsBrokerAndGameServerInOneProcess)
+{
+    platform::TcpListener probe;
+    ASSERT_TRUE(probe.Listen(0));
+    const int base = probe.Port();
+    probe.Close();
+    StartProgram("serve", {"--games", "1", "--max-turns", "2"}, base);
+    FakeClient broker("player0", 1);
+    ASSERT_TRUE(broker.Connect(base));
+    broker.Send(C_BROKER_TIME, [](CBodyWriter& b) { b.PutU8(3); });
+    const auto list = broker.Await(S_BROKER_TIME);
+    ASSERT_TRUE(list);
+    ASSERT_GE(list->body.size(), 1u + 52u);
+    EXPECT_EQ(list->body[46] << 8 | list->body[47], port);   // the first row names the game server
+    PlayToTheEnd();
 }
 
 TEST(GameServerFrames, AFrameWithAWrongCheckEndsTheConnection)

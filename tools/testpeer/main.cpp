@@ -3,12 +3,13 @@
 //   testpeer run SCRIPT [--program quorvane2|halcyra] [--settings FILE]
 //       runs a scenario script (see lib/scenario.h); exit code 0 when every command succeeded
 //   testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE]
-//       listens as the broker on the settings' broker ports and logs what the clients send
-//   testpeer game [--port N] [--program quorvane2|halcyra] [--settings FILE] [--max-turns T] [--seed S]
-//                 [--stage N] [--stage-event K] [--games G] [--trace]
-//       the game server for several clients on 127.0.0.1:N (0, the default: a free port): login, lobby,
-//       waiting room, rooms and their battles; prints "listen game PORT", then one line per event (see
-//       lib/game_server.h); exits 0 after G games ended (without --games it runs until it is ended)
+//       listens as the broker on the settings' broker ports and as the game server (lib/game_serve.h)
+//       on a free port the broker's list names; logs what the clients send and answers it
+//   testpeer game [--port N] [--program quorvane2|halcyra] [--settings FILE]
+//       the game server alone on 127.0.0.1:N (0, the default: a free port)
+//   serve and game take the game server's options: [--max-turns T] [--seed S] [--stage N]
+//       [--stage-event K] [--games G] [--trace]; they print "listen game PORT", then one line per event
+//       (lib/game_serve.h), and end with "games G" after G games (without --games they run until ended)
 //   testpeer help
 //
 // The program decides the frame format (the first checks every frame, the second none). The settings
@@ -34,10 +35,11 @@ namespace {
 void PrintHelp()
 {
     std::fputs("usage: testpeer run SCRIPT [--program quorvane2|halcyra] [--settings FILE]\n"
-               "       testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE]\n"
-               "       testpeer game [--port N] [--program quorvane2|halcyra] [--settings FILE] [--max-turns T]\n"
-               "                     [--seed S] [--stage N] [--stage-event K] [--games G] [--trace]\n"
-               "       testpeer help\n\n",
+               "       testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE] [GAME...]\n"
+               "       testpeer game [--port N] [--program quorvane2|halcyra] [--settings FILE] [GAME...]\n"
+               "       testpeer help\n"
+               "GAME: the game server's options [--max-turns T] [--seed S] [--stage N] [--stage-event K]\n"
+               "      [--games G] [--trace]\n\n",
                stdout);
     std::fputs(ScenarioHelp().c_str(), stdout);
 }
@@ -86,25 +88,26 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error)
             }
             return true;
         };
+        const bool gameServer = out.command == "game" || out.command == "serve";
         if (out.command == "game" && a == "--port") {
             if (!numberValue(0, 0xFFFF)) return false;
             out.game.port = static_cast<std::uint16_t>(number);
-        } else if (out.command == "game" && a == "--max-turns") {
+        } else if (gameServer && a == "--max-turns") {
             if (!numberValue(0, 1000000)) return false;
             out.game.game.maxTurns = static_cast<int>(number);
-        } else if (out.command == "game" && a == "--seed") {
+        } else if (gameServer && a == "--seed") {
             if (!numberValue(0, 0xFFFFFFFFll)) return false;
             out.game.game.seed = static_cast<std::uint32_t>(number);
-        } else if (out.command == "game" && a == "--stage") {
+        } else if (gameServer && a == "--stage") {
             if (!numberValue(0, 0xFFFF)) return false;
             out.game.game.stage = static_cast<int>(number);
-        } else if (out.command == "game" && a == "--stage-event") {
+        } else if (gameServer && a == "--stage-event") {
             if (!numberValue(0, 0xFF)) return false;
             out.game.game.stageEvent = static_cast<int>(number);
-        } else if (out.command == "game" && a == "--games") {
+        } else if (gameServer && a == "--games") {
             if (!numberValue(0, 1000000)) return false;
             out.game.games = static_cast<int>(number);
-        } else if (out.command == "game" && a == "--trace") {
+        } else if (gameServer && a == "--trace") {
             out.game.trace = true;
         } else if (a == "--data") {
             if (!value(out.dataDir)) return false;
@@ -175,14 +178,11 @@ int main(int argc, char** argv)
         ScenarioContext context(options.profile->frameChecks, std::cout);
         return RunScenario(text.str(), context);
     }
-    if (options.command == "serve") return Serve(ServeOptions{options.dataDir, options.profile->frameChecks});
-    if (options.command == "game") {
-        gamepeer::GameServeOptions game = options.game;
-        game.frameChecks = options.profile->frameChecks;
-        game.game.mapCount = static_cast<int>(options.profile->roomMaps.size());
-        game.game.loginReplySize = options.profile == &kHalcyraProfile ? 76 : 72;
-        return gamepeer::ServeGame(game);
-    }
+    gamepeer::GameServeOptions game = options.game;
+    game.frameChecks = options.profile->frameChecks;
+    game.game.mapCount = static_cast<int>(options.profile->roomMaps.size());
+    if (options.command == "serve") return Serve(ServeOptions{options.dataDir, game});
+    if (options.command == "game") return gamepeer::ServeGame(game);
     std::fprintf(stderr, "testpeer: unknown command \"%s\" (see testpeer help)\n", options.command.c_str());
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "tools/testpeer/serve.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,7 +11,9 @@
 #include "client/net/message_ids.h"
 #include "client/base/game_settings.h"
 #include "platform/tcp_socket.h"
+#include "tools/testpeer/lib/game_host.h"
 #include "tools/testpeer/lib/peer_connection.h"
+#include "tools/testpeer/lib/serve_answers.h"
 
 namespace {
 
@@ -26,10 +29,11 @@ void Log(const std::string& line)
     std::fflush(stdout);
 }
 
-// One client: its frames are logged until it goes. The broker's and the servers' answers come here.
-void Converse(std::unique_ptr<PeerConnection> connection, std::string name)
+// One client: its frames are logged and answered (by the areas' registered answers) until it goes.
+void Converse(std::unique_ptr<PeerConnection> connection, std::string name, int gamePort)
 {
     Log("accept " + name);
+    ServeSession session{*connection, name, gamePort, Log, {}};
     while (true) {
         PeerFrame frame;
         std::string error;
@@ -42,15 +46,18 @@ void Converse(std::unique_ptr<PeerConnection> connection, std::string name)
         char id[8];
         std::snprintf(id, sizeof id, "%04X", frame.id);
         Log("recv " + name + " " + id + " " + MessageName(frame.id) + " [" + HexBytes(frame.body) + "]");
+        AnswerFrame(session, frame);
     }
 }
 
-void ListenOn(platform::TcpListener& listener, bool frameChecks)
+void ListenOn(platform::TcpListener& listener, bool frameChecks, int gamePort)
 {
     for (int client = 1;; ++client) {
         auto connection = std::make_unique<PeerConnection>(frameChecks);
         if (!listener.Accept(connection->Socket(), -1)) continue;
-        std::thread(Converse, std::move(connection), std::to_string(listener.Port()) + "/" + std::to_string(client)).detach();
+        std::thread(Converse, std::move(connection), std::to_string(listener.Port()) + "/" + std::to_string(client),
+                    gamePort)
+            .detach();
     }
 }
 
@@ -70,9 +77,23 @@ int Serve(const ServeOptions& options)
         listeners.push_back(std::move(listener));
     }
     if (listeners.empty()) return 1;
+    // The game server the broker's list names, on any free port; it logs every frame as the broker does.
+    gamepeer::GameHost game(options.game.game, options.game.frameChecks, Log, true);
+    if (!game.Start(0)) {
+        std::fprintf(stderr, "testpeer: cannot listen for the game server\n");
+        return 1;
+    }
     if (!options.dataDir.empty()) Log("data " + options.dataDir);
     std::vector<std::thread> threads;
-    for (auto& listener : listeners) threads.emplace_back(ListenOn, std::ref(*listener), options.frameChecks);
+    for (auto& listener : listeners)
+        threads.emplace_back(ListenOn, std::ref(*listener), options.game.frameChecks, game.Port());
+    if (options.game.games > 0) {
+        game.WaitForGames(options.game.games, -1);
+        game.Stop();
+        Log("games " + std::to_string(game.FinishedGames()));
+        // The broker's threads wait in their reads and accepts without end: the process ends under them.
+        std::_Exit(0);
+    }
     for (auto& thread : threads) thread.join();
     return 0;
 }

@@ -7,11 +7,8 @@ namespace gamepeer {
 namespace {
 
 constexpr std::size_t kLargestBody = 16384;
-constexpr std::uint8_t kAccepted = 0;
 constexpr int kRankingRows = 15;
 constexpr std::size_t kRoomChatText = 68;
-// The login server's view of the game server: the clients start no relogin when it is the joined row's.
-constexpr std::array<std::uint8_t, 4> kLoopbackAddress = {127, 0, 0, 1};
 
 void PutCardHead(CBodyWriter& w, const PlayerCard& card)
 {
@@ -77,21 +74,6 @@ Body I32Body(std::int32_t value)
 }
 
 Body TextBody(std::string_view text) { return Body(text.begin(), text.end()); }
-
-Body AcceptedLoginBody(const std::string& id, std::size_t size, const std::array<std::uint8_t, 4>& items,
-                       std::uint8_t grade)
-{
-    Body body(size, 0);
-    CBodyWriter w(body.data(), body.size());
-    w.PutU8(kAccepted);
-    w.PutText(id, kNameSize);
-    w.PutBytes(items.data(), items.size());
-    w.PutU8(grade);
-    w.PutU8(0);
-    w.PutText(id, kNameSize);   // the nickname
-    w.PutBytes(kLoopbackAddress.data(), kLoopbackAddress.size());
-    return body;
-}
 
 Body RankingBody(const std::vector<RankingRow>& rows)
 {

@@ -45,11 +45,6 @@ struct PlayerCard {
     std::uint8_t mark = 0;
 };
 
-// An accepted S_LGIN_LOGIN2 of `size` bytes (72, or 76 for the second program): the echoed id, the item
-// slots, the grade, the nickname and the game server's address as the login server knows it.
-Body AcceptedLoginBody(const std::string& id, std::size_t size, const std::array<std::uint8_t, 4>& items,
-                       std::uint8_t grade);
-
 // S_LOBY_RANKING: places 1, 2, ... in the order given (at most 15), scores beside them.
 struct RankingRow {
     std::string name;

@@ -57,7 +57,6 @@ struct GameOptions {
     int stageEvent = 0;               // stage event kind of every battle (0 none, 1 meteors, 2 earthquake, 3 mines)
     std::uint32_t seed = 1;           // start positions, random tanks, random maps, music
     int mapCount = 20;                // the program's map list (20, or 18 for the second program)
-    std::size_t loginReplySize = 72;  // S_LGIN_LOGIN2 (72, or 76 for the second program)
 };
 
 // The server's own generator (state x 214013 + 2531011, 15 bits a draw), apart from every other.

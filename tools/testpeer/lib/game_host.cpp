@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-#include "client/net/frame.h"
 #include "client/net/message_ids.h"
-#include "client/base/game_settings.h"
+#include "tools/testpeer/lib/client_frame.h"
 
 namespace gamepeer {
 
@@ -22,29 +21,35 @@ std::string Describe(std::uint16_t id)
 
 }  // namespace
 
-bool ReadClientFrame(ServerCipher& cipher, const PeerFrame& frame, ClientFrame& out, std::string& error)
+bool IsLoginRoad(std::uint16_t id)
+{
+    return id == C_LGIN_CHECK || id == C_LGIN_LOGIN2 || id == C_LGIN_KILL || id == C_LGIN_NICKNAME || id == C_WAIT_LOGIN;
+}
+
+bool ReadGameFrame(PeerConnection& connection, const PeerFrame& frame, ClientFrame& out, std::string& error)
 {
     out.id = frame.id;
     out.wire = frame.body;
-    out.plain = frame.body;
     out.loginId.clear();
-    if (frame.id == C_LGIN_LOGIN2 || frame.id == C_LGIN_KILL || frame.id == C_LGIN_NICKNAME || frame.id == C_WAIT_LOGIN) {
+    if (IsLoginRoad(frame.id) && frame.id != C_LGIN_CHECK) {
         LoginFields fields;
         std::size_t used = 0;
         const LoginKind kind = frame.id == C_WAIT_LOGIN ? LoginKind::GameLogin : LoginKind::Login;
-        if (!cipher.AcceptLogin(kind, frame.id == C_LGIN_NICKNAME, frame.body.data(), frame.body.size(), fields, used,
-                                error))
+        if (!connection.Cipher().AcceptLogin(kind, frame.id == C_LGIN_NICKNAME, frame.body.data(), frame.body.size(),
+                                             fields, used, error))
             return false;
+        out.plain = frame.body;
         out.loginId = fields.id;
         return true;
     }
-    const MessageInfo* info = FindMessage(frame.id);
-    if (info && info->direction == MessageDirection::ToServer && info->enciphered &&
-        !cipher.Decipher(frame.id, frame.body, out.plain, error))
-        return false;
-    if (IsRelayMessage(frame.id))
-        ScrambleRelayBody(out.plain.data(), out.plain.size(), CurrentSettings().relayTable);
-    return true;
+    bool enciphered = false;
+    error = ClientBody(connection, frame, out.plain, enciphered);
+    return error.empty();
+}
+
+GameHost::Connection::Connection(GameClientId id, std::string name, std::unique_ptr<PeerConnection> peer, LogSink log)
+    : id(id), name(std::move(name)), peer(std::move(peer)), session{*this->peer, this->name, 0, std::move(log), {}}
+{
 }
 
 GameHost::GameHost(const GameOptions& options, bool frameChecks, LogSink log, bool trace)
@@ -82,11 +87,10 @@ void GameHost::Adopt(std::unique_ptr<PeerConnection> peer)
 {
     Reap();
     std::lock_guard lock(m_lock);
-    auto connection = std::make_unique<Connection>();
+    const GameClientId id = m_nextId++;
+    auto connection = std::make_unique<Connection>(id, "c" + std::to_string(id), std::move(peer),
+                                                   [this](const std::string& line) { Emit(line); });
     Connection& c = *connection;
-    c.id = m_nextId++;
-    c.name = "c" + std::to_string(c.id);
-    c.peer = std::move(peer);
     m_server.Connect(c.id, c.name);
     Emit("accept " + c.name);
     m_connections[c.id] = std::move(connection);
@@ -103,9 +107,10 @@ void GameHost::ReadLoop(Connection& c)
         if (r == PeerConnection::Read::TimedOut && m_bRunning) continue;
         if (r == PeerConnection::Read::Frame) {
             ClientFrame read;
-            if (ReadClientFrame(c.peer->Cipher(), frame, read, error)) {
+            if (ReadGameFrame(*c.peer, frame, read, error)) {
                 std::lock_guard lock(m_lock);
-                if (m_bTrace) Emit("recv " + c.name + " " + Describe(frame.id));
+                if (m_bTrace) Emit("recv " + c.name + " " + Describe(frame.id) + " [" + HexBytes(frame.body) + "]");
+                if (IsLoginRoad(frame.id)) AnswerFrame(c.session, frame);
                 m_server.Receive(c.id, read);
                 m_changed.notify_all();
                 continue;

@@ -2,8 +2,9 @@
 // what a real server checks before anything else (the frame check, the login digests, the keyed
 // checksum of every enciphered body with the counter the client must be using); a frame that fails
 // ends the connection ("refused NAME: WHY"). Frames that pass go, one at a time under one lock, to the
-// GameServer, whose answers are written to the connections at once, so every client sees the server's
-// messages in one order.
+// login road the standing peer answers (serve_answers.h: approval, login reply, game login and notice)
+// and to the GameServer, whose answers are written to the connections at once, so every client sees
+// the server's messages in one order.
 #pragma once
 
 #include <atomic>
@@ -19,19 +20,23 @@
 #include "platform/tcp_socket.h"
 #include "tools/testpeer/lib/game_server.h"
 #include "tools/testpeer/lib/peer_connection.h"
+#include "tools/testpeer/lib/serve_answers.h"
 
 namespace gamepeer {
 
-// A client frame as the server reads it, checked: login bodies against their digests (the counters
+// A client frame as the game server reads it, checked: login bodies against their digests (the counters
 // follow them), enciphered bodies against their keyed checksums (their counter advances), relay bodies
 // unscrambled. False with `error` when a real server would drop the connection.
-bool ReadClientFrame(ServerCipher& cipher, const PeerFrame& frame, ClientFrame& out, std::string& error);
+bool ReadGameFrame(PeerConnection& connection, const PeerFrame& frame, ClientFrame& out, std::string& error);
+// The frames of the login road, which the standing peer's registered answers reply to.
+bool IsLoginRoad(std::uint16_t id);
 
 class GameHost : private GameOutput {
 public:
     using LogSink = std::function<void(const std::string&)>;
 
-    // `frameChecks`: the program's frame format; `trace` logs every frame ("recv NAME XXXX NAME" / "sent ...").
+    // `frameChecks`: the program's frame format; `trace` logs every frame as the standing peer does
+    // ("recv NAME XXXX MESSAGE [BODY]", "sent NAME XXXX MESSAGE").
     GameHost(const GameOptions& options, bool frameChecks, LogSink log, bool trace = false);
     ~GameHost() override;
     GameHost(const GameHost&) = delete;
@@ -53,9 +58,11 @@ public:
 
 private:
     struct Connection {
-        GameClientId id = 0;
+        Connection(GameClientId id, std::string name, std::unique_ptr<PeerConnection> peer, LogSink log);
+        GameClientId id;
         std::string name;
         std::unique_ptr<PeerConnection> peer;
+        ServeSession session;   // the login road's view of the connection
         std::thread reader;
         bool done = false;
     };

@@ -3,7 +3,8 @@
 // What it prints, one line per event (cN names a connection in accept order, R a room number, S a slot):
 //   listen game PORT                     the port the clients' server list must name
 //   accept cN / closed cN                a connection begins and ends
-//   login cN ID / game-login cN ID       the login and the game login (the password is never printed)
+//   login cN ID                          the login and the game login (the password is never printed);
+//   sent cN XXXX MESSAGE                 with the answers of the login road, whose lines these are
 //   wait cN                              cN entered the waiting room
 //   create room R cN slot 0 / join room R cN slot S / leave room R cN slot S / master room R slot S
 //   start room R stage N event K players N by cN
@@ -16,6 +17,8 @@
 //   battle-end room R [(abandoned)]      every client left the battle
 //   refused ... / ignored ...            a frame a real server would refuse, or one nobody answers
 //   games N                              the last line, when --games were played
+// With --trace (always in `testpeer serve`) every frame is printed too: "recv cN XXXX MESSAGE [BODY]",
+// "sent cN XXXX MESSAGE".
 #pragma once
 
 #include <cstdint>

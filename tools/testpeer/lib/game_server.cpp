@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::uint8_t kAccepted = 0;
 constexpr std::uint8_t kRefused = 1;
-constexpr std::uint16_t kLoginCode = 0;               // S_LGIN_CHECK: an ordinary login, no notice first
-constexpr std::uint8_t kGrade = 3;
 constexpr std::int16_t kDefaultOptions = -1;          // S_OPTION_LOAD: the client's defaults apply
 constexpr std::int16_t kRoomRefused = -1;
 constexpr std::uint8_t kUnknownCommand = 'E';
@@ -21,7 +19,6 @@ constexpr std::size_t kLongestWaitLine = 127;
 constexpr std::int32_t kLargestShopChange = 100000;   // the shop's own bound of one visit
 constexpr std::uint8_t kLastItem = 36;
 constexpr int kLargestRoomNumber = 0x7FFF;            // S_WAIT_MAKEROOM's number is signed
-constexpr const char* kNotice = "W[Loopback]\r\nThis game server is the test peer.";
 
 std::string Hex4(std::uint16_t id)
 {
@@ -125,35 +122,17 @@ void GameServer::Receive(GameClientId id, const ClientFrame& frame)
 
 bool GameServer::LoginMessage(GameClient& client, const ClientFrame& frame)
 {
+    // The standing peer's login road answers these (serve_answers.h); the server keeps who logged in.
     switch (frame.id) {
-    case C_LGIN_CHECK: {
-        BodyBuilder b;
-        b->PutU8(kAccepted);
-        b->PutU16(kLoginCode);
-        m_out.Send(client.id, S_LGIN_CHECK, b.Take());
-        return true;
-    }
-    case C_LGIN_LOGIN2:
-        client.account = frame.loginId;
-        m_out.Log("login " + client.name + " " + client.account);
-        m_out.Send(client.id, S_LGIN_LOGIN2,
-                   AcceptedLoginBody(client.account, m_options.loginReplySize, client.items, kGrade));
-        return true;
-    case C_LGIN_NICKNAME: m_out.Send(client.id, S_LGIN_NICKNAME, U8Body(kAccepted)); return true;
-    case C_LGIN_KILL: return true;   // no other session of the account is kept
+    case C_LGIN_LOGIN2: client.account = frame.loginId; return true;
     case C_WAIT_LOGIN:
-        // The game login must be the account the login server admitted on this connection.
-        if (client.account.empty() || frame.loginId != client.account) {
-            m_out.Send(client.id, S_WAIT_LOGIN, U8Body(kRefused));
-            Refuse(client, frame.id, "game login of \"" + frame.loginId + "\" after the login of \"" + client.account + "\"");
-            return true;
-        }
+        client.account = frame.loginId;
         client.gameLogin = true;
         if (client.place == Place::Door) client.place = Place::Lobby;
-        m_out.Log("game-login " + client.name + " " + client.account);
-        m_out.Send(client.id, S_WAIT_LOGIN, U8Body(kAccepted));
-        m_out.Send(client.id, S_LGIN_NOTICE, TextBody(kNotice));
         return true;
+    case C_LGIN_CHECK:
+    case C_LGIN_KILL:
+    case C_LGIN_NICKNAME:
     case C_LGIN_ALIVE: return true;
     default: return false;
     }
