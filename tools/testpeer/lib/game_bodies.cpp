@@ -81,11 +81,12 @@ Body RankingBody(const std::vector<RankingRow>& rows)
     const int n = std::min<int>(static_cast<int>(rows.size()), kRankingRows);
     b->PutU8(static_cast<std::uint8_t>(n));
     for (int i = 0; i < n; ++i) {
+        const RankingRow& row = rows[static_cast<std::size_t>(i)];
         b->PutU32(static_cast<std::uint32_t>(i + 1));
+        b->PutU8(row.mark);
         b->PutU8(0);
-        b->PutU8(0);
-        b->PutText(rows[static_cast<std::size_t>(i)].name, kNameSize);
-        b->PutI32(rows[static_cast<std::size_t>(i)].score);
+        b->PutText(row.name, kNameSize);
+        b->PutI32(row.score);
     }
     return b.Take();
 }

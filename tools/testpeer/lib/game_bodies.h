@@ -45,10 +45,11 @@ struct PlayerCard {
     std::uint8_t mark = 0;
 };
 
-// S_LOBY_RANKING: places 1, 2, ... in the order given (at most 15), scores beside them.
+// S_LOBY_RANKING: places 1, 2, ... in the order given (at most 15), marks and scores beside them.
 struct RankingRow {
     std::string name;
     std::int32_t score = 0;
+    std::uint8_t mark = 0;
 };
 Body RankingBody(const std::vector<RankingRow>& rows);
 
