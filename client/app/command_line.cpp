@@ -1,5 +1,6 @@
 #include "client/app/command_line.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "client/variant/build_profile.h"
@@ -36,6 +37,16 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.dataDir)) return false;
         } else if (arg == "--settings") {
             if (!value(out.settingsPath)) return false;
+        } else if (arg == "--start-screen") {
+            std::string screen;
+            if (!value(screen)) return false;
+            const auto [end, ec] = std::from_chars(screen.data(), screen.data() + screen.size(), out.startScreen);
+            if (ec != std::errc() || end != screen.data() + screen.size() || out.startScreen < 1 || out.startScreen > 14) {
+                error = "--start-screen needs a screen from 1 to 14";
+                return false;
+            }
+        } else if (arg == "--start-player") {
+            if (!value(out.startPlayer)) return false;
         } else if (arg.starts_with("--")) {
             error = "unknown option " + std::string(arg);
             return false;
@@ -43,6 +54,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!out.launchArgument.empty()) out.launchArgument += ' ';
             out.launchArgument += arg;
         }
+    }
+    if ((out.startScreen || !out.startPlayer.empty()) && !out.headless) {
+        error = "--start-screen and --start-player are test tooling and need --headless";
+        return false;
     }
     return true;
 }
@@ -62,6 +77,8 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "  --script FILE       drive the program from a script of input commands (with --headless)\n"
             "  --trace-frames      print \"sent XXXX\" and \"recv XXXX\" for every frame\n"
             "  --print-settings    print every setting with its default and meaning\n"
+            "  --start-screen N    (tests, with --headless) start at screen N instead of the logo\n"
+            "  --start-player NAME (tests, with --headless) the own id and nickname for --start-screen\n"
             "  --help              this text\n";
     if (profile.launchTokenCheck)
         text += "\nThe program starts only when its argument equals the launch token of the settings.\n";

@@ -18,6 +18,10 @@ struct CommandLine {
     std::string dataDir;          // folder of the data files (default: the program's folder)
     std::string settingsPath;     // settings file (default: client.cfg in the program's folder)
     std::string launchArgument;   // the non-option arguments, joined by blanks
+    // Test tooling (headless only): start at this screen instead of the logo, once the broker connection
+    // stands, as the given player, as if a login with cipher seed 0 had led there.
+    int startScreen = 0;
+    std::string startPlayer;
 };
 
 // Parses argv; false with `error` set when an option is unknown or lacks its value.

@@ -109,6 +109,11 @@ public:
     std::array<std::unique_ptr<GMode>, kModeCount> m_apModes;
     std::uint32_t m_dwLastTick = 0;
     int m_bShopFromRoom = 0;
+    // The second-stage login has been answered (S_WAIT_LOGIN, whatever its code).
+    int m_bGameLoginOk = 0;
+    // Cleared for the rest of the run once the room, the waiting room or the play screen finds chat
+    // macros sent at machine-like intervals.
+    int m_bMacroAllowed = 1;
     CEditHost* m_pEdit = nullptr;
     CCursor* m_pCursor = nullptr;
     CGraphicsManager* m_pGraphics = nullptr;
@@ -128,6 +133,12 @@ public:
     int m_iReloginRetries = kReloginRetries;
     int m_iReloginTimeout = 0;
     int m_iReloginPhase = 0;
+    // Room timers in ticks, set on the way into the room: the master's start countdown and the
+    // others' ready reminder.
+    int m_iMasterCountdown = 0;
+    int m_iReadyReminder = 0;
+    // The waiting room's last room request was a create (1) or a join (0); a lost one is sent again.
+    int m_bRoomCreatePending = 0;
     int m_iButtonPass = 0;
     int m_bMiniMap = 0;
     // Second program: a room value and a flag its room and shop use.

@@ -11,6 +11,7 @@
 #include "client/render/display.h"
 #include "client/app/game_app.h"
 #include "client/net/hash_provider.h"
+#include "client/net/packet_cipher.h"
 #include "client/data/mini_notice.h"
 #include "client/net/recv_ring.h"
 #include "client/sound/sound_system.h"
@@ -104,6 +105,16 @@ void LoadRegionPictures(CGameApp& app, int language)
     const RegionPictures& sheet = kRegionPictures[language];
     for (int i = 0; i < 7; ++i)
         if (sheet.files[i]) app.m_pGraphics->LoadPictureFile(kRegionPictureIds[i], sheet.files[i]);
+}
+
+// Test tooling: the state a login leaves behind for the screens after it (own id and nickname, the
+// cipher counters from seed 0), so that a test starts at a later screen directly.
+void StartAsPlayer(CGameApp& app, const std::string& player)
+{
+    CServerData& data = *app.m_pServerData;
+    CopyTextCut(data.m_szMyId, sizeof data.m_szMyId, player.data(), player.size());
+    CopyTextCut(data.m_szMyName, sizeof data.m_szMyName, player.data(), player.size());
+    g_PacketCipher.SetAllSeeds(0);
 }
 
 void DeleteApplication()
@@ -238,7 +249,8 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
     g_iZone = 0;
 
     if (code == 0) {
-        app.SwitchMode(kModeLogo);
+        if (options.startScreen) StartAsPlayer(app, options.startPlayer);
+        app.SwitchMode(options.startScreen ? options.startScreen : kModeLogo);
     } else {
         app.m_iErrorCode = code;
         app.SwitchMode(kModeError);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "client/base/make_color.h"
@@ -34,6 +35,21 @@ inline constexpr std::array<std::uint16_t, 32> g_awGuildColour = {
     MakeColor565(166, 124, 82),  MakeColor565(199, 178, 154), MakeColor565(251, 175, 93),
     MakeColor565(253, 198, 137), MakeColor565(140, 140, 140), MakeColor565(140, 140, 140),
 };
+
+// A colour of one of the tables above by an index that may come from the wire or a file: an index
+// outside the table gives black, never a read past it.
+template <std::size_t N>
+constexpr std::uint16_t ColourAt(const std::array<std::uint16_t, N>& table, int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)] : 0;
+}
+
+// Guild colour of a guild colour index (a byte of the server's messages); 18 and above are black.
+constexpr std::uint16_t GuildColour(int index) { return ColourAt(g_awGuildColour, index); }
+// Name colour of a team; a team outside 0..7 (e.g. a raw battle team) is black.
+constexpr std::uint16_t TeamColour(int team) { return ColourAt(g_awTeamColour, team); }
+// Tank shade of a team; a team outside 0..7 is black.
+constexpr std::uint16_t TeamShade(int team) { return ColourAt(g_awTeamShade, team); }
 
 // The 50/50 average of two 5-6-5 colours that blended and shaded spans compose with.
 constexpr std::uint16_t AverageColor565(std::uint16_t a, std::uint16_t b)

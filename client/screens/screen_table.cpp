@@ -1,11 +1,13 @@
 #include "client/app/screen_table.h"
 
 #include "client/screens/small_screens.h"
+#include "client/screens/wait_mode.h"
 
 std::unique_ptr<GMode> CreateScreen(int id)
 {
     switch (id) {
     case kModeError: return std::make_unique<GErrorMode>();
+    case kModeWait: return std::make_unique<GWaitMode>();
     case kModeLogo: return std::make_unique<GLogoMode>();
     case kModeNotice: return std::make_unique<GNoticeMode>();
     case kModeExit: return std::make_unique<GExitMode>();

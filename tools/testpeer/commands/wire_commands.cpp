@@ -12,6 +12,7 @@
 #include "client/net/message_ids.h"
 #include "platform/settings.h"
 #include "tools/testpeer/lib/body_pattern.h"
+#include "tools/testpeer/lib/client_body.h"
 #include "tools/testpeer/lib/scenario.h"
 
 namespace {
@@ -136,11 +137,9 @@ std::string Expect(ScenarioContext& context, const std::vector<std::string>& wor
     context.Log("recv " + words[1] + " " + Describe(frame.id));
     if (frame.id != id) return "frame " + Describe(frame.id) + " [" + HexBytes(frame.body) + "] where " + Describe(id) + " was due";
 
-    std::vector<std::uint8_t> body = frame.body;
-    const MessageInfo* info = FindMessage(id);
-    const bool enciphered = info && info->direction == MessageDirection::ToServer && info->enciphered;
-    if (enciphered && !connection->Cipher().Decipher(id, frame.body, body, error)) return error;
-    if (IsRelayMessage(id)) ScrambleRelayBody(body.data(), body.size(), platform::CurrentSettings().relayTable);
+    std::vector<std::uint8_t> body;
+    if (!ReadClientBody(connection->Cipher(), frame, body, error)) return error;
+    const bool enciphered = IsEncipheredFromClient(id);
 
     std::size_t used = 0;
     if (pattern.login) {
