@@ -107,10 +107,13 @@ void LoadRegionPictures(CGameApp& app, int language)
         if (sheet.files[i]) app.m_pGraphics->LoadPictureFile(kRegionPictureIds[i], sheet.files[i]);
 }
 
-// Test tooling: the state a login leaves behind for the screens after it (own id and nickname, the
-// cipher counters from seed 0), so that a test starts at a later screen directly.
+// Test tooling: the state the logo and a login leave behind for the screens after them (full
+// brightness, own id and nickname, the cipher counters from seed 0), so that a test starts at a later
+// screen directly.
 void StartAsPlayer(CGameApp& app, const std::string& player)
 {
+    constexpr int kFullBrightness = 100;
+    app.m_pGraphics->SetBrightness(kFullBrightness);
     CServerData& data = *app.m_pServerData;
     CopyTextCut(data.m_szMyId, sizeof data.m_szMyId, player.data(), player.size());
     CopyTextCut(data.m_szMyName, sizeof data.m_szMyName, player.data(), player.size());
