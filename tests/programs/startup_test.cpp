@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "platform/png_file.h"
 #include "platform/tcp_socket.h"
@@ -53,17 +52,6 @@ int FreedPort()
     return listener.Port();
 }
 
-// Reads the peer's "listen b BASE" line.
-int BrokerBase(testsupport::ChildProcess& peer)
-{
-    while (auto line = peer.ReadLine(10s)) {
-        std::istringstream words(*line);
-        std::string verb, name;
-        int base = 0;
-        if (words >> verb >> name >> base && verb == "listen") return base;
-    }
-    return 0;
-}
 
 TEST_P(StartupTest, FirstScreenAndErrorCodes)
 {
@@ -74,7 +62,7 @@ TEST_P(StartupTest, FirstScreenAndErrorCodes)
         Peer(c.serverCloses);
         ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program",
                                 program.name}));
-        base = BrokerBase(peer);
+        base = testsupport::ReadListenPort(peer);
         ASSERT_GT(base, 0);
     }
     const auto data = dir / "data";
@@ -130,7 +118,7 @@ protected:
         testsupport::WriteFile(dir / "peer.txt", script);
         if (!peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", program}))
             return 0;
-        const int base = BrokerBase(peer);
+        const int base = testsupport::ReadListenPort(peer);
         if (base == 0) return 0;
         const auto data = dir / "data";
         if (testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port", std::to_string(base),

@@ -3,7 +3,6 @@
 // comes back from the server and is drawn in the log; a room is created and entered.
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "client/base/make_color.h"
 #include "platform/png_file.h"
@@ -34,17 +33,6 @@ expect-close c
 print finished
 )";
 
-int BrokerBase(testsupport::ChildProcess& peer)
-{
-    while (auto line = peer.ReadLine(10s)) {
-        std::istringstream words(*line);
-        std::string verb, name;
-        int base = 0;
-        if (words >> verb >> name >> base && verb == "listen") return base;
-    }
-    return 0;
-}
-
 // Pixels of the shot's rectangle within `tolerance` of the colour.
 int CountColour(const platform::RgbImage& image, int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance)
 {
@@ -68,7 +56,7 @@ TEST_P(WaitRoomEndToEndTest, ChatRoadAndACreatedRoom)
     testsupport::WriteFile(dir / "peer.txt", kPeerScript);
     testsupport::ChildProcess peer;
     ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", GetParam()}));
-    const int base = BrokerBase(peer);
+    const int base = testsupport::ReadListenPort(peer);
     ASSERT_GT(base, 0);
     const auto data = dir / "data";
     ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port", std::to_string(base)})

@@ -193,4 +193,15 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const std::filesy
     return result;
 }
 
+int ReadListenPort(ChildProcess& child, std::chrono::milliseconds timeout)
+{
+    while (auto line = child.ReadLine(timeout)) {
+        std::istringstream words(*line);
+        std::string verb, name;
+        int port = 0;
+        if (words >> verb >> name >> port && verb == "listen") return port;
+    }
+    return 0;
+}
+
 }  // namespace testsupport

@@ -63,6 +63,10 @@ private:
     std::optional<int> m_exit;
 };
 
+// The port of the first "listen NAME PORT" line the child prints (the test peer announces its
+// listeners so), 0 when none comes within `timeout`.
+int ReadListenPort(ChildProcess& child, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
 struct ProcessResult {
     int exitCode = -1;
     std::string out;               // everything written to standard output
