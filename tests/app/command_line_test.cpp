@@ -37,6 +37,18 @@ TEST(CommandLineTest, UnknownOptionAndMissingValueAreErrors)
     EXPECT_NE(error.find("--script"), std::string::npos);
 }
 
+TEST(CommandLineTest, TestStartIsHeadlessOnlyAndNamesAScreenOfTheProgram)
+{
+    CommandLine c;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--start-screen", "4", "--start-player", "tester"}, c, error)) << error;
+    EXPECT_EQ(c.startScreen, 4);
+    EXPECT_EQ(c.startPlayer, "tester");
+    EXPECT_FALSE(Parse({"--start-screen", "4"}, c, error)) << "a window never skips the login";
+    for (const char* screen : {"0", "15", "4x", ""})
+        EXPECT_FALSE(Parse({"--headless", "--start-screen", screen}, c, error)) << screen;
+}
+
 TEST(CommandLineTest, HelpMentionsTheTokenOnlyForTheFirstProgram)
 {
     EXPECT_NE(CommandLineHelp(kQuorvane2Profile).find("LAUNCH-TOKEN"), std::string::npos);
