@@ -78,7 +78,17 @@ CGameApp& App() { return *g_pApp; }
 CServerData& Data() { return *g_pApp->m_pServerData; }
 CPushButtonList& Buttons() { return *g_pApp->m_pButtons; }
 
-void AddButton(const ButtonSpec& b) { Buttons().AddButton(b.id, b.x, b.y, b.picture, b.hoverSound, b.clickSound, b.tip ? *b.tip : nullptr); }
+void AddButton(const ButtonSpec& b)
+{
+    Buttons().AddButton(b.id, b.x, b.y, b.picture, b.hoverSound, b.clickSound, b.tip ? *b.tip : nullptr);
+}
+
+// Adds the entry button `id` again.
+void AddEntryButton(int id)
+{
+    for (const ButtonSpec& b : kEntryButtons)
+        if (b.id == id) AddButton(b);
+}
 
 void OpenDialog(int picture, int seconds)
 {
@@ -198,7 +208,7 @@ void GWaitMode::RemoveFilterButtons()
 void GWaitMode::RestoreFilterButtons()
 {
     if (!m_bFilterHidden) return;
-    AddButton(kEntryButtons[5]);
+    AddEntryButton(kButtonNextFilter);
     const int filter = ChatFilter();
     if (filter < kFilters)
         Buttons().AddButton(kButtonFilter0 + filter, kFilterButtonX, kFilterButtonY, kFilterButtonPicture[filter],
