@@ -109,41 +109,39 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
 {
     std::snprintf(m_szMarker, sizeof m_szMarker, "%s", kMarker);
 
-    m_pSound = new CSoundSystem(window);
+    m_pSound = std::make_unique<CSoundSystem>(window);
     for (const UiSound& sound : kUiSounds) m_pSound->LoadEffect(sound.id, sound.file);
-    m_pDisplay = new CDisplay(window, platform::kFrameWidth, platform::kFrameHeight);
-    m_pCodec = new CLzhCodec;
-    m_pCodec2 = new CLzhCodec;
-    m_pGraphics = new CGraphicsManager(m_pCodec, m_pCodec2, platform::kFrameWidth, platform::kFrameHeight,
-                                       DisplaySurfaceFormat());
+    m_pDisplay = std::make_unique<CDisplay>(window, platform::kFrameWidth, platform::kFrameHeight);
+    m_pCodec = std::make_unique<CLzhCodec>();
+    m_pCodec2 = std::make_unique<CLzhCodec>();
+    m_pGraphics = std::make_unique<CGraphicsManager>(m_pCodec.get(), m_pCodec2.get(), platform::kFrameWidth,
+                                                     platform::kFrameHeight, DisplaySurfaceFormat());
     // A missing tfdata.dat is reported by start-up, which then ends the program.
     m_pGraphics->LoadRotationTables();
     for (const StartPicture& picture : kStartPictures) m_pGraphics->LoadPictureFile(picture.id, picture.file);
     m_pGraphics->LoadFonts();
 
-    m_pCursor = new CCursor(kCursorAnimated);
-    m_pEvents = new CUiEventQueue;
-    m_pButtons = new CPushButtonList(m_pGraphics, m_pEvents, m_pSound);
-    m_pDialogs = new CMsgDialogList(m_pGraphics, m_pEvents);
-    m_pKeys = new CKeyState([&window](int vk) { return window.IsKeyHeld(vk); });
-    m_pEdit = new CEditHost;
+    m_pCursor = std::make_unique<CCursor>(kCursorAnimated);
+    m_pEvents = std::make_unique<CUiEventQueue>();
+    m_pButtons = std::make_unique<CPushButtonList>(m_pGraphics.get(), m_pEvents.get(), m_pSound.get());
+    m_pDialogs = std::make_unique<CMsgDialogList>(m_pGraphics.get(), m_pEvents.get());
+    m_pKeys = std::make_unique<CKeyState>([&window](int vk) { return window.IsKeyHeld(vk); });
+    m_pEdit = std::make_unique<CEditHost>();
     m_pEdit->Create(
         [&window](std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) {
             MainWindowProc(window, {message, wParam, lParam, 0});
         },
         &window);
-    m_pTextFields = new CTextFieldList(m_pGraphics, m_pEvents, m_pEdit);
-    m_ComboBoxes.Init(m_pGraphics, m_pEvents);
+    m_pTextFields = std::make_unique<CTextFieldList>(m_pGraphics.get(), m_pEvents.get(), m_pEdit.get());
+    m_ComboBoxes.Init(m_pGraphics.get(), m_pEvents.get());
 
     CreateConnections();
-    m_pHttpThread = new CHttpHitThread;
-    m_pGameData = new CGameData;
-    m_pGameData->Load(m_pCodec);
-    m_pMessage = new CMessage(&window.Queue());
-    m_pMessage->SetChannelSocket(0, m_pSocketGame);
-    m_pMessage->SetChannelSocket(1, m_pSocketRelogin);
-    m_pMessage->SetChannelSocket(2, m_pSocketBroker);
-    m_pServerData = new CServerData;
+    m_pHttpThread = std::make_unique<CHttpHitThread>();
+    m_pGameData = std::make_unique<CGameData>();
+    m_pGameData->Load(m_pCodec.get());
+    m_pMessage = std::make_unique<CMessage>(&window.Queue());
+    SetChannelSockets();
+    m_pServerData = std::make_unique<CServerData>();
     m_pServerData->Init(*m_pCodec, *m_pGameData, m_Settings);
 
     for (int id = 0; id < kModeCount; ++id) m_apModes[static_cast<std::size_t>(id)] = CreateScreen(id);
@@ -174,59 +172,61 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
     m_iVerPartC = parts[2];
 }
 
+namespace {
+
+// Frees owned objects one after the other, in the order written.
+template <class... Owned>
+void FreeInOrder(Owned&... owned)
+{
+    (owned.reset(), ...);
+}
+
+}  // namespace
+
+// Everything the application owns goes here, in this one order: what other objects still use goes
+// after them, every receive thread ends before its socket, the screens before the data they show.
 CGameApp::~CGameApp()
 {
     for (const UiSound& sound : kUiSounds) m_pSound->RemoveEffect(sound.id);
     for (const int bank : kFreedPictureBanks) m_pGraphics->UnloadPictures(bank);
 
-    // Every receive thread ends before its socket goes, and a close made here is never reported.
+    // A close made here is never reported.
     if (m_pRecvThread) m_pRecvThread->SetReport(0);
     m_pSocketGame->Close();
     m_pRecvThread->Join();
     m_pSocketRelogin->Close();
     m_pSocketBroker->Close();
     Mode(m_iMode)->EndGameMode();
-    delete m_pHttpThread;
-    m_pHttpThread = nullptr;
+    m_pHttpThread.reset();
     DeleteConnections();
     m_iMode = 0;
     m_iPrevMode = 0;
     for (int id = 0; id <= kModeNotice; ++id) m_apModes[static_cast<std::size_t>(id)].reset();
-    m_apModes[kModeMovie].reset();
-    m_apModes[kModeExit].reset();
+    FreeInOrder(m_apModes[kModeMovie], m_apModes[kModeExit]);
     m_pServerData->Release();
-    delete m_pServerData;
-    delete m_pMessage;
+    FreeInOrder(m_pServerData, m_pMessage);
     m_pGameData->SaveHitRates();
-    delete m_pGameData;
-    m_pGameData = nullptr;
-    delete m_pTextFields;
-    delete m_pDisplay;
+    m_pGameData.reset();
     m_pEdit->RestoreWindowProc();
-    delete m_pEdit;
-    delete m_pKeys;
-    delete m_pDialogs;
-    delete m_pButtons;
-    delete m_pEvents;
-    delete m_pCursor;
-    delete m_pGraphics;
-    delete m_pCodec2;
-    delete m_pCodec;
-    delete m_pSound;
+    FreeInOrder(m_pTextFields, m_pDisplay, m_pEdit, m_pKeys, m_pDialogs, m_pButtons, m_pEvents, m_pCursor, m_pGraphics,
+                m_pCodec2, m_pCodec, m_pSound);
+}
+
+void CGameApp::SetChannelSockets()
+{
+    m_pMessage->SetChannelSocket(0, m_pSocketGame.get());
+    m_pMessage->SetChannelSocket(1, m_pSocketRelogin.get());
+    m_pMessage->SetChannelSocket(2, m_pSocketBroker.get());
 }
 
 void CGameApp::CreateConnections()
 {
-    m_pWinsock = new CWinsock;
-    m_pSocketGame = new CSocket;
-    m_pSocketRelogin = new CSocket;
-    m_pSocketBroker = new CSocket;
-    m_pRecvThread = new CRecvThread(m_hWnd->Queue(), m_pSocketGame, 0, &m_bSocketError);
-    if (m_pMessage) {
-        m_pMessage->SetChannelSocket(0, m_pSocketGame);
-        m_pMessage->SetChannelSocket(1, m_pSocketRelogin);
-        m_pMessage->SetChannelSocket(2, m_pSocketBroker);
-    }
+    m_pWinsock = std::make_unique<CWinsock>();
+    m_pSocketGame = std::make_unique<CSocket>();
+    m_pSocketRelogin = std::make_unique<CSocket>();
+    m_pSocketBroker = std::make_unique<CSocket>();
+    m_pRecvThread = std::make_unique<CRecvThread>(m_hWnd->Queue(), m_pSocketGame.get(), 0, &m_bSocketError);
+    if (m_pMessage) SetChannelSockets();
 }
 
 void CGameApp::DeleteConnections()
@@ -238,20 +238,12 @@ void CGameApp::DeleteConnections()
     m_pSocketBroker->Close();
     if (m_pBrokerThread) {
         m_pBrokerThread->Join();
-        delete m_pBrokerThread;
-        m_pBrokerThread = nullptr;
+        m_pBrokerThread.reset();
     }
     m_pSocketRelogin->Close();
     if (m_pMessage)
         for (int channel = 0; channel < CMessage::kChannelCount; ++channel) m_pMessage->SetChannelSocket(channel, nullptr);
-    delete m_pSocketRelogin;
-    delete m_pSocketBroker;
-    delete m_pSocketGame;
-    delete m_pRecvThread;
-    delete m_pWinsock;
-    m_pSocketRelogin = m_pSocketBroker = m_pSocketGame = nullptr;
-    m_pRecvThread = nullptr;
-    m_pWinsock = nullptr;
+    FreeInOrder(m_pSocketRelogin, m_pSocketBroker, m_pSocketGame, m_pRecvThread, m_pWinsock);
 }
 
 int CGameApp::ConnectToBroker(bool keepZone)
@@ -338,6 +330,14 @@ void CGameApp::FailToErrorScreen(int code)
     m_pSocketRelogin->Close();
     m_pSocketBroker->Close();
     if (Profile().keepFirstErrorCode) m_bSocketError = 0;
+}
+
+void CGameApp::EnterErrorDirect(int code)
+{
+    m_iErrorCode = code;
+    m_iPendingMode = kModeError;
+    m_bFadingIn = 0;
+    m_iFadeLevel = 1;
 }
 
 void CGameApp::StartMusic(int mode)
@@ -442,21 +442,22 @@ void CGameApp::DrawFrame()
     if (!ModeIn(m_iMode, {kModePlay, kModeLogo, kModeExit}))
         m_pGraphics->DrawPicture(kInfoPictureBase + m_iInfoFrame / 4, kInfoPictureX, kInfoPictureY, kInfoPictureDepth, 0,
                                  nullptr);
-    m_pTextFields->DrawAll(m_pGraphics);
+    CGraphicsManager* const graphics = m_pGraphics.get();
+    m_pTextFields->DrawAll(graphics);
     m_iButtonPass = 0;
-    m_pButtons->Draw(m_pGraphics, m_iButtonPass);
+    m_pButtons->Draw(graphics, m_iButtonPass);
     m_iButtonPass = 1;
-    m_pButtons->Draw(m_pGraphics, m_iButtonPass);
-    m_pDialogs->DrawAll(m_pGraphics);
-    m_ComboBoxes.DrawAll(m_pGraphics);
-    if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeMovie})) m_pCursor->Draw(m_pGraphics);
+    m_pButtons->Draw(graphics, m_iButtonPass);
+    m_pDialogs->DrawAll(graphics);
+    m_ComboBoxes.DrawAll(graphics);
+    if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeMovie})) m_pCursor->Draw(graphics);
 
     void* pixels = nullptr;
     int pitch = 0;
     if (!m_pDisplay->Lock(&pixels, &pitch)) return;
     // The battle's own tank turns the frame by its screen effects; without one the battle composes as
     // any screen does.
-    if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeExit, kModeMovie})) BannerRotator().Draw(m_pGraphics);
+    if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeExit, kModeMovie})) BannerRotator().Draw(graphics);
     if (m_iPendingMode || m_bFadingIn || m_bClosing)
         m_pGraphics->ComposeFrameShifted(pixels, pitch, m_iFadeLevel);
     else
@@ -470,8 +471,7 @@ void CGameApp::DropRelogin()
     if (!m_pReloginThread) return;
     m_pSocketRelogin->Close();
     m_pReloginThread->Join();
-    delete m_pReloginThread;
-    m_pReloginThread = nullptr;
+    m_pReloginThread.reset();
 }
 
 void CGameApp::RunRelogin()
@@ -505,7 +505,7 @@ void CGameApp::RunRelogin()
 
     char address[kBrokerAddressSize];
     std::snprintf(address, sizeof address, "%d.%d.%d.%d", ip[0] & 0xFF, ip[1] & 0xFF, ip[2] & 0xFF, ip[3] & 0xFF);
-    m_pReloginThread = new CRecvThread(m_hWnd->Queue(), m_pSocketRelogin, 1);
+    m_pReloginThread = std::make_unique<CRecvThread>(m_hWnd->Queue(), m_pSocketRelogin.get(), 1);
     m_pReloginThread->SetReport(1);
     if (m_pReloginThread->Reconnect(address, port)) {
         if (m_pReloginThread->Start()) m_pReloginThread->SetRunning(1);
@@ -524,8 +524,7 @@ void CGameApp::RunRelogin()
         m_iReloginPhase = 2;
     } else {
         m_pSocketRelogin->Close();
-        delete m_pReloginThread;
-        m_pReloginThread = nullptr;
+        m_pReloginThread.reset();
         if (m_iReloginRetries == 0) m_iReloginState = -1;
         --m_iReloginRetries;
     }

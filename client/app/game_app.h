@@ -59,6 +59,10 @@ public:
     int RequestMode(int n);
     void SwitchMode(int n);
     void FailToErrorScreen(int code);
+    // The error screen with `code`, entered at once: replaces a pending request (an error screen already
+    // pending included) and leaves every connection open. The second program's screens enter it this way
+    // where the first program calls FailToErrorScreen (see BuildProfile::directErrorEntry).
+    void EnterErrorDirect(int code);
     // Second program: a connection the server closed leads back to a broker.
     void ReconnectToBroker();
 
@@ -81,7 +85,7 @@ public:
     // Game settings of the room (mode, speed, team damage, boss mask), shared with the server data.
     CBattleSettings m_Settings;
     char m_szMarker[256] = {};
-    CServerData* m_pServerData = nullptr;
+    std::unique_ptr<CServerData> m_pServerData;
     int m_iInfoFrame = 0;
     int m_iInfoFrames = 0;
     int m_iVerPartA = 0, m_iVerPartB = 0, m_iVerPartC = 0;
@@ -91,21 +95,21 @@ public:
     int m_bActive = 1;
     int m_bFadingIn = 1;
     int m_bNeedLogin = 1;
-    CWinsock* m_pWinsock = nullptr;
-    CSocket* m_pSocketGame = nullptr;
-    CRecvThread* m_pRecvThread = nullptr;
-    CSocket* m_pSocketRelogin = nullptr;
-    CRecvThread* m_pReloginThread = nullptr;
-    CSocket* m_pSocketBroker = nullptr;
-    CRecvThread* m_pBrokerThread = nullptr;
-    CHttpHitThread* m_pHttpThread = nullptr;
+    std::unique_ptr<CWinsock> m_pWinsock;
+    std::unique_ptr<CSocket> m_pSocketGame;
+    std::unique_ptr<CRecvThread> m_pRecvThread;
+    std::unique_ptr<CSocket> m_pSocketRelogin;
+    std::unique_ptr<CRecvThread> m_pReloginThread;
+    std::unique_ptr<CSocket> m_pSocketBroker;
+    std::unique_ptr<CRecvThread> m_pBrokerThread;
+    std::unique_ptr<CHttpHitThread> m_pHttpThread;
     platform::Window* m_hWnd = nullptr;
     int m_iMode = 0;
     int m_iPrevMode = 0;
     int m_iErrorCode = 0;
     int m_bClosing = 0;
-    CGameData* m_pGameData = nullptr;
-    CMessage* m_pMessage = nullptr;
+    std::unique_ptr<CGameData> m_pGameData;
+    std::unique_ptr<CMessage> m_pMessage;
     std::array<std::unique_ptr<GMode>, kModeCount> m_apModes;
     std::uint32_t m_dwLastTick = 0;
     int m_bShopFromRoom = 0;
@@ -114,19 +118,19 @@ public:
     // Cleared for the rest of the run once the room, the waiting room or the play screen finds chat
     // macros sent at machine-like intervals.
     int m_bMacroAllowed = 1;
-    CEditHost* m_pEdit = nullptr;
-    CCursor* m_pCursor = nullptr;
-    CGraphicsManager* m_pGraphics = nullptr;
+    std::unique_ptr<CEditHost> m_pEdit;
+    std::unique_ptr<CCursor> m_pCursor;
+    std::unique_ptr<CGraphicsManager> m_pGraphics;
     CWenlexGlyphSource m_GlyphSource;   // text glyphs from the input-method library
-    CLzhCodec* m_pCodec = nullptr;
-    CLzhCodec* m_pCodec2 = nullptr;
-    CKeyState* m_pKeys = nullptr;
-    CDisplay* m_pDisplay = nullptr;
-    CSoundSystem* m_pSound = nullptr;
-    CUiEventQueue* m_pEvents = nullptr;
-    CPushButtonList* m_pButtons = nullptr;
-    CMsgDialogList* m_pDialogs = nullptr;
-    CTextFieldList* m_pTextFields = nullptr;
+    std::unique_ptr<CLzhCodec> m_pCodec;
+    std::unique_ptr<CLzhCodec> m_pCodec2;
+    std::unique_ptr<CKeyState> m_pKeys;
+    std::unique_ptr<CDisplay> m_pDisplay;
+    std::unique_ptr<CSoundSystem> m_pSound;
+    std::unique_ptr<CUiEventQueue> m_pEvents;
+    std::unique_ptr<CPushButtonList> m_pButtons;
+    std::unique_ptr<CMsgDialogList> m_pDialogs;
+    std::unique_ptr<CTextFieldList> m_pTextFields;
     CComboBoxList m_ComboBoxes;
     int m_iPcRoom = 0;
     int m_iReloginState = -1;
@@ -146,6 +150,7 @@ public:
     int m_bRoomFlag = 1;
 
 private:
+    void SetChannelSockets();
     void DrawFrame();
     void RunRelogin();
     void DropRelogin();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -126,6 +127,152 @@ void DeleteApplication()
     g_pApp = nullptr;
 }
 
+// Every way out of start-up and of the message loop, the loop's end by the window's destruction or
+// otherwise: the application goes first (its threads stop before the receive ring goes), then the box that says why start-up failed, if it did, then the
+// instance mutex.
+class StartupExit {
+public:
+    StartupExit() = default;
+    StartupExit(const StartupExit&) = delete;
+    StartupExit& operator=(const StartupExit&) = delete;
+    ~StartupExit()
+    {
+        DeleteApplication();
+        g_pRecvRing = nullptr;
+        m_pRing.reset();
+        if (m_bFailed) platform::ShowMessageBox(m_Text, m_Caption, m_Icon);
+        g_hMutex.reset();
+    }
+
+    // Start-up failed: the box is shown once everything made so far is gone. WinMain's result.
+    int Fail(std::string text, std::string caption, platform::MessageBoxIcon icon = platform::MessageBoxIcon::None)
+    {
+        m_bFailed = true;
+        m_Text = std::move(text);
+        m_Caption = std::move(caption);
+        m_Icon = icon;
+        return 0;
+    }
+
+    void MakeRecvRing()
+    {
+        m_pRing = std::make_unique<CRecvRing>();
+        g_pRecvRing = m_pRing.get();
+    }
+
+private:
+    std::unique_ptr<CRecvRing> m_pRing;
+    bool m_bFailed = false;
+    std::string m_Text, m_Caption;
+    platform::MessageBoxIcon m_Icon = platform::MessageBoxIcon::None;
+};
+
+// What ended the message loop, on standard error: the loop ends either way.
+void LogLoopException(const BuildProfile& profile, const std::exception_ptr& caught)
+{
+    std::string what = "an exception of unknown type";
+    try {
+        std::rethrow_exception(caught);
+    } catch (const std::exception& error) {
+        what = error.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "%s: the message loop ended on an exception: %s\n", std::string(profile.programName).c_str(),
+                 what.c_str());
+}
+
+// Start-up and the message loop; `window` is kept by the caller, since it must outlive the exit.
+int StartAndRun(const BuildProfile& profile, const CommandLine& options, platform::ScriptDriver& script,
+                std::unique_ptr<platform::Window>& window)
+{
+    using platform::MessageBoxIcon;
+    StartupExit exit;
+
+    MakeKeyContainerName();
+    g_bClassicFiles = FileExists(platform::DataPath("classic resource\\classic_stage00016f.i16")) ? 1 : 0;
+
+    if (!CheckRequiredMapFiles(profile)) return exit.Fail(kMapFilesMissingText, "Error", MessageBoxIcon::Error);
+    if (LoadWordFilter(platform::DataPath(kWordFilterFileName)) != WordFilterLoad::Ready)
+        return exit.Fail("Data Initialization failed. Please install again.", "Error");
+    if (!EnsureUpdater()) return exit.Fail("Broken File Error. Please install again.", "Error!!!");
+
+    platform::WindowOptions windowOptions;
+    windowOptions.windowClass = profile.windowClass;
+    windowOptions.title = profile.windowTitle;
+    windowOptions.fullScreen = platform::CurrentSettings().fullscreen && !options.window;
+    windowOptions.headless = options.headless;
+    // A headless run has no window a user could confuse with another: it leaves running copies alone.
+    if (windowOptions.fullScreen && !windowOptions.headless)
+        platform::ClosePreviousInstance(profile.windowClass, profile.windowTitle);
+
+    bool existed = false;
+    g_hMutex = platform::NamedMutex::Create(profile.mutexName, existed);
+    if (!g_hMutex) return exit.Fail("Windows error", "Error!!!");
+    g_bSecondInstance = existed ? 1 : 0;
+
+    window = platform::OpenWindow(windowOptions);
+    platform::Window& w = *window;
+    w.Queue().SetProcedure([&w](const platform::Message& message) { return WndProc(w, message); });
+
+    platform::SeedRandom(platform::Milliseconds());
+    g_iZone = ReadZoneIndex();
+    {
+        char address[kBrokerAddressSize] = {};
+        int port = 0;
+        if (!GetBrokerAddress(g_iZone, address, &port))
+            return exit.Fail(std::string(profile.noBrokerAddressText), "IP Found Error", MessageBoxIcon::Error);
+    }
+
+    g_pApp = new CGameApp(w);
+    if (!g_pApp->m_pDisplay->m_bCreated)
+        return exit.Fail("Can not init Direct Draw.", "Direct X Error", MessageBoxIcon::Error);
+    if (!g_pApp->m_pGraphics->HasRotationTables()) return exit.Fail("File is not correct. Please run again.", "");
+    exit.MakeRecvRing();
+    // Only the program's own folder is touched.
+    std::remove(platform::DataPath("test.txt").c_str());
+
+    CGameApp& app = *g_pApp;
+    app.m_iPcRoom = 1;
+    app.m_pGameData->m_iClientVersion = kClientVersion;
+    app.m_pGameData->m_iLanguage = kLanguageChinese;
+    LoadRegionPictures(app, app.m_pGameData->m_iLanguage);
+    app.m_pSound->m_bMusicOn = app.m_pGameData->m_iOptMusic;
+    app.m_pSound->m_bEffectsOn = app.m_pGameData->m_iOptEffects;
+
+    int code = 0;
+    if (!app.m_pServerData->m_bFourWordLoaded || !app.m_pGameData->m_bLoaded) code = kErrorDataMissing;
+    if (const int connection = app.ConnectToBroker(false)) code = connection;
+    g_iZone = 0;
+
+    if (code == 0) {
+        if (options.startScreen) StartAsPlayer(app, options.startPlayer);
+        app.SwitchMode(options.startScreen ? options.startScreen : kModeLogo);
+    } else {
+        app.m_iErrorCode = code;
+        app.SwitchMode(kModeError);
+    }
+    w.Queue().SetTimer(kTimerSecond, kSecondMs);
+    w.Queue().SetTimer(kTimerMinute, kMinuteMs);
+    w.Queue().SetTimer(kTimerFiveMinutes, kFiveMinutesMs);
+
+    const HRESULT hr = g_HashProvider.Acquire(g_szKeyContainer);
+    if (hr != S_OK) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Init Hash Failed. (hr:%8x)", static_cast<unsigned>(hr));
+        return exit.Fail(text, "error");
+    }
+    g_MiniNotice.Load();
+
+    try {
+        const platform::MainLoopHooks hooks{[] { if (g_pApp) g_pApp->Tick(); },
+                                            [] { return g_pApp && g_pApp->MarkerIntact(); }};
+        return platform::RunMessageLoop(w, hooks, options.script.empty() ? nullptr : &script);
+    } catch (...) {
+        LogLoopException(profile, std::current_exception());
+        return 0;
+    }
+}
+
 }  // namespace
 
 void CloseInstanceMutex() { g_hMutex.reset(); }
@@ -160,8 +307,6 @@ bool CheckRequiredMapFiles(const BuildProfile& profile)
 
 int WinMain(const BuildProfile& profile, const CommandLine& options)
 {
-    using platform::MessageBoxIcon;
-
     platform::ScriptDriver script;
     if (!options.script.empty()) {
         std::string error;
@@ -171,123 +316,10 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
         }
     }
 
-    MakeKeyContainerName();
-    g_bClassicFiles = FileExists(platform::DataPath("classic resource\\classic_stage00016f.i16")) ? 1 : 0;
+    std::unique_ptr<platform::Window> window;
+    const int result = StartAndRun(profile, options, script, window);
 
-    if (!CheckRequiredMapFiles(profile)) {
-        platform::ShowMessageBox(kMapFilesMissingText, "Error", MessageBoxIcon::Error);
-        return 0;
-    }
-    if (LoadWordFilter(platform::DataPath(kWordFilterFileName)) != WordFilterLoad::Ready) {
-        platform::ShowMessageBox("Data Initialization failed. Please install again.", "Error");
-        return 0;
-    }
-    if (!EnsureUpdater()) {
-        platform::ShowMessageBox("Broken File Error. Please install again.", "Error!!!");
-        return 0;
-    }
-
-    platform::WindowOptions windowOptions;
-    windowOptions.windowClass = profile.windowClass;
-    windowOptions.title = profile.windowTitle;
-    windowOptions.fullScreen = platform::CurrentSettings().fullscreen && !options.window;
-    windowOptions.headless = options.headless;
-    // A headless run has no window a user could confuse with another: it leaves running copies alone.
-    if (windowOptions.fullScreen && !windowOptions.headless)
-        platform::ClosePreviousInstance(profile.windowClass, profile.windowTitle);
-
-    bool existed = false;
-    g_hMutex = platform::NamedMutex::Create(profile.mutexName, existed);
-    if (!g_hMutex) {
-        platform::ShowMessageBox("Windows error", "Error!!!");
-        return 0;
-    }
-    g_bSecondInstance = existed ? 1 : 0;
-
-    const std::unique_ptr<platform::Window> window = platform::OpenWindow(windowOptions);
-    platform::Window& w = *window;
-    w.Queue().SetProcedure([&w](const platform::Message& message) { return WndProc(w, message); });
-
-    platform::SeedRandom(platform::Milliseconds());
-    g_iZone = ReadZoneIndex();
-    {
-        char address[kBrokerAddressSize] = {};
-        int port = 0;
-        if (!GetBrokerAddress(g_iZone, address, &port)) {
-            platform::ShowMessageBox(profile.noBrokerAddressText, "IP Found Error", MessageBoxIcon::Error);
-            g_hMutex.reset();
-            return 0;
-        }
-    }
-
-    g_pApp = new CGameApp(w);
-    if (!g_pApp->m_pDisplay->m_bCreated) {
-        DeleteApplication();
-        platform::ShowMessageBox("Can not init Direct Draw.", "Direct X Error", MessageBoxIcon::Error);
-        g_hMutex.reset();
-        return 0;
-    }
-    if (!g_pApp->m_pGraphics->HasRotationTables()) {
-        DeleteApplication();
-        platform::ShowMessageBox("File is not correct. Please run again.", "");
-        g_hMutex.reset();
-        return 0;
-    }
-    const auto ring = std::make_unique<CRecvRing>();
-    g_pRecvRing = ring.get();
-    // Only the program's own folder is touched.
-    std::remove(platform::DataPath("test.txt").c_str());
-
-    CGameApp& app = *g_pApp;
-    app.m_iPcRoom = 1;
-    app.m_pGameData->m_iClientVersion = kClientVersion;
-    app.m_pGameData->m_iLanguage = kLanguageChinese;
-    LoadRegionPictures(app, app.m_pGameData->m_iLanguage);
-    app.m_pSound->m_bMusicOn = app.m_pGameData->m_iOptMusic;
-    app.m_pSound->m_bEffectsOn = app.m_pGameData->m_iOptEffects;
-
-    int code = 0;
-    if (!app.m_pServerData->m_bFourWordLoaded || !app.m_pGameData->m_bLoaded) code = kErrorDataMissing;
-    if (const int connection = app.ConnectToBroker(false)) code = connection;
-    g_iZone = 0;
-
-    if (code == 0) {
-        if (options.startScreen) StartAsPlayer(app, options.startPlayer);
-        app.SwitchMode(options.startScreen ? options.startScreen : kModeLogo);
-    } else {
-        app.m_iErrorCode = code;
-        app.SwitchMode(kModeError);
-    }
-    w.Queue().SetTimer(kTimerSecond, kSecondMs);
-    w.Queue().SetTimer(kTimerMinute, kMinuteMs);
-    w.Queue().SetTimer(kTimerFiveMinutes, kFiveMinutesMs);
-
-    const HRESULT hr = g_HashProvider.Acquire(g_szKeyContainer);
-    if (hr != S_OK) {
-        char text[64];
-        std::snprintf(text, sizeof text, "Init Hash Failed. (hr:%8x)", static_cast<unsigned>(hr));
-        DeleteApplication();
-        g_pRecvRing = nullptr;
-        platform::ShowMessageBox(text, "error");
-        g_hMutex.reset();
-        return 0;
-    }
-    g_MiniNotice.Load();
-
-    int result = 0;
-    try {
-        const platform::MainLoopHooks hooks{[] { if (g_pApp) g_pApp->Tick(); },
-                                            [] { return g_pApp && g_pApp->MarkerIntact(); }};
-        result = platform::RunMessageLoop(w, hooks, options.script.empty() ? nullptr : &script);
-    } catch (...) {
-        result = 0;
-    }
-    // A loop ended other than by the window's destruction still stops every thread before the ring goes.
-    DeleteApplication();
-    g_pRecvRing = nullptr;
-    g_hMutex.reset();
-
-    if (const platform::DisplayBackend* backend = w.Display(); backend && backend->PitchFaults() > 0)
+    if (const platform::DisplayBackend* backend = window ? window->Display() : nullptr; backend && backend->PitchFaults() > 0)
         std::fprintf(stderr, "display: %d presented frames had bytes written past the end of their rows\n",
                      backend->PitchFaults());
     return script.Failed() ? platform::kScriptFailedExit : result;

@@ -14,7 +14,7 @@
 #include "client/net/message.h"
 #include "client/net/message_ids.h"
 #include "client/screens/wait_mode.h"
-#include "client/screens/wait_pending_helpers.h"
+#include "client/screens/chat_prefix.h"
 #include "client/screens/wait_texts.h"
 #include "platform/random.h"
 
@@ -68,23 +68,6 @@ const CommandForm* FindCommand(std::string_view line)
     for (const CommandForm& form : kCommands)
         if (form.prefix ? line.starts_with(form.text) : line == form.text) return &form;
     return nullptr;
-}
-
-// The first `limit` bytes of text at most, up to its first blank, cut on a character boundary.
-std::string_view WordUpTo(std::string_view text, std::size_t limit)
-{
-    text = text.substr(0, std::min(text.size(), text.find(' ')));
-    return text.substr(0, TextPrefixLength(text, limit));
-}
-
-std::string Own(std::string_view text) { return std::string(text); }
-
-// The own guild name up to its first blank.
-std::string_view OwnGuild()
-{
-    const char* guild = Data().m_szMyGuild;
-    const std::string_view field(guild, FieldLength(guild, sizeof Data().m_szMyGuild));
-    return field.substr(0, std::min(field.size(), field.find(' ')));
 }
 
 // A number as the command line gives it: leading blanks, an optional sign, digits; anything that is
@@ -164,42 +147,39 @@ void GWaitMode::ClearInput()
     std::memset(m_szInput, 0, sizeof m_szInput);
 }
 
-void GWaitMode::AppendToInput(std::string_view text)
-{
-    char line[kInputBytes] = {};
-    App().m_pEdit->GetText(line, sizeof line);
-    const std::string joined = std::string(line, FieldLength(line, sizeof line)) + std::string(text);
-    char cut[kInputLimit + 1] = {};
-    CopyTextCut(cut, sizeof cut, joined.data(), joined.size());
-    App().m_pEdit->SetText(cut);
-    App().m_pEdit->SetCaret(static_cast<int>(std::strlen(cut)));
-}
-
 // ---- Enter ----
 
 void GWaitMode::OnEnter()
 {
-    const std::string line = Own(ReadInput());
+    const std::string line(ReadInput());
     m_bPrefixArmed = 1;
     if (line.empty()) return;
     if (SendUnknownCommand(line)) {
         ClearInput();
         return;
     }
-    if (CheckAbuse(line.c_str()) || CheckAbuse(Data().m_szMyName)) {
+    CServerData& data = Data();
+    if (CheckAbuse(line.c_str()) || CheckAbuse(data.m_szMyName)) {
         AddStatus(kWaitTextFiltered, kWarningColour);
         ClearInput();
         return;
     }
-    if (line[0] == '"') {
-        SendWhisper(line);
-    } else if (line[0] == '#' && !(line.size() > 1 && line[1] == ' ')) {
+    const ChatPrefixLine prefix = ParseChatPrefix(line, data.m_szMyName, data.m_szMyGuild);
+    switch (prefix.kind) {
+    case ChatPrefix::Whisper:
+        SendPrefixLine(prefix);
+        if (prefix.complete) m_iChatScroll = kNewestScroll;
+        break;
+    case ChatPrefix::Guild:
         // An incomplete guild line stays in the input for the player to finish.
-        if (!SendGuildLine(line)) return;
-    } else if (line[0] == '@') {
-        SendOwnGuildLine(line);
-    } else if (Buttons().IsEnabled(kButtonCreate)) {
-        RunCommand(line);
+        SendPrefixLine(prefix);
+        if (!prefix.complete) return;
+        break;
+    case ChatPrefix::OwnGuild: SendPrefixLine(prefix); break;
+    default:
+        // Everything else waits while a request is out (the create button is off then).
+        if (Buttons().IsEnabled(kButtonCreate)) RunCommand(line, prefix);
+        break;
     }
     ClearInput();
 }
@@ -214,64 +194,13 @@ bool GWaitMode::SendUnknownCommand(std::string_view line)
     return true;
 }
 
-void GWaitMode::SendWhisper(std::string_view line)
+void GWaitMode::SendPrefixLine(const ChatPrefixLine& prefix)
 {
-    CServerData& data = Data();
-    const std::string_view target = WordUpTo(line.substr(1), kWireNameSize);
-    CopyTextCut(data.m_szWhisperTarget, sizeof data.m_szWhisperTarget, target.data(), target.size());
-    // The byte after the name separates it from the message.
-    const std::size_t messageAt = target.size() + 2;
-    if (line.size() <= messageAt || target.empty() || target == data.m_szMyName) return;
-    data.PushWhisperTarget(data.m_szWhisperTarget);
-    CMessage& message = *App().m_pMessage;
-    message.SetMessage(C_WAIT_SCHAT);
-    message.Body().PutText(target, kWireNameSize);
-    const std::string text = BracketedLine(line.substr(messageAt));
-    message.Body().PutBytes(text.data(), text.size());
-    message.SendMessage1(0, 0);
-    m_iChatScroll = kNewestScroll;
+    const std::string echo = SendChatPrefixLine(prefix, Data(), *App().m_pMessage, kWaitWhisper);
+    if (!echo.empty()) AddChatLine(echo, kWhisperColour);
 }
 
-bool GWaitMode::SendGuildLine(std::string_view line)
-{
-    CServerData& data = Data();
-    const std::string_view guild = WordUpTo(line.substr(1), kWireNameSize);
-    CopyTextCut(data.m_szGuildTarget, sizeof data.m_szGuildTarget, guild.data(), guild.size());
-    if (guild.empty() || line.size() < guild.size() + 3) return false;
-    data.PushGuildTarget(data.m_szGuildTarget);
-    SendGuildMessage(guild, line.substr(guild.size() + 2));
-    return true;
-}
-
-void GWaitMode::SendGuildMessage(std::string_view guild, std::string_view text)
-{
-    char head[kNameBufferSize + 4];
-    std::snprintf(head, sizeof head, "<%s> ", Data().m_szMyName);
-    const std::string body = head + std::string(text);
-    CMessage& message = *App().m_pMessage;
-    message.SetMessage(C_WAIT_GUILDCHAT);
-    message.Body().PutText(guild, kWireNameSize, ' ');
-    message.Body().PutBytes(body.data(), body.size());
-    message.SendMessage1(0, 0);
-    if (guild == OwnGuild()) return;
-    const std::string echo = "<To " + std::string(guild) + ">: " + std::string(text);
-    AddChatLine(echo, kWhisperColour);
-    Data().AddChatHistory(echo.c_str(), static_cast<int>(echo.size()));
-}
-
-void GWaitMode::SendOwnGuildLine(std::string_view line)
-{
-    char head[kNameBufferSize + 4];
-    std::snprintf(head, sizeof head, "<%s> ", Data().m_szMyName);
-    const std::string body = head + std::string(line.substr(1));
-    CMessage& message = *App().m_pMessage;
-    message.SetMessage(C_WAIT_GUILDCHAT);
-    message.Body().PutText(OwnGuild(), kWireNameSize);
-    message.Body().PutBytes(body.data(), body.size());
-    message.SendMessage1(0, 0);
-}
-
-void GWaitMode::RunCommand(std::string_view line)
+void GWaitMode::RunCommand(std::string_view line, const ChatPrefixLine& prefix)
 {
     CGameApp& app = App();
     CServerData& data = Data();
@@ -335,12 +264,7 @@ void GWaitMode::RunCommand(std::string_view line)
     case Command::Buddies: FindBuddies(); break;
     case Command::FindByName:
     case Command::FindByGuild: FindGuild(argument, form->command == Command::FindByGuild); break;
-    case Command::GuildLine: {
-        const std::string_view guild = argument.substr(0, std::min(argument.size(), argument.find(' ')));
-        if (guild.empty() || guild.size() > kWireNameSize || line.size() <= guild.size() + form->text.size() + 1) break;
-        SendGuildMessage(guild, line.substr(guild.size() + form->text.size() + 1));
-        break;
-    }
+    case Command::GuildLine: SendPrefixLine(prefix); break;
     }
 }
 
@@ -441,12 +365,7 @@ void GWaitMode::OnMacroKey(int key)
     SendChatLine(C_WAIT_CHAT, BracketedLine(text));
 }
 
-void GWaitMode::OnBrowseKey(bool up)
-{
-    char line[kInputBytes];
-    App().m_pEdit->GetText(line, sizeof line);
-    BrowseChatRing(line, Data(), *App().m_pEdit, up);
-}
+void GWaitMode::OnBrowseKey(bool up) { BrowseNameRing(*App().m_pEdit, Data(), up ? 1 : -1); }
 
 // ---- clicks ----
 
@@ -464,7 +383,7 @@ void GWaitMode::OnLeftButtonDown(int x, int y)
                 continue;
             const char* guild = data.m_aRoomMemberGuild[room][m];
             const bool onGuild = guild[0] != '\0' && guild[0] != ' ' && y < y1 + kMemberGuildBottom;
-            AppendToInput(onGuild ? guild : data.m_aRoomMembers[room][m]);
+            AppendToEntryLine(*app.m_pEdit, onGuild ? guild : data.m_aRoomMembers[room][m], kInputLimit);
             return;
         }
     }
@@ -472,7 +391,7 @@ void GWaitMode::OnLeftButtonDown(int x, int y)
     m_iSelectedRoom = -1;
     m_iDetailRoom = -1;
     if (m_szHoverUser[0]) {
-        AppendToInput(m_szHoverUser);
+        AppendToEntryLine(*app.m_pEdit, m_szHoverUser, kInputLimit);
         return;
     }
 

@@ -10,7 +10,9 @@
 #include "client/net/message_ids.h"
 #include "client/screens/server_name.h"
 #include "client/screens/wait_mode.h"
-#include "client/screens/wait_pending_helpers.h"
+#include "client/screens/chat_kick.h"
+#include "client/screens/ime_window.h"
+#include "client/screens/wait_login.h"
 #include "client/screens/wait_texts.h"
 
 namespace {
@@ -82,7 +84,7 @@ void GWaitMode::ProcessMessage(int size, std::uint16_t id, const std::uint8_t* b
         data.ParseUserList(body, static_cast<std::size_t>(size));
         break;
     case S_WAIT_LOGIN:
-        if (!OnWaitLogin(body, size)) return;
+        if (OnWaitLogin(app, body, size) < 0) return;
         break;
     case S_WAIT_FINDUSER: {
         CBodyReader reader(body, static_cast<std::size_t>(size));
@@ -173,14 +175,13 @@ void GWaitMode::ProcessMessage(int size, std::uint16_t id, const std::uint8_t* b
 bool GWaitMode::OnWaitChat(int size, const std::uint8_t* body)
 {
     DebugPrint("S_WAIT_CHAT \n");
-    if (size > kMaxReceivedLine || size == 0) return false;
+    const ChatFrame frame = ReadWaitChat(body, static_cast<std::size_t>(size), Data().m_szMyName);
+    if (frame == ChatFrame::Ignored) return false;
     DebugPrint("data:%d \n", size);
     DebugPrint("data+1:%.*s \n", size - 1, reinterpret_cast<const char*>(body) + 1);
-    if (body[0] == 0) {
-        // The server closes a client by sending it a line that names it.
-        if (IsKickFrame(body, size, Data().m_szMyName)) App().m_bClosing = 1;
-        return true;
-    }
+    // The server closes a client by sending it a line that names it; nothing is shown.
+    if (frame == ChatFrame::KickSelf) App().m_bClosing = 1;
+    if (frame != ChatFrame::Line) return true;
     const char* text = reinterpret_cast<const char*>(body);
     Data().AddChatHistory(text, size);
     if (AddChatLine(text, kWhite, size) && m_iChatScroll < kNewestScroll) {
@@ -331,7 +332,7 @@ bool GWaitMode::OnShopAnswer(int size, const std::uint8_t* body)
         RoomButtonsBack();
         return true;
     }
-    ParkImeWindowOffScreen(*App().m_pEdit);
+    ParkImeWindow(App(), kImeParkRoom);
     Data().SetMoney(money);
     App().m_bShopFromRoom = 0;
     App().RequestMode(kModeShop);

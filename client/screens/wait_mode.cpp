@@ -12,7 +12,7 @@
 #include "client/net/message.h"
 #include "client/net/message_ids.h"
 #include "client/render/display.h"
-#include "client/screens/wait_pending_helpers.h"
+#include "client/screens/chat_prefix.h"
 #include "client/screens/server_name.h"
 #include "client/screens/wait_texts.h"
 #include "platform/random.h"
@@ -575,10 +575,7 @@ void GWaitMode::UpdateUserHover()
 
 void GWaitMode::CompleteTarget()
 {
-    char line[kInputBytes];
-    App().m_pEdit->GetText(line, sizeof line);
-    CServerData& data = Data();
-    if (CompleteChatTarget(line, data, *App().m_pEdit)) m_bPrefixArmed = 0;
+    if (CompleteChatPrefix(*App().m_pEdit, Data())) m_bPrefixArmed = 0;
 }
 
 void GWaitMode::AddNotices()

@@ -10,6 +10,7 @@
 #include "client/app/game_mode.h"
 #include "client/base/make_color.h"
 #include "client/base/wire_text.h"
+#include "client/screens/chat_prefix.h"
 #include "client/screens/macro_timing.h"
 
 class GWaitMode : public GMode {
@@ -160,18 +161,14 @@ private:
     // ---- input (wait_input.cpp) ----
     void OnEnter();
     bool SendUnknownCommand(std::string_view line);
-    void SendWhisper(std::string_view line);
-    bool SendGuildLine(std::string_view line);
-    void SendOwnGuildLine(std::string_view line);
-    void SendGuildMessage(std::string_view guild, std::string_view message);
-    void RunCommand(std::string_view line);
+    void SendPrefixLine(const ChatPrefixLine& prefix);
+    void RunCommand(std::string_view line, const ChatPrefixLine& prefix);
     void ListIgnored();
     void FindBuddies();
     void FindGuild(std::string_view text, bool byGuildName);
     void OnMacroKey(int key);
     void OnBrowseKey(bool up);
     void OnLeftButtonDown(int x, int y);
-    void AppendToInput(std::string_view text);
     void ClearInput();
     std::string_view ReadInput();
 

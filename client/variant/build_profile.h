@@ -37,6 +37,10 @@ struct BuildProfile {
     // A second failure while the error screen is pending keeps the first code (first program) or
     // replaces it (second program).
     bool keepFirstErrorCode;
+    // The error screens of the server selection screen (refused S_WAIT_LOGIN), the room (S_LOBY_CONFIRM 1)
+    // and the shop (money change too large) are entered directly with the connections left open
+    // (CGameApp::EnterErrorDirect) instead of through CGameApp::FailToErrorScreen.
+    bool directErrorEntry;
     // Relogin: port used when no server-list row matches the reply's address (0: no relogin then).
     int reloginDefaultPort;
     // The full room state prints one more diagnostic line per occupied slot.
@@ -62,6 +66,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .brokerPortFromRecord = false,
     .reconnectOnServerClose = false,
     .keepFirstErrorCode = true,
+    .directErrorEntry = false,
     .reloginDefaultPort = 41820,
     .roomSlotTrace = false,
     .bannerAddresses = true,
@@ -83,6 +88,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .brokerPortFromRecord = true,
     .reconnectOnServerClose = true,
     .keepFirstErrorCode = false,
+    .directErrorEntry = true,
     .reloginDefaultPort = 0,
     .roomSlotTrace = true,
     .bannerAddresses = false,

@@ -281,7 +281,9 @@ TEST_P(WaitInputTest, MacrosStopAfterTwentyPressesAtMachineRegularIntervals)
         }
         const bool refused = Newest() == WaitString(3, kWaitTextNoMacros);
         EXPECT_EQ(refused, press >= 20) << "press " << press;
-        if (press >= 20) EXPECT_EQ(App().m_bMacroAllowed, 0);
+        if (press >= 20) {
+            EXPECT_EQ(App().m_bMacroAllowed, 0);
+        }
         // 500 ms to the next press, ten ticks of the cool-down.
         for (int tick = 0; tick < 10; ++tick) {
             platform::AdvanceVirtualClock(50);

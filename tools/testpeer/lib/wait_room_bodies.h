@@ -18,8 +18,8 @@ inline constexpr std::uint8_t kStateEmpty = 3;
 
 // A user of the waiting room, or a member of a room.
 struct User {
-    std::string name;
-    std::string guild;
+    std::string name{};
+    std::string guild{};
     std::uint8_t grade = 9;
     std::uint8_t mark = 0;
     std::uint16_t guildColour = 0;
@@ -29,11 +29,11 @@ struct User {
 struct Room {
     std::uint16_t number = 0;
     std::uint8_t state = kStateOpen;
-    std::string title;
+    std::string title{};
     std::uint8_t flags = 0;
     std::uint8_t limit = 8;
-    std::string password;              // joining needs it when not empty
-    std::vector<User> members;
+    std::string password{};            // joining needs it when not empty
+    std::vector<User> members{};
 };
 
 // S_WAIT_ROOMLIST: six entries, the given rooms first, then empty entries.
