@@ -13,8 +13,8 @@
 #include "client/data/word_filter.h"
 #include "client/net/message.h"
 #include "client/net/message_ids.h"
-#include "client/screens/wait_mode.h"
 #include "client/screens/chat_prefix.h"
+#include "client/screens/wait_mode.h"
 #include "client/screens/wait_texts.h"
 #include "platform/random.h"
 
