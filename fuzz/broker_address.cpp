@@ -8,7 +8,7 @@
 
 #include "client/net/broker_address.h"
 #include "platform/paths.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,67 +1,80 @@
-// Values the installation decides rather than the program: keys and tables the servers share with the
-// client, addresses, the launch token, the layout of ip.dat, full screen or window. They are read from
-// one settings file beside the program ("client.cfg"); every key has a documented default, so a missing
-// file or a missing key is never an error. The loopback test peer reads the same file.
-//
-// File format: one "key = value" per line; blank lines and lines starting with '#' are ignored.
-// A malformed line is reported (file and line) and its key keeps its default.
+// The reader of settings files: one "key = value" per line; blank lines and lines starting with '#'
+// are ignored. A program declares its keys (name, meaning, how to read and write the value); a
+// malformed line, an unknown key or a bad value is reported with file and line, and its key keeps
+// the value it had. Also the small value readers and writers that key tables share.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
-inline constexpr const char* kSettingsFileName = "client.cfg";
-inline constexpr int kListedNameCount = 12;    // entries of the built-in name list
-inline constexpr int kListedNameBytes = 13;    // bytes per entry, zero-terminated
-inline constexpr int kBannerCount = 3;
-
-struct Settings {
-    using CipherKeyTable = std::array<std::array<std::uint8_t, 16>, 256>;
-
-    bool fullscreen = true;
-    int brokerPortBase = 41810;
-    CipherKeyTable cipherKeys{};                 // key table of the packet cipher
-    std::uint8_t frameMask = 0;                  // mask byte of the frame check
-    std::array<std::uint8_t, 6> relayTable{};    // scramble table of relay bodies
-    std::string launchToken;                     // 15 hexadecimal characters
-    std::string pageHost;                        // web host of page visits
-    std::array<std::string, kBannerCount> bannerUrls;
-    std::string bannerDefaultUrl;                // right strip's address when bannerURL.dat is missing
-    std::string signupUrl;
-    // Built-in name list, kept scrambled in memory (each byte XOR listedScramble); unused entries are
-    // all zero before scrambling. Use ListedName() to read an entry.
-    std::array<std::array<std::uint8_t, kListedNameBytes>, kListedNameCount> listedNames{};
-    std::uint8_t listedScramble = 0;
-    // ip.dat: bit i of each value is stored at bit position ipDatBitPositions[i] of the value's file
-    // byte i (8 file bytes per value).
-    std::array<std::uint8_t, 8> ipDatBitPositions{};
-    std::string updaterPath;                     // the updater's folder; empty means "not installed"
-    std::array<int, 3> versionParts{};          // pieces of the client version word
-
-    // Entry n unscrambled (empty when unused or out of range).
-    std::string ListedName(int n) const;
+// One key of a settings file over the values `Values`.
+template <class Values>
+struct SettingKey {
+    const char* name;
+    const char* doc;
+    std::function<bool(std::string_view, Values&)> parse;   // false: malformed value, nothing changed
+    std::function<std::string(const Values&)> format;
 };
 
-// The defaults, as documented by DescribeDefaults().
-Settings DefaultSettings();
+// Walks the "key = value" lines of `text`; `apply(key, value)` answers "" when it took the line, else
+// what was wrong. Every failure adds "NAME:LINE: what" to `messages`.
+void ReadSettingLines(std::string_view text, std::string_view name, std::vector<std::string>* messages,
+                      const std::function<std::string(std::string_view key, std::string_view value)>& apply);
 
-// Reads a settings file over the defaults. A missing file gives the defaults and no message; every
-// malformed line or unknown key adds one message "FILE:LINE: ..." and leaves that key at its default.
-Settings LoadSettings(const std::string& path, std::vector<std::string>* messages);
+// The text of a settings file; false when it cannot be opened (a missing file is no error).
+bool ReadSettingsFile(const std::string& path, std::string& text);
 
-// Parses settings text (what LoadSettings does once the file is read); `name` labels messages.
-Settings ParseSettings(std::string_view text, std::string_view name, std::vector<std::string>* messages);
+// `values` with every line of `text` applied through `keys`; a value that does not parse leaves every
+// field as it was.
+template <class Values>
+Values ParseSettingLines(std::string_view text, std::string_view name, const std::vector<SettingKey<Values>>& keys,
+                         Values values, std::vector<std::string>* messages)
+{
+    ReadSettingLines(text, name, messages, [&](std::string_view key, std::string_view value) -> std::string {
+        const SettingKey<Values>* found = nullptr;
+        for (const auto& k : keys)
+            if (key == k.name) found = &k;
+        if (!found) return "unknown key \"" + std::string(key) + "\"";
+        Values candidate = values;
+        if (!found->parse(value, candidate))
+            return "bad value for " + std::string(key) + " (" + found->doc + "); the default is kept";
+        values = std::move(candidate);
+        return {};
+    });
+    return values;
+}
 
-// A settings file holding every key at its default, each with a comment saying what it is.
-std::string DescribeDefaults();
+// A settings file holding every key with its value in `values`, each after a comment saying what it
+// is, below the heading line.
+template <class Values>
+std::string DescribeSettingLines(std::string_view heading, const std::vector<SettingKey<Values>>& keys,
+                                 const Values& values)
+{
+    std::string text = "# " + std::string(heading) + "\n";
+    for (const auto& k : keys) text += "\n# " + std::string(k.doc) + "\n" + k.name + " = " + k.format(values) + "\n";
+    return text;
+}
 
-// The settings of this run: set once at start-up, before any thread starts; read everywhere.
-const Settings& CurrentSettings();
-void SetCurrentSettings(const Settings& settings);
+// Value readers and writers.
+std::string_view TrimText(std::string_view s);
+// Comma-separated parts, each trimmed; none for blank text.
+std::vector<std::string_view> SplitList(std::string_view s);
+// A decimal or 0x-hexadecimal integer within low..high.
+bool ParseInt(std::string_view s, long long low, long long high, long long& out);
+// 0-15, or -1 for a character that is no hexadecimal digit.
+int HexDigit(char c);
+// Exactly `count` bytes in hexadecimal, optionally separated by blanks between bytes.
+bool ParseHexBytes(std::string_view s, std::size_t count, std::vector<std::uint8_t>& out);
+// Upper-case hexadecimal, a blank after every `groupEvery` bytes (0: none).
+std::string HexString(const std::uint8_t* bytes, std::size_t count, std::size_t groupEvery = 0);
+// Empty, or an http or https address.
+bool IsWebAddress(std::string_view s);
 
 }  // namespace platform

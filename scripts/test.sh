@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds every tree and runs every test.
+# The test command: installs what is missing, checks the layering, builds every tree and runs every test.
+#   layering      no include runs against the floors (scripts/layering.py)
 #   release tree  every test, the benchmark smoke runs and the fuzz corpora
 #   asan tree     every test but the benchmarks, under AddressSanitizer + UndefinedBehaviorSanitizer
 #   tsan tree     the threaded tests, under ThreadSanitizer
@@ -11,10 +12,20 @@ jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-20}
 
 scripts/install-deps.sh || { echo "installing the packages failed"; exit 1; }
-scripts/build.sh release asan tsan fuzz || { echo "the build failed"; exit 1; }
 
 status=0
 summary=()
+
+echo "== layering"
+if python3 scripts/layering.py; then
+  summary+=("layering: clean")
+else
+  status=1
+  summary+=("layering: INCLUDES AGAINST THE FLOORS")
+fi
+
+scripts/build.sh release asan tsan fuzz || { echo "the build failed"; exit 1; }
+
 run_ctest() {  # tree, label arguments...
   local tree=$1; shift
   echo "== ctest $tree $*"

@@ -15,7 +15,7 @@
 #include "client/net/recv_ring.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "platform/window.h"
 #include "tools/mkdata/lib/startup_data.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/data/lzh_codec.h"
-#include "tests/lzh/lhasa_peer.h"
+#include "tools/testkit/lhasa_peer.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 Bytes ReadVector(const std::string& name)
 {
-    std::ifstream in(std::string(QV_SOURCE_DIR) + "/tests/lzh/vectors/" + name, std::ios::binary);
+    std::ifstream in(std::string(QV_SOURCE_DIR) + "/tools/testkit/lzh_vectors/" + name, std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

@@ -13,7 +13,7 @@
 #include "client/render/copy_short.h"
 #include "client/render/graphics_manager.h"
 #include "client/render/picture_frame.h"
-#include "tests/support/pattern_glyph_source.h"
+#include "tools/testkit/pattern_glyph_source.h"
 #include "tools/mkdata/lib/picture_file.h"
 
 namespace {
@@ -104,7 +104,7 @@ struct Scene {
     }
     void Compose() { g.ComposeFrame(surface.data(), kWidth * 2); }
 
-    testsupport::PatternGlyphSource glyphs;
+    testkit::PatternGlyphSource glyphs;
     CGraphicsManager g;
     std::vector<std::uint8_t> surface;
     std::vector<std::string> texts;

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/event_lines.h"
 #include "platform/paths.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
 {
@@ -28,19 +28,19 @@ int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
         return 0;
     }
     if (options.printSettings) {
-        std::fputs(platform::DescribeDefaults().c_str(), stdout);
+        std::fputs(DescribeDefaults().c_str(), stdout);
         return 0;
     }
 
     const std::string settingsPath = options.settingsPath.empty()
-        ? platform::ProgramFolder() + "/" + platform::kSettingsFileName
+        ? platform::ProgramFolder() + "/" + kSettingsFileName
         : options.settingsPath;
     std::vector<std::string> messages;
-    platform::SetCurrentSettings(platform::LoadSettings(settingsPath, &messages));
+    SetCurrentSettings(LoadSettings(settingsPath, &messages));
     for (const auto& message : messages) std::fprintf(stderr, "%s\n", message.c_str());
 
     // The launch argument must equal the token; otherwise the program ends at once, silently.
-    if (profile.launchTokenCheck && options.launchArgument != platform::CurrentSettings().launchToken) return 0;
+    if (profile.launchTokenCheck && options.launchArgument != CurrentSettings().launchToken) return 0;
 
     platform::SetDataFolder(options.dataDir.empty() ? platform::ProgramFolder() : options.dataDir);
     if (options.fast) platform::UseVirtualClock(0);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "client/variant/build_profile.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error)
 {
@@ -69,7 +69,7 @@ std::string CommandLineHelp(const BuildProfile& profile)
     text += "\n\noptions:\n"
             "  --data DIR          folder of the data files (default: the program's folder)\n"
             "  --settings FILE     settings file (default: ";
-    text += platform::kSettingsFileName;
+    text += kSettingsFileName;
     text += " in the program's folder)\n"
             "  --window            run in a window even when the settings ask for full screen\n"
             "  --headless          no window and no sound: frames are kept in memory\n"

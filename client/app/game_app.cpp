@@ -24,7 +24,7 @@
 #include "platform/event_lines.h"
 #include "platform/paths.h"
 #include "platform/random.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "platform/window.h"
 
 CGameApp* g_pApp = nullptr;
@@ -166,7 +166,7 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
     Wenlex_Set_On_Off(0);
     m_pGraphics->SetGlyphSource(&m_GlyphSource);
 
-    const auto& parts = platform::CurrentSettings().versionParts;
+    const auto& parts = CurrentSettings().versionParts;
     m_iVerPartA = parts[0];
     m_iVerPartB = parts[1];
     m_iVerPartC = parts[2];
@@ -221,7 +221,6 @@ void CGameApp::SetChannelSockets()
 
 void CGameApp::CreateConnections()
 {
-    m_pWinsock = std::make_unique<CWinsock>();
     m_pSocketGame = std::make_unique<CSocket>();
     m_pSocketRelogin = std::make_unique<CSocket>();
     m_pSocketBroker = std::make_unique<CSocket>();
@@ -243,12 +242,11 @@ void CGameApp::DeleteConnections()
     m_pSocketRelogin->Close();
     if (m_pMessage)
         for (int channel = 0; channel < CMessage::kChannelCount; ++channel) m_pMessage->SetChannelSocket(channel, nullptr);
-    FreeInOrder(m_pSocketRelogin, m_pSocketBroker, m_pSocketGame, m_pRecvThread, m_pWinsock);
+    FreeInOrder(m_pSocketRelogin, m_pSocketBroker, m_pSocketGame, m_pRecvThread);
 }
 
 int CGameApp::ConnectToBroker(bool keepZone)
 {
-    if (!StartWinsock()) return kErrorNoBroker;
     char address[kBrokerAddressSize] = {};
     int port = 0;
     for (int i = 0; i < 3; ++i) {
@@ -350,7 +348,7 @@ void CGameApp::SwitchMode(int n)
 {
     if (n == m_iMode || n < 0 || n >= kModeCount) return;
     const char* path = PagePath(n);
-    if (*path) m_pHttpThread->Enqueue((platform::CurrentSettings().pageHost + path).c_str());
+    if (*path) m_pHttpThread->Enqueue((CurrentSettings().pageHost + path).c_str());
     Mode(m_iMode)->EndGameMode();
     m_iPrevMode = m_iMode;
     m_iMode = n;

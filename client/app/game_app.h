@@ -35,7 +35,6 @@ class CSocket;
 class CRecvThread;
 class CHttpHitThread;
 class CMessage;
-struct CWinsock;
 
 class CGameApp {
 public:
@@ -72,7 +71,7 @@ public:
     // thread started, 1 no broker reached, 2 the thread did not start. `keepZone`: g_iZone becomes the
     // zone that answered.
     int ConnectToBroker(bool keepZone);
-    // Sockets, the channel-0 receive thread and the socket library holder, made anew.
+    // Sockets and the channel-0 receive thread, made anew.
     void CreateConnections();
     // Every receive thread is stopped before its socket goes.
     void DeleteConnections();
@@ -95,7 +94,6 @@ public:
     int m_bActive = 1;
     int m_bFadingIn = 1;
     int m_bNeedLogin = 1;
-    std::unique_ptr<CWinsock> m_pWinsock;
     std::unique_ptr<CSocket> m_pSocketGame;
     std::unique_ptr<CRecvThread> m_pRecvThread;
     std::unique_ptr<CSocket> m_pSocketRelogin;

@@ -20,13 +20,14 @@
 #include "client/variant/build_profile.h"
 #include "platform/clock.h"
 #include "platform/instance.h"
+#include "platform/le_reader.h"
 #include "platform/main_loop.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/script_driver.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "platform/window.h"
 
 char g_szKeyContainer[31] = {};
@@ -91,7 +92,7 @@ void MakeKeyContainerName()
 // started (directly, never through a shell). False when it is missing.
 bool EnsureUpdater()
 {
-    if (!platform::CurrentSettings().updaterPath.empty()) return true;
+    if (!CurrentSettings().updaterPath.empty()) return true;
     DebugPrint("GetRegInfo Value1 : %8x \n", kValueNotFound);
     const std::string updater = platform::DataPath("zul.dat");
     if (!FileExists(updater)) return false;
@@ -199,7 +200,7 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     platform::WindowOptions windowOptions;
     windowOptions.windowClass = profile.windowClass;
     windowOptions.title = profile.windowTitle;
-    windowOptions.fullScreen = platform::CurrentSettings().fullscreen && !options.window;
+    windowOptions.fullScreen = CurrentSettings().fullscreen && !options.window;
     windowOptions.headless = options.headless;
     // A headless run has no window a user could confuse with another: it leaves running copies alone.
     if (windowOptions.fullScreen && !windowOptions.headless)
@@ -255,8 +256,8 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     w.Queue().SetTimer(kTimerMinute, kMinuteMs);
     w.Queue().SetTimer(kTimerFiveMinutes, kFiveMinutesMs);
 
-    const HRESULT hr = g_HashProvider.Acquire(g_szKeyContainer);
-    if (hr != S_OK) {
+    const platform::HRESULT hr = g_HashProvider.Acquire(g_szKeyContainer);
+    if (hr != platform::S_OK) {
         char text[64];
         std::snprintf(text, sizeof text, "Init Hash Failed. (hr:%8x)", static_cast<unsigned>(hr));
         return exit.Fail(text, "error");
@@ -285,8 +286,7 @@ int ReadZoneIndex()
     const std::size_t n = std::fread(bytes, 1, sizeof bytes, f);
     std::fclose(f);
     if (n != sizeof bytes) return 0;
-    const std::int32_t value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | bytes[1] << 8 |
-                                                         bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+    const std::int32_t value = platform::LeReader(bytes).I32();
     // A negative zone names no zone: the first one is used.
     return value < 0 ? 0 : value % 3;
 }

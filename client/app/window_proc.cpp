@@ -10,7 +10,7 @@
 #include "client/sound/sound_system.h"
 #include "client/app/startup.h"
 #include "client/variant/build_profile.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "platform/window.h"
 
 namespace {
@@ -32,8 +32,8 @@ bool IsEditLineMessage(std::uint32_t message)
 
 int IsListedName(const char* name, int n)
 {
-    if (!name || n < 0 || n >= platform::kListedNameCount) return 1;
-    const std::string entry = platform::CurrentSettings().ListedName(n);
+    if (!name || n < 0 || n >= kListedNameCount) return 1;
+    const std::string entry = CurrentSettings().ListedName(n);
     // An unused entry stands for nobody.
     if (entry.empty()) return 1;
     return std::strcmp(name, entry.c_str());
@@ -42,21 +42,21 @@ int IsListedName(const char* name, int n)
 int IsListedNameField(const char* name, int n)
 {
     if (!name) return 1;
-    char cut[platform::kListedNameBytes] = {};
+    char cut[kListedNameBytes] = {};
     std::size_t i = 0;
     while (i + 1 < sizeof cut && name[i] && name[i] != ' ') {
         cut[i] = name[i];
         ++i;
     }
-    std::string entry = platform::CurrentSettings().ListedName(n);
-    if (entry.size() > platform::kListedNameBytes - 1) entry.resize(platform::kListedNameBytes - 1);
+    std::string entry = CurrentSettings().ListedName(n);
+    if (entry.size() > kListedNameBytes - 1) entry.resize(kListedNameBytes - 1);
     if (entry.empty()) return 1;
     return std::strcmp(cut, entry.c_str());
 }
 
 bool IsOwnNameListed(const char* name)
 {
-    for (int n = 0; n < platform::kListedNameCount; ++n)
+    for (int n = 0; n < kListedNameCount; ++n)
         if (IsListedName(name, n) == 0) return true;
     return false;
 }

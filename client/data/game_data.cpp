@@ -5,6 +5,7 @@
 #include "client/base/local_file.h"
 #include "client/data/lzh_codec.h"
 #include "client/base/text_field.h"
+#include "platform/le_reader.h"
 
 using namespace gametables;
 
@@ -81,9 +82,11 @@ bool CGameData::LoadContainer(std::vector<std::uint8_t>& container)
     if (!bytes) return false;
     container = std::move(*bytes);
     container.resize(kContainerSize, 0);   // a short file reads as zeros
+    platform::LeReader lengths(container);
+    lengths.Seek(kContainerLengthsOffset);
     for (int k = 0; k < kContainerBlocks; ++k) {
         const std::uint8_t key = container[kContainerKeysOffset + static_cast<std::size_t>(k)];
-        const std::int32_t stored = ReadI32(&container[kContainerLengthsOffset + 4 * static_cast<std::size_t>(k)]);
+        const std::int32_t stored = lengths.I32();
         const std::size_t length = static_cast<std::size_t>(std::clamp<std::int32_t>(stored, 0, kBlockCapacity));
         std::uint8_t* block = &container[kBlockOffsets[static_cast<std::size_t>(k)]];
         for (std::size_t i = 0; i < length; ++i) block[i] ^= key;
@@ -120,7 +123,8 @@ int CGameData::Load(CLzhCodec* codec)
     if (!stageLength) return 0;
     {
         const std::size_t used = UsedLength(*stageLength);
-        const std::int32_t count = std::clamp<std::int32_t>(ReadI32(block(kStageBlock)), 0, kMaxStageCount);
+        const std::int32_t count = std::clamp<std::int32_t>(
+            platform::LeReader::I32At(container, kBlockOffsets[kStageBlock]), 0, kMaxStageCount);
         m_iMapCount = count;
         m_aStages.assign(std::max<std::size_t>(static_cast<std::size_t>(count) + 1, kStageTableMinRecords), StageRecord{});
         const std::size_t packed = used > 4 ? used - 4 : 0;
@@ -139,7 +143,8 @@ int CGameData::Load(CLzhCodec* codec)
         } else {
             Unpack(std::span(block(kGameBlock), used), constants, kGameConstantsSize);
         }
-        for (int i = 0; i < kGameConstants; ++i) m_aiGameDat[i] = ReadI32(constants + 4 * i);
+        platform::LeReader in(constants, kGameConstantsSize);
+        for (std::int32_t& constant : m_aiGameDat) constant = in.I32();
         // Worked in 64 bits and wrapped to 32 like the stored ints.
         auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
         for (int i : {kSquaredConstantA, kSquaredConstantB})
@@ -164,27 +169,28 @@ void CGameData::LoadRandomDat()
     m_iOptEffects = 1;
     const auto bytes = ReadLocalFile(kRandomFile);
     if (!bytes || bytes->size() < 4) return;
-    const std::vector<std::uint8_t>& b = *bytes;
+    platform::LeReader in(*bytes);
     // Fields past the end of a short file keep their defaults.
-    auto field = [&b](std::size_t at, int& out) {
-        if (at + 4 <= b.size()) out = ReadI32(&b[at]);
+    auto field = [&in](int& out) {
+        const std::int32_t value = in.I32();
+        if (in.Ok()) out = value;
     };
-    const std::int32_t first = ReadI32(b.data());
+    const std::int32_t first = in.I32();
     if (first == kRandomDatNewForm) {
-        field(4, m_iOptVibration);
-        field(8, m_iOptTeamColour);
-        field(12, m_iOptMusic);
-        field(16, m_iOptEffects);
-        if (b.size() >= 24) {
-            const std::size_t packed = std::min<std::size_t>(static_cast<std::uint32_t>(ReadI32(&b[20])), b.size() - 24);
-            Unpack(std::span(&b[24], packed), m_szOptionOwner, kOptionOwnerSize);
+        field(m_iOptVibration);
+        field(m_iOptTeamColour);
+        field(m_iOptMusic);
+        field(m_iOptEffects);
+        const std::uint32_t packedSize = in.U32();
+        if (in.Ok()) {
+            Unpack(in.Bytes(std::min<std::size_t>(packedSize, in.Remaining())), m_szOptionOwner, kOptionOwnerSize);
             m_szOptionOwner[kOptionOwnerSize - 1] = '\0';
         }
     } else {
         m_iOptVibration = first;
-        field(4, m_iOptTeamColour);
-        field(8, m_iOptMusic);
-        field(12, m_iOptEffects);
+        field(m_iOptTeamColour);
+        field(m_iOptMusic);
+        field(m_iOptEffects);
         std::memset(m_szOptionOwner, 0, sizeof m_szOptionOwner);
         m_szOptionOwner[0] = ' ';
     }
@@ -369,13 +375,13 @@ void CGameData::AddHitTicks(int index, std::uint32_t ticks)
 std::uint16_t CGameData::HitCount(int index) const
 {
     if (index < 0 || index >= kHitRateRecords) return 0;
-    return static_cast<std::uint16_t>(m_aHitRate[index][0] | m_aHitRate[index][1] << 8);
+    return platform::LeReader::U16At(m_aHitRate[index], 0);
 }
 
 std::uint32_t CGameData::HitTicks(int index) const
 {
     if (index < 0 || index >= kHitRateRecords) return 0;
-    return static_cast<std::uint32_t>(ReadI32(&m_aHitRate[index][2]));
+    return static_cast<std::uint32_t>(platform::LeReader::I32At(m_aHitRate[index], 2));
 }
 
 void CGameData::ClearHitRates() { std::memset(m_aHitRate, 0, sizeof m_aHitRate); }

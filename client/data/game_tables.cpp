@@ -1,12 +1,8 @@
 #include "client/data/game_tables.h"
 
-namespace gametables {
+#include "platform/le_reader.h"
 
-std::int32_t ReadI32(const std::uint8_t* p)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                     static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
+namespace gametables {
 
 void WriteI32(std::uint8_t* p, std::int32_t v)
 {
@@ -30,11 +26,14 @@ CharacterRecord CharacterRecord::Parse(const std::uint8_t* row)
     std::int32_t* const fields[] = {&r.angleTop,   &r.angleBottom,   &r.hitPoints,     &r.movePerTurn,
                                     &r.turnDelay,  &r.defence,       &r.powerLimit,    &r.weapon1Damage,
                                     &r.weapon1Radius, &r.weapon2Damage, &r.weapon2Radius};
-    for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = ReadI32(row + 4 * i);
-    for (int i = 0; i < kAnimations; ++i) r.animLoops[static_cast<std::size_t>(i)] = ReadI32(row + kRowAnimLoops + 4 * static_cast<std::size_t>(i));
-    r.armour = row[kRowArmour];
-    r.weapon1HitBits = row[kRowWeapon1HitBits];
-    r.weapon2HitBits = row[kRowWeapon2HitBits];
+    platform::LeReader in(row, kCharacterRowSize);
+    for (std::int32_t* field : fields) *field = in.I32();
+    in.Seek(kRowAnimLoops);
+    for (std::int32_t& loops : r.animLoops) loops = in.I32();
+    in.Seek(kRowArmour);
+    r.armour = in.U8();
+    r.weapon1HitBits = in.U8();
+    r.weapon2HitBits = in.U8();
     return r;
 }
 
@@ -52,10 +51,11 @@ void CharacterRecord::Store(std::uint8_t* row) const
 ItemRecord ItemRecord::Parse(const std::uint8_t* record)
 {
     ItemRecord r;
-    r.price = ReadI32(record);
-    r.value = ReadI32(record + 4);
-    r.endsTurn = record[8];
-    r.shellItem = record[9];
+    platform::LeReader in(record, kItemRecordSize);
+    r.price = in.I32();
+    r.value = in.I32();
+    r.endsTurn = in.U8();
+    r.shellItem = in.U8();
     return r;
 }
 

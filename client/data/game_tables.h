@@ -82,7 +82,6 @@ struct ItemRecord {
     void Store(std::uint8_t* record) const;
 };
 
-std::int32_t ReadI32(const std::uint8_t* p);
 void WriteI32(std::uint8_t* p, std::int32_t v);
 
 }  // namespace gametables

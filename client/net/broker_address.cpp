@@ -10,7 +10,7 @@
 #include "client/variant/build_profile.h"
 #include "platform/paths.h"
 #include "platform/random.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ bool GetBrokerAddress(int zone, char address[kBrokerAddressSize], int* port)
 
     const int offset = (platform::Random() % kIpDatRecordsPerZone) * kIpDatRecordSize +
                        zone * kIpDatRecordsPerZone * kIpDatRecordSize;
-    const auto values = DecodeIpDatRecord(data.data() + offset, platform::CurrentSettings().ipDatBitPositions);
+    const auto values = DecodeIpDatRecord(data.data() + offset, CurrentSettings().ipDatBitPositions);
     char text[kBrokerAddressSize];
     std::snprintf(text, sizeof text, "%d.%d.%d.%d", values[0], values[1], values[2], values[3]);
 
@@ -79,7 +79,7 @@ bool GetBrokerAddress(int zone, char address[kBrokerAddressSize], int* port)
     if (!ReadRandomLine(platform::DataPath("ip_china.dat"), text, sizeof text, fromRecord)) return false;
     std::snprintf(address, kBrokerAddressSize, "%s", text);
     *port = fromRecord ? (values[4] << 8 | values[5])
-                       : platform::CurrentSettings().brokerPortBase + platform::Random() % kBrokerPortSpread;
+                       : CurrentSettings().brokerPortBase + platform::Random() % kBrokerPortSpread;
     DebugPrint("broker ip : %s port : %d \n", address, *port);
     return true;
 }

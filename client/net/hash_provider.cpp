@@ -6,9 +6,14 @@
 
 #include "client/net/md5.h"
 
-namespace {
+using platform::HRESULT;
+using platform::NTE_BAD_HASH;
+using platform::NTE_BAD_KEYSET;
+using platform::NTE_BAD_LEN;
+using platform::NTE_EXISTS;
+using platform::S_OK;
 
-constexpr std::uint32_t kFacilityWin32 = 0x80070000u;
+namespace {
 
 // The key containers of this process. Defined before g_HashProvider so they outlive it at exit.
 std::mutex g_containerLock;
@@ -41,12 +46,6 @@ private:
     bool m_bCreated;
     CMd5 m_md5;
 };
-
-HRESULT HResultFromLastError(int error)
-{
-    if (error <= 0) return error;
-    return static_cast<HRESULT>((static_cast<std::uint32_t>(error) & 0xFFFFu) | kFacilityWin32);
-}
 
 CHashProvider::~CHashProvider()
 {

@@ -7,16 +7,7 @@
 #include <cstdint>
 #include <string>
 
-using HRESULT = std::int32_t;
-
-inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT NTE_BAD_KEYSET = static_cast<HRESULT>(0x80090016u);   // the container does not exist
-inline constexpr HRESULT NTE_EXISTS = static_cast<HRESULT>(0x8009000Fu);       // the container exists already
-inline constexpr HRESULT NTE_BAD_HASH = static_cast<HRESULT>(0x80090002u);     // no context, or no such hash
-inline constexpr HRESULT NTE_BAD_LEN = static_cast<HRESULT>(0x80090004u);      // the output is too short
-
-// A system error number as a result code: 0 or less unchanged, else (error & 0xFFFF) | 0x80070000.
-HRESULT HResultFromLastError(int error);
+#include "platform/result_codes.h"
 
 // One MD5 hash on a provider's context (short-lived, on the stack of HashMd5).
 class CMd5Hash;
@@ -33,12 +24,12 @@ public:
 
     // Opens the container `container` (g_szKeyContainer at start-up), creating it when it does not
     // exist yet; S_OK or a negative result.
-    HRESULT Acquire(const char* container);
+    platform::HRESULT Acquire(const char* container);
     void Release();
     // Deletes the key container when a context is held.
     void DeleteKeySet();
     // MD5 of the data into out (at least 16 bytes); S_OK or the first failing step's result.
-    HRESULT HashMd5(const void* data, std::size_t length, std::uint8_t* out, std::size_t outLength);
+    platform::HRESULT HashMd5(const void* data, std::size_t length, std::uint8_t* out, std::size_t outLength);
 
     bool HoldsContext() const { return m_hProvider != 0; }
 

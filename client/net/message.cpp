@@ -7,7 +7,7 @@
 #include "client/net/socket.h"
 #include "client/variant/build_profile.h"
 #include "platform/clock.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 int g_nMessageCount = 0;
 
@@ -53,7 +53,7 @@ std::size_t CMessage::FinishFrame(int encipher, bool frameChecks)
         return 0;
     }
     const std::uint16_t id = Id();
-    const platform::Settings& settings = platform::CurrentSettings();
+    const GameSettings& settings = CurrentSettings();
     std::uint8_t* body = m_abyBuffer.data() + kBodyOffset;
     std::size_t bodySize = m_body.Size();
 

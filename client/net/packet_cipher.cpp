@@ -94,7 +94,7 @@ void CPacketCipher::SetAllSeeds(std::uint8_t b) { m_byIndex = m_byChs = m_byCls 
 const CipherKeyTable& CPacketCipher::Keys() const
 {
     // Read at each use: the settings are loaded after this static object is built.
-    return m_pKeys ? *m_pKeys : platform::CurrentSettings().cipherKeys;
+    return m_pKeys ? *m_pKeys : CurrentSettings().cipherKeys;
 }
 
 const CipherKey& CPacketCipher::Key(std::uint8_t index) const { return Keys()[index]; }

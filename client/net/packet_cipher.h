@@ -9,12 +9,12 @@
 #include <mutex>
 #include <string_view>
 
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 class CBodyWriter;
 
 using CipherKey = std::array<std::uint8_t, 16>;
-using CipherKeyTable = platform::Settings::CipherKeyTable;
+using CipherKeyTable = GameSettings::CipherKeyTable;
 
 inline constexpr std::size_t kCipherBlockSize = 8;
 inline constexpr std::size_t kLoginFieldSize = 12;       // id, password and new name in login blocks

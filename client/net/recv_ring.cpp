@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "client/variant/build_profile.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 CRecvRing* g_pRecvRing = nullptr;
 
@@ -31,5 +31,5 @@ FrameCheckResult ReadRingFrame(const CRecvRing& ring, int slot, ReceivedFrame& o
     const std::uint8_t* frame = ring.Slot(slot);
     const std::size_t n = static_cast<std::size_t>(ring.Length(slot)) + kFrameIdSize;
     TraceFrame(FrameDirection::Received, static_cast<std::uint16_t>(frame[0] << 8 | frame[1]));
-    return CheckReceivedFrame(frame, n, Profile().frameChecks, platform::CurrentSettings().frameMask, out);
+    return CheckReceivedFrame(frame, n, Profile().frameChecks, CurrentSettings().frameMask, out);
 }

@@ -5,10 +5,6 @@
 
 #include "client/base/debug_print.h"
 
-bool StartWinsock() { return true; }
-
-void StopWinsock() {}
-
 CSocket::~CSocket() { Close(); }
 
 int CSocket::Open(const char* host, int port, int type, int family)

@@ -8,18 +8,6 @@
 
 #include "platform/tcp_socket.h"
 
-// The socket library of the old system needed starting and stopping; here there is nothing to do,
-// but the application keeps the holder so the order of start-up and shut-down stays visible.
-bool StartWinsock();
-void StopWinsock();
-
-struct CWinsock {
-    CWinsock() = default;
-    ~CWinsock() { StopWinsock(); }
-    CWinsock(const CWinsock&) = delete;
-    CWinsock& operator=(const CWinsock&) = delete;
-};
-
 class CSocket {
 public:
     static constexpr int kStream = 1;          // socket type: a stream

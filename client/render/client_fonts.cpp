@@ -3,17 +3,13 @@
 #include <algorithm>
 
 #include "client/base/local_file.h"
+#include "platform/le_reader.h"
 
 namespace {
 
 constexpr const char* kLatinFontFile = "Eng.fnt";
 constexpr const char* kChFontFile = "chFont.dat";
 constexpr std::size_t kIndexBytes = CClientFonts::kIndexEntries * 2;
-
-std::uint16_t ReadU16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 }  // namespace
 
@@ -37,16 +33,16 @@ bool CClientFonts::SetLatinFont(const std::vector<std::uint8_t>& bytes)
 
 bool CClientFonts::SetChFont(const std::vector<std::uint8_t>& bytes)
 {
-    if (bytes.size() < kIndexBytes + 2) return false;
-    const std::uint16_t count = ReadU16(&bytes[kIndexBytes]);
-    const std::size_t glyphBytes = static_cast<std::size_t>(count) * kGlyphBytes;
-    if (bytes.size() < kIndexBytes + 2 + glyphBytes) return false;
-    for (int i = 0; i < kIndexEntries; ++i) {
-        m_pwGlyphIndex[static_cast<std::size_t>(i)] = ReadU16(&bytes[static_cast<std::size_t>(i) * 2]);
-    }
+    // The index, the glyph count, then the glyphs; nothing is taken from a file too short for them.
+    platform::LeReader in(bytes);
+    in.Skip(kIndexBytes);
+    const std::uint16_t count = in.U16();
+    const auto glyphs = in.Bytes(static_cast<std::size_t>(count) * kGlyphBytes);
+    if (in.Failed()) return false;
+    platform::LeReader index(bytes);
+    for (std::uint16_t& entry : m_pwGlyphIndex) entry = index.U16();
     m_wGlyphCount = count;
-    const auto glyphs = bytes.begin() + static_cast<std::ptrdiff_t>(kIndexBytes + 2);
-    m_pbyGlyphs.assign(glyphs, glyphs + static_cast<std::ptrdiff_t>(glyphBytes));
+    m_pbyGlyphs.assign(glyphs.begin(), glyphs.end());
     return true;
 }
 

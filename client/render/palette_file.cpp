@@ -1,6 +1,6 @@
 #include "client/render/palette_file.h"
 
-#include "client/base/le_reader.h"
+#include "platform/le_reader.h"
 #include "client/data/lzh_codec.h"
 
 namespace {
@@ -12,7 +12,7 @@ constexpr std::uint8_t kThreeTables = 2;  // blend tables 0, 1 and 2
 
 std::optional<PalFile> ReadPalFile(std::span<const std::uint8_t> file, CLzhCodec& codec)
 {
-    CLeReader in(file);
+    platform::LeReader in(file);
     PalFile out;
     out.kind = in.U8();
     for (PaletteEntry& entry : out.palette) {

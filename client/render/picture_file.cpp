@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "client/base/le_reader.h"
+#include "platform/le_reader.h"
 #include "client/data/lzh_codec.h"
 
 namespace {
@@ -12,7 +12,7 @@ constexpr int kSpanHeaderWords = 2;   // x, pixel count
 
 // Reads the packed size and the packed bytes of a plane of `words` words and unpacks them; null when a
 // size is out of range or runs past the file.
-std::unique_ptr<std::uint16_t[]> ReadPlane(CLeReader& in, CLzhCodec& codec, std::int32_t words)
+std::unique_ptr<std::uint16_t[]> ReadPlane(platform::LeReader& in, CLzhCodec& codec, std::int32_t words)
 {
     const std::int32_t packed = in.I32();
     if (!in.Ok() || words < 0 || words > kMaxPlaneWords || packed < 0) return nullptr;
@@ -22,9 +22,8 @@ std::unique_ptr<std::uint16_t[]> ReadPlane(CLeReader& in, CLzhCodec& codec, std:
     std::vector<std::uint8_t> unpacked(bytes);
     codec.Decompress(unpacked.data(), source.data(), source.size(), bytes);
     auto plane = std::make_unique<std::uint16_t[]>(static_cast<std::size_t>(words));
-    for (std::size_t i = 0; i < static_cast<std::size_t>(words); ++i) {
-        plane[i] = static_cast<std::uint16_t>(unpacked[2 * i] | (unpacked[2 * i + 1] << 8));
-    }
+    platform::LeReader planeWords(unpacked);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(words); ++i) plane[i] = planeWords.U16();
     return plane;
 }
 
@@ -34,7 +33,7 @@ bool PlaneIsWhole(const CPictureFrame& frame, const std::uint16_t* words, int wo
     return SpanPlaneIsWhole(words, wordCount, frame.m_iWidth, frame.m_iHeight);
 }
 
-std::unique_ptr<CPictureFrame> ReadFrame(CLeReader& in, CLzhCodec& codec, int id)
+std::unique_ptr<CPictureFrame> ReadFrame(platform::LeReader& in, CLzhCodec& codec, int id)
 {
     auto frame = std::make_unique<CPictureFrame>(id);
     frame->m_bRaw = in.I32();
@@ -90,7 +89,7 @@ std::optional<std::vector<std::unique_ptr<CPictureFrame>>> ReadPictureFrames(std
                                                                              int baseId, CLzhCodec& codec,
                                                                              int maxFrames)
 {
-    CLeReader in(file);
+    platform::LeReader in(file);
     const std::int32_t count = in.I32();
     if (!in.Ok() || count < 0 || baseId < 0 || count > std::numeric_limits<int>::max() - baseId) return std::nullopt;
     std::vector<std::unique_ptr<CPictureFrame>> frames;

@@ -3,28 +3,21 @@
 #include <bit>
 
 #include "client/render/picture_frame.h"
+#include "platform/le_reader.h"
 
 namespace {
 
-constexpr std::size_t kTableBytes = kRotationSteps * sizeof(float);
-
-float ReadFloat(const std::uint8_t* p)
-{
-    const std::uint32_t bits = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-    return std::bit_cast<float>(bits);
-}
+float ReadFloat(platform::LeReader& in) { return std::bit_cast<float>(in.U32()); }
 
 }  // namespace
 
 std::optional<RotationTables> ParseRotationTables(const std::vector<std::uint8_t>& bytes)
 {
-    if (bytes.size() < 2 * kTableBytes) return std::nullopt;
+    platform::LeReader in(bytes);
     RotationTables tables;
-    for (std::size_t i = 0; i < kRotationSteps; ++i) {
-        tables.afSin[i] = ReadFloat(&bytes[i * 4]);
-        tables.afCos[i] = ReadFloat(&bytes[kTableBytes + i * 4]);
-    }
+    for (float& value : tables.afSin) value = ReadFloat(in);
+    for (float& value : tables.afCos) value = ReadFloat(in);
+    if (in.Failed()) return std::nullopt;
     return tables;
 }
 

@@ -11,6 +11,7 @@
 #include "client/net/body_writer.h"
 #include "client/base/debug_print.h"
 #include "client/data/lzh_codec.h"
+#include "platform/le_reader.h"
 #include "platform/paths.h"
 
 bool g_bClassicServer = false;
@@ -18,11 +19,6 @@ bool g_bClassicServer = false;
 namespace {
 
 constexpr char kFourWordFile[] = "fourword.dat";
-
-std::uint32_t LittleU32(const unsigned char* p)
-{
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-}
 
 // Overwrites a secret so that it does not linger in freed or reused memory.
 void WipeSecret(char* text, std::size_t size)
@@ -140,13 +136,16 @@ void CServerData::LoadFourWord(CLzhCodec& codec)
         return;
     }
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    constexpr std::size_t kHeader = 8;  // u32 unpacked size (kept), u32 packed size
-    if (bytes.size() < kHeader) return;
-    m_dwFourWordHeader = LittleU32(bytes.data());
-    const std::uint32_t packed = LittleU32(bytes.data() + 4);
-    if (packed > bytes.size() - kHeader) return;  // a cut file
+    // u32 unpacked size (kept), u32 packed size, the packed bytes.
+    platform::LeReader in(bytes.data(), bytes.size());
+    const std::uint32_t header = in.U32();
+    const std::uint32_t packedSize = in.U32();
+    if (in.Failed()) return;
+    m_dwFourWordHeader = header;
+    const auto packed = in.Bytes(packedSize);
+    if (in.Failed()) return;  // a cut file
     const std::size_t unpacked = std::min<std::size_t>(m_dwFourWordHeader, kFourWordSize);
-    codec.Decompress(m_aFourWord, bytes.data() + kHeader, packed, unpacked);
+    codec.Decompress(m_aFourWord, packed.data(), packed.size(), unpacked);
     m_bFourWordLoaded = 1;
 }
 

@@ -7,7 +7,7 @@
 #include "client/variant/build_profile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 namespace {
 constexpr unsigned char kFirstTextByte = 21;
@@ -35,7 +35,7 @@ bool OpensLinks(int mode)
 std::string CBannerLinks::ReadUrl(int line)
 {
     std::ifstream file(platform::DataPath(kFileName), std::ios::binary);
-    if (!file) return Profile().bannerAddresses ? platform::CurrentSettings().bannerDefaultUrl : std::string();
+    if (!file) return Profile().bannerAddresses ? CurrentSettings().bannerDefaultUrl : std::string();
     std::string text;
     bool found = false;
     for (int n = 1; n <= line && std::getline(file, text); ++n) found = n == line;

@@ -3,7 +3,7 @@
 #include "client/render/graphics_manager.h"
 #include "client/render/picture_frame.h"
 #include "client/variant/build_profile.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 void CBannerRotator::Tick()
 {
@@ -40,7 +40,7 @@ void CBannerRotator::Draw(CGraphicsManager* graphics) const
 std::string CBannerRotator::CurrentUrl() const
 {
     if (!Profile().bannerAddresses) return {};
-    return platform::CurrentSettings().bannerUrls[static_cast<std::size_t>(m_nCurrent)];
+    return CurrentSettings().bannerUrls[static_cast<std::size_t>(m_nCurrent)];
 }
 
 CBannerRotator& BannerRotator()

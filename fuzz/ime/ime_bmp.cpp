@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "ime/core/resource/picture.h"
+#include "ime/base/resource/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

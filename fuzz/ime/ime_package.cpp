@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "ime/core/resource/resource_package.h"
+#include "ime/base/resource/resource_package.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

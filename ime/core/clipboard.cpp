@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ime/core/ime_text.h"
+#include "ime/base/ime_text.h"
 #include "ime/core/input_method.h"
 
 namespace {

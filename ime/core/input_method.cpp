@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ime/core/ime_text.h"
+#include "ime/base/ime_text.h"
 #include "ime/dict/dict_exports.h"
 #include "ime/keys/key_exports.h"
 #include "ime/wenlex.h"

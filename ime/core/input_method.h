@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ime/core/resource/glyph_font.h"
-#include "ime/core/resource/picture.h"
+#include "ime/base/resource/glyph_font.h"
+#include "ime/base/resource/picture.h"
 #include "ime/engines/engine_profile.h"
 #include "platform/window_messages.h"
 

@@ -2,9 +2,9 @@
 // with its icon, and the two Latin modes, which type ASCII characters straight into the committed text.
 #include <cstring>
 
-#include "ime/core/ime_text.h"
+#include "ime/base/ime_text.h"
 #include "ime/core/input_method.h"
-#include "ime/core/scan_codes.h"
+#include "ime/base/scan_codes.h"
 #include "ime/keys/key_exports.h"
 
 namespace {

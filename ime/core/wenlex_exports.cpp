@@ -1,7 +1,7 @@
 // The 39 exports of the input-method library over its one object.
 #include "ime/wenlex.h"
 
-#include "ime/core/ime_export.h"
+#include "ime/base/ime_export.h"
 #include "ime/core/input_method.h"
 
 namespace {

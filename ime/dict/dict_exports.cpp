@@ -2,7 +2,7 @@
 // the dictionary's shape and the prefix of its nine exports.
 #include "ime/dict/dict_exports.h"
 
-#include "ime/core/ime_export.h"
+#include "ime/base/ime_export.h"
 #include "ime/dict/dictionary.h"
 
 #if defined(IME_DICT_TAV)

@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ime/core/ime_file.h"
-#include "ime/core/ime_text.h"
+#include "ime/base/ime_file.h"
+#include "ime/base/ime_text.h"
+#include "platform/le_reader.h"
 
 namespace {
 
@@ -94,22 +95,22 @@ int CDictionary::Release()
     return 1;
 }
 
-std::int32_t CDictionary::KeyOffset(int record) const
+std::span<const std::uint8_t> CDictionary::RecordBytes(int record) const
 {
-    const std::uint8_t* p = &m_aRecords[static_cast<std::size_t>(record) * m_shape.RecordSize()];
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                     static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    const auto size = static_cast<std::size_t>(m_shape.RecordSize());
+    return std::span<const std::uint8_t>(m_aRecords).subspan(static_cast<std::size_t>(record) * size, size);
 }
+
+std::int32_t CDictionary::KeyOffset(int record) const { return platform::LeReader::I32At(RecordBytes(record), 0); }
 
 int CDictionary::CandidateOffset(int record, int j) const
 {
-    const std::uint8_t* p = &m_aRecords[static_cast<std::size_t>(record) * m_shape.RecordSize() + 4 + 2 * j];
-    return p[0] | p[1] << 8;
+    return platform::LeReader::U16At(RecordBytes(record), kKeyOffsetSize + 2 * static_cast<std::size_t>(j));
 }
 
 void CDictionary::SetCandidateOffset(int record, int j, int offset)
 {
-    std::uint8_t* p = &m_aRecords[static_cast<std::size_t>(record) * m_shape.RecordSize() + 4 + 2 * j];
+    std::uint8_t* p = &m_aRecords[static_cast<std::size_t>(record) * m_shape.RecordSize() + kKeyOffsetSize + 2 * j];
     p[0] = static_cast<std::uint8_t>(offset & 0xFF);
     p[1] = static_cast<std::uint8_t>(offset >> 8);
 }

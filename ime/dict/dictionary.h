@@ -51,6 +51,9 @@ public:
     bool TableLoaded() const { return m_bTableLoaded; }
 
 private:
+    static constexpr std::size_t kKeyOffsetSize = 4;   // the i32 before a record's candidate offsets
+
+    std::span<const std::uint8_t> RecordBytes(int record) const;
     std::int32_t KeyOffset(int record) const;
     int CandidateOffset(int record, int j) const;
     void SetCandidateOffset(int record, int j, int offset);

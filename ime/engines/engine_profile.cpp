@@ -1,6 +1,6 @@
 #include "ime/engines/engine_profile.h"
 
-#include "ime/core/scan_codes.h"
+#include "ime/base/scan_codes.h"
 #include "ime/dict/dict_exports.h"
 #include "ime/keys/key_exports.h"
 

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "ime/core/scan_codes.h"
+#include "ime/base/scan_codes.h"
 
 using EngineKey = imescan::ScanChar;
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ime/core/ime_text.h"
+#include "ime/base/ime_text.h"
 #include "ime/core/input_method.h"
-#include "ime/core/scan_codes.h"
+#include "ime/base/scan_codes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ime/keys/key_beep.h"
 
-#include "ime/core/ime_export.h"
+#include "ime/base/ime_export.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // method, the prefix of its 13 exports and the dictionary it asks.
 #include "ime/keys/key_exports.h"
 
-#include "ime/core/ime_export.h"
+#include "ime/base/ime_export.h"
 #include "ime/dict/dict_exports.h"
 #include "ime/keys/key_handler.h"
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "ime/core/scan_codes.h"
+#include "ime/base/scan_codes.h"
 
-#include "ime/core/resource/glyph_font.h"
-#include "ime/core/resource/picture.h"
+#include "ime/base/resource/glyph_font.h"
+#include "ime/base/resource/picture.h"
 #include "platform/window_messages.h"
 
 class CKeyHandler {

@@ -2,8 +2,8 @@
 // reading rebuilt from the typed keys.
 #include <cstring>
 
-#include "ime/core/ime_text.h"
-#include "ime/core/scan_codes.h"
+#include "ime/base/ime_text.h"
+#include "ime/base/scan_codes.h"
 #include "ime/keys/key_beep.h"
 #include "ime/keys/key_handler.h"
 

@@ -6,7 +6,7 @@
 #include "client/variant/build_profile.h"
 #include "platform/paths.h"
 #include "platform/random.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tests/support/test_support.h"
 #include "tools/mkdata/lib/startup_files.h"
 
@@ -22,7 +22,7 @@ protected:
         datagen::BrokerRecord record;
         record.address = {10, 20, 30, 40};
         record.port = port;
-        auto bytes = datagen::BuildIpDat({record}, platform::CurrentSettings().ipDatBitPositions);
+        auto bytes = datagen::BuildIpDat({record}, CurrentSettings().ipDatBitPositions);
         bytes.resize(size);
         testsupport::WriteFile(m_dir / "ip.dat", bytes);
     }
@@ -38,7 +38,7 @@ TEST_F(BrokerAddressTest, AddressComesFromIpChinaAndPortByProgram)
     int port = 0;
     ASSERT_TRUE(GetBrokerAddress(0, address, &port));
     EXPECT_STREQ(address, "127.0.0.1");
-    const int base = platform::CurrentSettings().brokerPortBase;
+    const int base = CurrentSettings().brokerPortBase;
     EXPECT_GE(port, base);
     EXPECT_LE(port, base + 2);
 

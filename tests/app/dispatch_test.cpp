@@ -3,7 +3,7 @@
 #include "client/net/message_ids.h"
 #include "client/net/recv_ring.h"
 #include "client/net/socket.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "platform/tcp_socket.h"
 #include "tests/app/app_fixture.h"
 
@@ -31,7 +31,7 @@ protected:
         frame.insert(frame.end(), body.begin(), body.end());
         if (GetParam()->frameChecks && !IsCheckExemptOnReceipt(id)) {
             const std::uint16_t check = static_cast<std::uint16_t>(
-                FrameCheck(id, body.data(), body.size(), platform::CurrentSettings().frameMask) + checkDelta);
+                FrameCheck(id, body.data(), body.size(), CurrentSettings().frameMask) + checkDelta);
             frame.push_back(static_cast<std::uint8_t>(check >> 8));
             frame.push_back(static_cast<std::uint8_t>(check));
         }
@@ -139,9 +139,9 @@ TEST(KeepAliveTest, Table)
 
 TEST(ListedNameTest, UnusedEntriesNeverMatch)
 {
-    const platform::Settings saved = platform::CurrentSettings();
+    const GameSettings saved = CurrentSettings();
     std::vector<std::string> messages;
-    platform::SetCurrentSettings(platform::ParseSettings("listed_names = alpha,beta\n", "test", &messages));
+    SetCurrentSettings(ParseSettings("listed_names = alpha,beta\n", "test", &messages));
     EXPECT_EQ(IsListedName("alpha", 0), 0);
     EXPECT_NE(IsListedName("alpha", 1), 0);
     EXPECT_EQ(IsListedName("beta", 1), 0);
@@ -150,7 +150,7 @@ TEST(ListedNameTest, UnusedEntriesNeverMatch)
     EXPECT_EQ(IsListedNameField("alpha       ", 0), 0);
     EXPECT_TRUE(IsOwnNameListed("beta"));
     EXPECT_FALSE(IsOwnNameListed(""));
-    platform::SetCurrentSettings(saved);
+    SetCurrentSettings(saved);
     EXPECT_FALSE(IsOwnNameListed(""));
 }
 

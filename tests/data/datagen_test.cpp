@@ -9,8 +9,9 @@
 #include "client/data/game_tables.h"
 #include "client/data/lzh_codec.h"
 #include "client/data/mini_notice.h"
+#include "platform/le_reader.h"
 #include "platform/paths.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tests/support/test_support.h"
 #include "tools/mkdata/lib/fourword_file.h"
 #include "tools/mkdata/lib/palette_file.h"
@@ -21,7 +22,8 @@
 namespace {
 
 using namespace datagen;
-using gametables::ReadI32;
+// The little-endian i32 at p, read as the game's readers read it.
+std::int32_t ReadI32(const std::uint8_t* p) { return platform::LeReader(p, 4).I32(); }
 
 // Reads the file as the picture store does, field by field.
 struct Reader {
@@ -168,7 +170,7 @@ TEST(DatagenTest, WaveFilesHaveTheFormatBlockAtByte20AndADataChunk)
 
 TEST(DatagenTest, IpDatSpreadsEachValueOneBitPerByteInTheSettingsLayout)
 {
-    const auto positions = platform::DefaultSettings().ipDatBitPositions;
+    const auto positions = DefaultSettings().ipDatBitPositions;
     BrokerRecord a;
     a.address = {10, 20, 30, 40};
     a.port = 0x1234;

@@ -10,7 +10,7 @@
 #include "client/net/message_ids.h"
 #include "client/net/packet_cipher.h"
 #include "client/variant/build_profile.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 namespace {
 
@@ -23,15 +23,15 @@ class FrameTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = platform::CurrentSettings();
-        platform::Settings s = platform::DefaultSettings();
+        saved_ = CurrentSettings();
+        GameSettings s = DefaultSettings();
         s.frameMask = kMask;
         s.relayTable = kRelayTable;
-        platform::SetCurrentSettings(s);
+        SetCurrentSettings(s);
     }
-    void TearDown() override { platform::SetCurrentSettings(saved_); }
+    void TearDown() override { SetCurrentSettings(saved_); }
 
-    platform::Settings saved_;
+    GameSettings saved_;
 };
 
 struct FrameCase {
@@ -58,7 +58,7 @@ Bytes Sequence(std::size_t n)
 TEST_P(FrameBytesTest, BuildsTheFrame)
 {
     const FrameCase& c = GetParam();
-    CPacketCipher cipher(&platform::CurrentSettings().cipherKeys, 0x21);
+    CPacketCipher cipher(&CurrentSettings().cipherKeys, 0x21);
     CMessage message(nullptr, &cipher);
     message.SetMessage(c.id);
     message.Body().PutBytes(c.body.data(), c.body.size());
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FrameTest, AnEncipheredBodyIsTheKeyedChecksumAndTheBodyUnderTheCounterKey)
 {
-    const auto& keys = platform::CurrentSettings().cipherKeys;
+    const auto& keys = CurrentSettings().cipherKeys;
     CPacketCipher cipher(&keys, 0x40);
     CMessage message(nullptr, &cipher);
     message.SetMessage(C_LOBY_BOARDREAD);   // counter cls
@@ -128,7 +128,7 @@ TEST_F(FrameTest, AnEncipheredBodyIsTheKeyedChecksumAndTheBodyUnderTheCounterKey
 
 TEST_F(FrameTest, ARelayBodyIsScrambledBeforeItIsEnciphered)
 {
-    const auto& keys = platform::CurrentSettings().cipherKeys;
+    const auto& keys = CurrentSettings().cipherKeys;
     CPacketCipher cipher(&keys, 3);
     CMessage message(nullptr, &cipher);
     message.SetMessage(C_PLAY_RELAY);
@@ -142,7 +142,7 @@ TEST_F(FrameTest, ARelayBodyIsScrambledBeforeItIsEnciphered)
 
 TEST_F(FrameTest, ABodyThatDoesNotFitIsNeverSent)
 {
-    CPacketCipher cipher(&platform::CurrentSettings().cipherKeys, 0);
+    CPacketCipher cipher(&CurrentSettings().cipherKeys, 0);
     CMessage message(nullptr, &cipher);
 
     message.SetMessage(C_WAIT_CHAT);
@@ -170,7 +170,7 @@ TEST_F(FrameTest, ABodyThatDoesNotFitIsNeverSent)
 
 TEST_F(FrameTest, SendingOnAClosedOrUnknownChannelSendsNothing)
 {
-    CPacketCipher cipher(&platform::CurrentSettings().cipherKeys, 9);
+    CPacketCipher cipher(&CurrentSettings().cipherKeys, 9);
     CMessage message(nullptr, &cipher);
     message.SetMessage(C_LOBY_BOARDLIST);
     message.SendMessage1(1, 1);   // no socket on channel 1

@@ -10,7 +10,7 @@
 #include "client/net/md5.h"
 #include "client/net/message_ids.h"
 #include "client/net/packet_cipher.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 namespace {
 

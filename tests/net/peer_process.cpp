@@ -3,13 +3,13 @@
 #include <sstream>
 #include <vector>
 
-SharedSettings::SharedSettings() : m_saved(platform::CurrentSettings())
+SharedSettings::SharedSettings() : m_saved(CurrentSettings())
 {
     std::vector<std::string> messages;
-    platform::SetCurrentSettings(platform::ParseSettings(kSharedSettings, "test", &messages));
+    SetCurrentSettings(ParseSettings(kSharedSettings, "test", &messages));
 }
 
-SharedSettings::~SharedSettings() { platform::SetCurrentSettings(m_saved); }
+SharedSettings::~SharedSettings() { SetCurrentSettings(m_saved); }
 
 bool PeerProcess::Start(const std::string& script, const BuildProfile& profile)
 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/variant/build_profile.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tests/support/test_support.h"
 
 // Test names show the program of a profile parameter.
@@ -23,7 +23,7 @@ public:
     ~SharedSettings();
 
 private:
-    platform::Settings m_saved;
+    GameSettings m_saved;
 };
 
 class PeerProcess {

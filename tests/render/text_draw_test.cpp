@@ -11,7 +11,7 @@
 #include "client/render/draw_object.h"
 #include "client/render/glyph_source.h"
 #include "tests/render/frame_test_util.h"
-#include "tests/support/pattern_glyph_source.h"
+#include "tools/testkit/pattern_glyph_source.h"
 
 namespace {
 
@@ -220,7 +220,7 @@ TEST(ClientFonts, DamagedFilesAreNotTaken)
 
 TEST(PatternGlyphs, LeadBytesBelow0x80AreBlank)
 {
-    testsupport::PatternGlyphSource source;
+    testkit::PatternGlyphSource source;
     const std::uint8_t* blank = source.Glyph16x16("AB");
     EXPECT_TRUE(std::all_of(blank, blank + 32, [](std::uint8_t b) { return b == 0; }));
     EXPECT_EQ(source.Glyph8x16("A")[1], 0x7E);
@@ -234,7 +234,7 @@ TEST(PatternGlyphs, LeadBytesBelow0x80AreBlank)
 // what shows, and who owns it, is what drawing the glyphs one by one gives.
 TEST(TextRows, SameFrameAsGlyphByGlyph)
 {
-    testsupport::PatternGlyphSource patterns;
+    testkit::PatternGlyphSource patterns;
     std::array<std::uint8_t, 32> box{};
     for (int r = 0; r < 12; ++r) {
         box[static_cast<std::size_t>(2 * r)] = r == 0 || r == 11 ? 0xFF : 0x80;
@@ -301,7 +301,7 @@ TEST(TextRows, SameFrameAsGlyphByGlyph)
 // The large text's line break starts a new line of rows; the small text's 8 x 8 glyphs touch.
 TEST(TextRows, LargeAndSmallTextMatchTheirGlyphs)
 {
-    testsupport::PatternGlyphSource patterns;
+    testkit::PatternGlyphSource patterns;
     std::vector<std::uint8_t> solid(CClientFonts::kLatinFontBytes, 0xFF);
     CGraphicsManager rows(nullptr, nullptr, 200, 64), glyphs(nullptr, nullptr, 200, 64);
     for (CGraphicsManager* g : {&rows, &glyphs}) {
@@ -323,7 +323,7 @@ TEST(TextRows, LargeAndSmallTextMatchTheirGlyphs)
 // A line longer than the rows hold at once is put in by parts: nothing lost at the seams.
 TEST(TextRows, LinesWiderThanTheRowBuffer)
 {
-    testsupport::PatternGlyphSource patterns;
+    testkit::PatternGlyphSource patterns;
     CGraphicsManager rows(nullptr, nullptr, 4000, 16), glyphs(nullptr, nullptr, 4000, 16);
     rows.SetGlyphSource(&patterns);
     const std::string text(640, 'M');

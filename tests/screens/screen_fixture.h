@@ -14,7 +14,7 @@
 #include "client/net/packet_cipher.h"
 #include "client/net/recv_ring.h"
 #include "client/net/socket.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tests/app/app_fixture.h"
 #include "tools/testpeer/lib/client_body.h"
 #include "tools/testpeer/lib/peer_connection.h"
@@ -61,7 +61,7 @@ protected:
         frame.insert(frame.end(), body.begin(), body.end());
         if (GetParam()->frameChecks && !IsCheckExemptOnReceipt(id)) {
             const std::uint16_t check = static_cast<std::uint16_t>(
-                FrameCheck(id, body.data(), body.size(), platform::CurrentSettings().frameMask) + checkDelta);
+                FrameCheck(id, body.data(), body.size(), CurrentSettings().frameMask) + checkDelta);
             frame.push_back(static_cast<std::uint8_t>(check >> 8));
             frame.push_back(static_cast<std::uint8_t>(check));
         }

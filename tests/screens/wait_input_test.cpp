@@ -1,4 +1,5 @@
 // The waiting room's chat line, commands, macros, keys and clicks, and the chat log's add rule.
+#include "client/base/game_settings.h"
 #include "client/screens/wait_texts.h"
 #include "platform/clock.h"
 #include "tests/screens/wait_room_fixture.h"
@@ -408,9 +409,9 @@ const AddRow kAddRows[] = {
 TEST_P(WaitInputTest, AddChatLineRule)
 {
     std::vector<std::string> messages;
-    const platform::Settings saved = platform::CurrentSettings();
-    platform::SetCurrentSettings(
-        platform::ParseSettings("listed_names = n0,n1,n2,n3,n4,op5,op6,op7\n", "test", &messages));
+    const GameSettings saved = CurrentSettings();
+    SetCurrentSettings(
+        ParseSettings("listed_names = n0,n1,n2,n3,n4,op5,op6,op7\n", "test", &messages));
     ASSERT_TRUE(messages.empty());
     std::strcpy(App().m_pGameData->m_aOptionText[9], "pal");
     App().m_pGameData->ToggleExcludedId("pest");
@@ -427,7 +428,7 @@ TEST_P(WaitInputTest, AddChatLineRule)
             EXPECT_EQ(Newest(), "before") << row.name;
         }
     }
-    platform::SetCurrentSettings(saved);
+    SetCurrentSettings(saved);
 }
 
 TEST_P(WaitInputTest, AddChatLineCutsAtTheLengthAndAtACharacter)

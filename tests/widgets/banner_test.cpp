@@ -10,7 +10,7 @@
 #include "client/variant/build_profile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -76,16 +76,16 @@ TEST(BannerRotator, MissingPicturesDrawNothing)
 struct BannerSettings : testing::Test {
     BannerSettings()
     {
-        platform::Settings s = platform::DefaultSettings();
+        GameSettings s = DefaultSettings();
         s.bannerUrls = {"http://a.example/", "http://b.example/", "https://c.example/"};
         s.bannerDefaultUrl = "http://default.example/";
-        platform::SetCurrentSettings(s);
+        SetCurrentSettings(s);
         platform::SetDataFolder(dir.path().string());
     }
     ~BannerSettings() override
     {
         platform::SetDataFolder("");
-        platform::SetCurrentSettings(platform::DefaultSettings());
+        SetCurrentSettings(DefaultSettings());
         SelectProfile(kQuorvane2Profile);
     }
     testsupport::TempDir dir;

@@ -20,7 +20,7 @@
 #include "client/render/picture_frame.h"
 #include "platform/backends/headless_window.h"
 #include "platform/window_messages.h"
-#include "tests/support/pattern_glyph_source.h"
+#include "tools/testkit/pattern_glyph_source.h"
 
 namespace widgettest {
 
@@ -187,7 +187,7 @@ public:
     int PictureAt(int x, int y) const { return widgettest::PictureAt(graphics, x, y); }
 
     platform::HeadlessWindow window;
-    testsupport::PatternGlyphSource glyphs;   // text: a box in rows 1-10, columns 1-6 of each glyph
+    testkit::PatternGlyphSource glyphs;   // text: a box in rows 1-10, columns 1-6 of each glyph
     CGraphicsManager graphics{nullptr, nullptr, 640, 480};
     CSoundSystem sound;
     CUiEventQueue events;

@@ -15,7 +15,7 @@
 #include "platform/backends/headless_window.h"
 #include "platform/paths.h"
 #include "platform/png_file.h"
-#include "tests/support/pattern_glyph_source.h"
+#include "tools/testkit/pattern_glyph_source.h"
 #include "tools/render_smoke/smoke_scene.h"
 
 namespace {
@@ -56,7 +56,7 @@ std::vector<std::uint8_t> Show(const Output& output, const std::filesystem::path
         return {};
     }
     CLzhCodec codecA, codecB;
-    testsupport::PatternGlyphSource glyphs;
+    testkit::PatternGlyphSource glyphs;
     CGraphicsManager g(&codecA, &codecB, kWidth, kHeight, DisplaySurfaceFormat());
     if (!LoadSmokeData(g)) {
         std::fprintf(stderr, "render_smoke: the scene's files did not load (%s)\n", output.name);

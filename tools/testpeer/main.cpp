@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "client/variant/build_profile.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tools/testpeer/lib/scenario.h"
 #include "tools/testpeer/serve.h"
 
@@ -88,16 +88,16 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error)
     return true;
 }
 
-void LoadSettings(const Options& options)
+void UseSettingsOf(const Options& options)
 {
     std::string path = options.settingsPath;
     if (path.empty() && !options.dataDir.empty()) {
-        const std::string beside = options.dataDir + "/" + platform::kSettingsFileName;
+        const std::string beside = options.dataDir + "/" + kSettingsFileName;
         if (std::filesystem::exists(beside)) path = beside;
     }
     if (path.empty()) return;
     std::vector<std::string> messages;
-    platform::SetCurrentSettings(platform::LoadSettings(path, &messages));
+    SetCurrentSettings(LoadSettings(path, &messages));
     for (const auto& message : messages) std::fprintf(stderr, "%s\n", message.c_str());
 }
 
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         return 2;
     }
     SelectProfile(*options.profile);
-    LoadSettings(options);
+    UseSettingsOf(options);
 
     if (options.command == "run") {
         std::ifstream file(options.script, std::ios::binary);

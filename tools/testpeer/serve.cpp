@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/net/message_ids.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "platform/tcp_socket.h"
 #include "tools/testpeer/lib/peer_connection.h"
 
@@ -58,7 +58,7 @@ void ListenOn(platform::TcpListener& listener, bool frameChecks)
 
 int Serve(const ServeOptions& options)
 {
-    const int base = platform::CurrentSettings().brokerPortBase;
+    const int base = CurrentSettings().brokerPortBase;
     std::vector<std::unique_ptr<platform::TcpListener>> listeners;
     for (int i = 0; i < kBrokerPorts; ++i) {
         auto listener = std::make_unique<platform::TcpListener>();

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tools/mkdata/cmd/demo_parts.h"
 #include "tools/mkdata/command.h"
 
@@ -20,10 +20,10 @@ bool TakeSettingsOption(std::vector<std::string>& args, const char* command)
         return false;
     }
     std::vector<std::string> messages;
-    const platform::Settings settings = platform::LoadSettings(args[1], &messages);
+    const GameSettings settings = LoadSettings(args[1], &messages);
     for (const auto& m : messages) std::fprintf(stderr, "mkdata %s: %s\n", command, m.c_str());
     if (!messages.empty()) return false;
-    platform::SetCurrentSettings(settings);
+    SetCurrentSettings(settings);
     args.erase(args.begin(), args.begin() + 2);
     return true;
 }

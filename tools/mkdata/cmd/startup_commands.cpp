@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tools/mkdata/cmd/demo_parts.h"
 #include "tools/mkdata/command.h"
 #include "tools/mkdata/lib/fourword_file.h"
@@ -60,7 +60,7 @@ int RunIpDat(const std::vector<std::string>& arguments)
         records.push_back(r);
     }
     if (records.empty()) records.push_back(BrokerRecord{});
-    return Write("ipdat", args[0], BuildIpDat(records, platform::CurrentSettings().ipDatBitPositions));
+    return Write("ipdat", args[0], BuildIpDat(records, CurrentSettings().ipDatBitPositions));
 }
 
 int RunIpChina(const std::vector<std::string>& args)
@@ -94,8 +94,8 @@ int RunFourWord(const std::vector<std::string>& args)
 bool WriteDemoStartupFiles(const std::filesystem::path& dir, std::string* error)
 {
     BrokerRecord local;
-    local.port = static_cast<std::uint16_t>(platform::CurrentSettings().brokerPortBase);
-    return WriteDataFile(dir / "ip.dat", BuildIpDat({local}, platform::CurrentSettings().ipDatBitPositions), error) &&
+    local.port = static_cast<std::uint16_t>(CurrentSettings().brokerPortBase);
+    return WriteDataFile(dir / "ip.dat", BuildIpDat({local}, CurrentSettings().ipDatBitPositions), error) &&
            WriteDataFile(dir / "ip_china.dat", BuildTextLines({kLocalAddress}), error) &&
            WriteDataFile(dir / "zone.dat", BuildZoneDat(0), error) &&
            WriteDataFile(dir / "fourword.dat", BuildFourWordFile(FourWordTable({"demo", "word", "list"})), error);

@@ -4,8 +4,9 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "ime/core/resource/glyph_font.h"
+#include "ime/base/resource/glyph_font.h"
 #include "platform/code_page.h"
+#include "platform/le_reader.h"
 
 namespace {
 
@@ -132,8 +133,8 @@ bool BuildImeDemoFont(const std::string& unifontHex, const char* codePage, ImeFo
             const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             const auto utf32 = toUnicode.Convert(std::string_view(bytes, 2));
             if (!utf32 || utf32->size() != 4) continue;
-            const auto* u = reinterpret_cast<const unsigned char*>(utf32->data());
-            codesOf[u[0] | u[1] << 8 | u[2] << 16 | static_cast<std::uint32_t>(u[3]) << 24].push_back(lead << 8 | trail);
+            const auto* u = reinterpret_cast<const std::uint8_t*>(utf32->data());
+            codesOf[platform::LeReader(u, utf32->size()).U32()].push_back(lead << 8 | trail);
         }
     }
 

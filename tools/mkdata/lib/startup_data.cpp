@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "client/variant/build_profile.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tools/mkdata/lib/fourword_file.h"
 #include "tools/mkdata/lib/game_data_files.h"
 #include "tools/mkdata/lib/ime_demo.h"
@@ -124,7 +124,7 @@ bool WriteStartupData(const std::filesystem::path& dir, const StartupDataOptions
     BrokerRecord local;
     local.port = options.port;
     if (!WriteGameDataFiles(dir, DefaultGameDataSet(), error)) return false;
-    if (!WriteDataFile(dir / "ip.dat", BuildIpDat({local}, platform::CurrentSettings().ipDatBitPositions), error))
+    if (!WriteDataFile(dir / "ip.dat", BuildIpDat({local}, CurrentSettings().ipDatBitPositions), error))
         return false;
     if (!WriteDataFile(dir / "ip_china.dat", BuildTextLines({kLocalAddress}), error)) return false;
     if (options.fourWord && !WriteDataFile(dir / "fourword.dat", BuildFourWordFile(FourWordTable({})), error))

@@ -10,7 +10,7 @@
 
 #include "client/net/frame.h"
 #include "client/net/message_ids.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 #include "tools/testpeer/lib/body_pattern.h"
 #include "tools/testpeer/lib/client_body.h"
 #include "tools/testpeer/lib/scenario.h"

@@ -2,7 +2,7 @@
 
 #include "client/net/frame.h"
 #include "client/net/message_ids.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 bool IsEncipheredFromClient(std::uint16_t id)
 {
@@ -15,6 +15,6 @@ bool ReadClientBody(ServerCipher& cipher, const PeerFrame& frame, std::vector<st
     plain = frame.body;
     if (IsEncipheredFromClient(frame.id) && !cipher.Decipher(frame.id, frame.body, plain, error)) return false;
     if (IsRelayMessage(frame.id))
-        ScrambleRelayBody(plain.data(), plain.size(), platform::CurrentSettings().relayTable);
+        ScrambleRelayBody(plain.data(), plain.size(), CurrentSettings().relayTable);
     return true;
 }

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "client/net/frame.h"
-#include "platform/settings.h"
+#include "client/base/game_settings.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string HexBytes(const std::vector<std::uint8_t>& bytes)
 }
 
 PeerConnection::PeerConnection(bool frameChecks)
-    : m_bFrameChecks(frameChecks), m_cipher(platform::CurrentSettings().cipherKeys)
+    : m_bFrameChecks(frameChecks), m_cipher(CurrentSettings().cipherKeys)
 {
 }
 
@@ -82,7 +82,7 @@ PeerConnection::Read PeerConnection::ReadFrame(int timeoutMs, PeerFrame& out, st
         bodySize -= kFrameCheckSize;
         const std::uint16_t check = static_cast<std::uint16_t>(frame[n - 2] << 8 | frame[n - 1]);
         const std::uint16_t expected =
-            FrameCheck(out.id, frame.data() + kFrameIdSize, bodySize, platform::CurrentSettings().frameMask);
+            FrameCheck(out.id, frame.data() + kFrameIdSize, bodySize, CurrentSettings().frameMask);
         if (check != expected) {
             error = "frame check " + std::to_string(check) + " where " + std::to_string(expected) + " was due";
             return Read::Broken;
@@ -101,7 +101,7 @@ bool PeerConnection::WriteFrame(std::uint16_t id, const std::vector<std::uint8_t
     AppendU16(frame, kFrameIdSize + body.size() + (check ? kFrameCheckSize : 0));
     AppendU16(frame, id);
     frame.insert(frame.end(), body.begin(), body.end());
-    if (check) AppendU16(frame, FrameCheck(id, body.data(), body.size(), platform::CurrentSettings().frameMask));
+    if (check) AppendU16(frame, FrameCheck(id, body.data(), body.size(), CurrentSettings().frameMask));
     return WriteRaw(frame);
 }
 
