@@ -273,6 +273,8 @@ void GWaitMode::CloseDialogs()
     app.m_pTextFields->RemoveField(kFieldPassword);
     for (int i = 0; i < 3; ++i) Buttons().RemoveButton(kButtonLimit4 + i);
     RestoreFilterButtons();
+    // The fields limited the edit line to their own lengths.
+    app.m_pEdit->SetLimit(kInputLimit);
 }
 
 void GWaitMode::OnCreateDialogDone()

@@ -163,6 +163,7 @@ TEST_P(WaitModeTest, AnEmptyOrFilteredTitleClosesTheDialogWithoutARequest)
         EXPECT_EQ(Wait().m_bRoomActions, 1);
         EXPECT_TRUE(Buttons().IsEnabled(GWaitMode::kButtonCreate)) << "the room buttons come back";
         EXPECT_EQ(App().m_pTextFields->FindField(GWaitMode::kFieldTitle), nullptr);
+        EXPECT_EQ(App().m_pEdit->m_nLimit, GWaitMode::kInputLimit) << "the chat line is 70 characters again";
     }
 }
 
