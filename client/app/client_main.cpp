@@ -6,6 +6,7 @@
 
 #include "client/app/command_line.h"
 #include "client/net/frame.h"
+#include "client/net/packet_cipher.h"
 #include "client/app/startup.h"
 #include "client/variant/build_profile.h"
 #include "platform/clock.h"
@@ -42,6 +43,7 @@ int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
     // The launch argument must equal the token; otherwise the program ends at once, silently.
     if (profile.launchTokenCheck && options.launchArgument != CurrentSettings().launchToken) return 0;
 
+    if (options.cipherSeed >= 0) g_PacketCipher.SetAllSeeds(static_cast<std::uint8_t>(options.cipherSeed));
     platform::SetDataFolder(options.dataDir.empty() ? platform::ProgramFolder() : options.dataDir);
     if (options.fast) platform::UseVirtualClock(0);
     const bool followed = options.headless || !options.script.empty() || options.traceFrames;

@@ -19,6 +19,18 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             into = argv[++i];
             return true;
         };
+        auto number = [&](int& into, int low, int high) {
+            std::string text;
+            if (!value(text)) return false;
+            int n = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec != std::errc() || end != text.data() + text.size() || n < low || n > high) {
+                error = std::string(arg) + " needs a number from " + std::to_string(low) + " to " + std::to_string(high);
+                return false;
+            }
+            into = n;
+            return true;
+        };
         if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--print-settings") {
@@ -37,16 +49,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.dataDir)) return false;
         } else if (arg == "--settings") {
             if (!value(out.settingsPath)) return false;
-        } else if (arg == "--start-screen") {
-            std::string screen;
-            if (!value(screen)) return false;
-            const auto [end, ec] = std::from_chars(screen.data(), screen.data() + screen.size(), out.startScreen);
-            if (ec != std::errc() || end != screen.data() + screen.size() || out.startScreen < 1 || out.startScreen > 14) {
-                error = "--start-screen needs a screen from 1 to 14";
-                return false;
-            }
-        } else if (arg == "--start-player") {
-            if (!value(out.startPlayer)) return false;
+        } else if (arg == "--enter-screen") {
+            if (!number(out.enterScreen, kFirstEnterableScreen, kLastEnterableScreen)) return false;
+        } else if (arg == "--cipher-seed") {
+            if (!number(out.cipherSeed, 0, 255)) return false;
+        } else if (arg == "--player") {
+            if (!value(out.player)) return false;
         } else if (arg.starts_with("--")) {
             error = "unknown option " + std::string(arg);
             return false;
@@ -54,10 +62,6 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!out.launchArgument.empty()) out.launchArgument += ' ';
             out.launchArgument += arg;
         }
-    }
-    if ((out.startScreen || !out.startPlayer.empty()) && !out.headless) {
-        error = "--start-screen and --start-player are test tooling and need --headless";
-        return false;
     }
     return true;
 }
@@ -77,9 +81,12 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "  --script FILE       drive the program from a script of input commands (with --headless)\n"
             "  --trace-frames      print \"sent XXXX\" and \"recv XXXX\" for every frame\n"
             "  --print-settings    print every setting with its default and meaning\n"
-            "  --start-screen N    (tests, with --headless) start at screen N instead of the logo\n"
-            "  --start-player NAME (tests, with --headless) the own id and nickname for --start-screen\n"
-            "  --help              this text\n";
+            "  --help              this text\n"
+            "\ntest tooling:\n"
+            "  --enter-screen N    enter screen N after start-up in place of the logo (a test that starts\n"
+            "                      in the room, say, with the test peer as its server)\n"
+            "  --cipher-seed B     the cipher counters start at B (0-255), as a login would set them\n"
+            "  --player NAME       the own id and nickname, as a login would set them\n";
     if (profile.launchTokenCheck)
         text += "\nThe program starts only when its argument equals the launch token of the settings.\n";
     return text;

@@ -7,6 +7,10 @@
 
 struct BuildProfile;
 
+// Screens --enter-screen accepts (the screen ids 1 to 15).
+inline constexpr int kFirstEnterableScreen = 1;
+inline constexpr int kLastEnterableScreen = 15;
+
 struct CommandLine {
     bool help = false;
     bool printSettings = false;   // write every setting with its default and meaning, then end
@@ -18,10 +22,12 @@ struct CommandLine {
     std::string dataDir;          // folder of the data files (default: the program's folder)
     std::string settingsPath;     // settings file (default: client.cfg in the program's folder)
     std::string launchArgument;   // the non-option arguments, joined by blanks
-    // Test tooling (headless only): start at this screen instead of the logo, once the broker connection
-    // stands, as the given player, as if a login with cipher seed 0 had led there.
-    int startScreen = 0;
-    std::string startPlayer;
+    // Test tooling: the screen entered after start-up in place of the logo (0: the logo), and the
+    // cipher counters' start value as a login would set it (-1: from the clock).
+    int enterScreen = 0;
+    int cipherSeed = -1;
+    // Test tooling: the own id and nickname as a login would set them (empty: none).
+    std::string player;
 };
 
 // Parses argv; false with `error` set when an option is unknown or lacks its value.

@@ -111,6 +111,10 @@ public:
     std::array<std::unique_ptr<GMode>, kModeCount> m_apModes;
     std::uint32_t m_dwLastTick = 0;
     int m_bShopFromRoom = 0;
+    // The room's countdowns in ticks (set to 600 by the screens that lead into the room): the master's
+    // start countdown and the ready reminder of a player who is not ready.
+    int m_iMasterCountdown = 0;
+    int m_iReadyReminder = 0;
     // The second-stage login has been answered (S_WAIT_LOGIN, whatever its code).
     int m_bGameLoginOk = 0;
     // Cleared for the rest of the run once the room, the waiting room or the play screen finds chat

@@ -12,7 +12,6 @@
 #include "client/render/display.h"
 #include "client/app/game_app.h"
 #include "client/net/hash_provider.h"
-#include "client/net/packet_cipher.h"
 #include "client/data/mini_notice.h"
 #include "client/net/recv_ring.h"
 #include "client/sound/sound_system.h"
@@ -107,19 +106,6 @@ void LoadRegionPictures(CGameApp& app, int language)
     const RegionPictures& sheet = kRegionPictures[language];
     for (int i = 0; i < 7; ++i)
         if (sheet.files[i]) app.m_pGraphics->LoadPictureFile(kRegionPictureIds[i], sheet.files[i]);
-}
-
-// Test tooling: the state the logo and a login leave behind for the screens after them (full
-// brightness, own id and nickname, the cipher counters from seed 0), so that a test starts at a later
-// screen directly.
-void StartAsPlayer(CGameApp& app, const std::string& player)
-{
-    constexpr int kFullBrightness = 100;
-    app.m_pGraphics->SetBrightness(kFullBrightness);
-    CServerData& data = *app.m_pServerData;
-    CopyTextCut(data.m_szMyId, sizeof data.m_szMyId, player.data(), player.size());
-    CopyTextCut(data.m_szMyName, sizeof data.m_szMyName, player.data(), player.size());
-    g_PacketCipher.SetAllSeeds(0);
 }
 
 void DeleteApplication()
@@ -245,9 +231,16 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     if (const int connection = app.ConnectToBroker(false)) code = connection;
     g_iZone = 0;
 
-    if (code == 0) {
-        if (options.startScreen) StartAsPlayer(app, options.startPlayer);
-        app.SwitchMode(options.startScreen ? options.startScreen : kModeLogo);
+    if (code == 0 && options.enterScreen) {
+        // Test tooling: straight into a screen, at the brightness the logo would have left, as the player
+        // a login would have named.
+        app.m_pGraphics->SetBrightness(100);
+        CServerData& data = *app.m_pServerData;
+        CopyTextCut(data.m_szMyId, sizeof data.m_szMyId, options.player.data(), options.player.size());
+        CopyTextCut(data.m_szMyName, sizeof data.m_szMyName, options.player.data(), options.player.size());
+        app.SwitchMode(options.enterScreen);
+    } else if (code == 0) {
+        app.SwitchMode(kModeLogo);
     } else {
         app.m_iErrorCode = code;
         app.SwitchMode(kModeError);

@@ -272,6 +272,30 @@ ItemRecord CGameData::ReadItemRecord(int index)
 
 int CGameData::GetItemPrice(int index) { return ReadItemRecord(index).price; }
 
+void CGameData::SetMapList(std::span<const std::string_view> names)
+{
+    if (m_aStages.size() < names.size() + 1) m_aStages.resize(names.size() + 1, StageRecord{});
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        StageRecord& record = m_aStages[i];
+        record.fill('\0');
+        // A name that would not leave its zero is cut on a whole character (the lists' names all fit).
+        CopyTextField(record.data(), record.size(), names[i]);
+    }
+    m_iMapCount = static_cast<int>(names.size());
+}
+
+int CGameData::MapCountInTable() const
+{
+    return std::clamp(m_iMapCount, 0, static_cast<int>(m_aStages.size()));
+}
+
+std::string_view CGameData::StageName(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_aStages.size()) return {};
+    const StageRecord& record = m_aStages[static_cast<std::size_t>(index)];
+    return {record.data(), FieldLength(record.data(), record.size())};
+}
+
 void CGameData::LoadMacros()
 {
     std::memset(m_aOptionText, 0, sizeof m_aOptionText);

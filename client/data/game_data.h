@@ -54,6 +54,16 @@ public:
 
     int GetItemPrice(int index);
 
+    // Stage table: a map list (index 0 a random map) written over the first names, whole (the table grows
+    // when it has fewer records); the map count becomes the list's size.
+    void SetMapList(std::span<const std::string_view> names);
+    // The map count bounded by the records the table holds (every index below it has a record); writers
+    // of m_iMapCount never make a reader go past the table.
+    int MapCountInTable() const;
+    // The name of stage record `index` and its length within the record (a record may use all its
+    // bytes); empty when the table has no such record.
+    std::string_view StageName(int index) const;
+
     void LoadMacros();
     // Writes macro.dat, addmacro.dat and random.dat (options and ownId, the own user id).
     void SaveMacros(std::string_view ownId);

@@ -37,8 +37,13 @@ constexpr CStageMusic kStageMusic[] = {
 };
 constexpr int kMusicStages = static_cast<int>(std::size(kStageMusic));
 
+// The first program reduces the room values into their ranges; the second keeps them as they arrive
+// (its room bounds every use of them).
+bool Reduce() { return Profile().reduceRoomValues; }
+
 std::uint8_t SlotTeam(std::uint8_t team)
 {
+    if (!Reduce()) return team;
     return team == CServerData::kNoTeam ? team : static_cast<std::uint8_t>(team & kTeamMask);
 }
 
@@ -98,7 +103,7 @@ void StoreRoomState(CServerData& d, int mapIndex, const CRoomHeader& header, con
     d.m_bIAmMaster = d.m_iMySlot == d.m_iMasterSlot;
     if (header.byMaster < CServerData::kSlots) d.m_abyReady[header.byMaster] = 0;
     d.m_byRoomOption = header.byOption;
-    d.m_byMaxPlayers = static_cast<std::uint8_t>(header.byLimit % (kMaxPlayerLimit + 1));
+    d.m_byMaxPlayers = Reduce() ? static_cast<std::uint8_t>(header.byLimit % (kMaxPlayerLimit + 1)) : header.byLimit;
 
     for (int s = 0; s < CServerData::kSlots; ++s) {
         const CSlotEntry& slot = slots[s];
@@ -107,8 +112,8 @@ void StoreRoomState(CServerData& d, int mapIndex, const CRoomHeader& header, con
         d.m_abyGrade[s] = slot.byGrade;
         d.m_abyMedal[s] = slot.byMark;
         std::memcpy(d.m_aszName[s], slot.szName, kNameBufferSize);
-        d.m_abyReady[s] = slot.byReady & 1;
-        d.m_abyTankType[s] = static_cast<std::uint8_t>(slot.byTank % kTankTypes);
+        d.m_abyReady[s] = Reduce() ? slot.byReady & 1 : slot.byReady;
+        d.m_abyTankType[s] = Reduce() ? static_cast<std::uint8_t>(slot.byTank % kTankTypes) : slot.byTank;
         d.m_abyTeam[s] = SlotTeam(slot.byTeam);
         std::memcpy(d.m_aszGuild[s], slot.szGuild, kNameBufferSize);
         if (!full) DebugPrint("GamdID[%d] : %s \n", s, d.m_aszName[s]);
@@ -128,7 +133,8 @@ void StoreRoomState(CServerData& d, int mapIndex, const CRoomHeader& header, con
 
 int CServerData::MapIndexOf(std::uint16_t stage) const
 {
-    const int maps = m_pGameData ? m_pGameData->m_iMapCount : 0;
+    if (!Reduce()) return stage;
+    const int maps = m_pGameData ? m_pGameData->MapCountInTable() : 0;
     return maps > 0 ? stage % maps : 0;
 }
 
@@ -152,9 +158,9 @@ bool CServerData::ParseRoomInfo(const std::uint8_t* body, std::size_t size)
     if (!ReadSlotEntries(reader, slots, true)) return false;
 
     if (m_pSettings) {
-        m_pSettings->m_iGameSpeed = speed & 1;
-        m_pSettings->m_iTeamDamage = damage & 1;
-        m_pSettings->m_iGameMode = mode & 3;
+        m_pSettings->m_iGameSpeed = Reduce() ? speed & 1 : speed;
+        m_pSettings->m_iTeamDamage = Reduce() ? damage & 1 : damage;
+        m_pSettings->m_iGameMode = Reduce() ? mode & 3 : mode;
         m_pSettings->m_iBossMask = boss;
         DebugPrint("GameSpeed : %d \n", m_pSettings->m_iGameSpeed);
         DebugPrint("TeamDamage : %d \n", m_pSettings->m_iTeamDamage);

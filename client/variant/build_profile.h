@@ -6,7 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "client/variant/room_map_lists.h"
 
 struct RequiredFile {
     std::string_view name;
@@ -48,6 +51,16 @@ struct BuildProfile {
     // Banners: the left strip's addresses and the right strip's fallback come from the settings (first
     // program); the second program has none, so those clicks open no page.
     bool bannerAddresses;
+    // Room: the map list (index 0 picks a random map); its size is the map count set on every entry.
+    std::span<const std::string_view> roomMaps;
+    // Room values of the room messages are reduced into their ranges (first program) or kept as they
+    // arrive (second program, where every use of them is bounded instead).
+    bool reduceRoomValues;
+    // Room: the items button and the title commit wait out a cool-down.
+    bool roomRequestCooldowns;
+    // Room lists: a choice outside its list sends nothing and closes the game connection (first
+    // program); the second sends the map index modulo the map count and the other choices as made.
+    bool roomListRangeTest;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -70,6 +83,10 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .reloginDefaultPort = 41820,
     .roomSlotTrace = false,
     .bannerAddresses = true,
+    .roomMaps = kFirstProgramRoomMaps,
+    .reduceRoomValues = true,
+    .roomRequestCooldowns = true,
+    .roomListRangeTest = true,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -92,6 +109,10 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .reloginDefaultPort = 0,
     .roomSlotTrace = true,
     .bannerAddresses = false,
+    .roomMaps = kSecondProgramRoomMaps,
+    .reduceRoomValues = false,
+    .roomRequestCooldowns = false,
+    .roomListRangeTest = false,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).

@@ -37,16 +37,23 @@ TEST(CommandLineTest, UnknownOptionAndMissingValueAreErrors)
     EXPECT_NE(error.find("--script"), std::string::npos);
 }
 
-TEST(CommandLineTest, TestStartIsHeadlessOnlyAndNamesAScreenOfTheProgram)
+TEST(CommandLineTest, TestToolingOptionsTakeBoundedNumbers)
 {
     CommandLine c;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--start-screen", "4", "--start-player", "tester"}, c, error)) << error;
-    EXPECT_EQ(c.startScreen, 4);
-    EXPECT_EQ(c.startPlayer, "tester");
-    EXPECT_FALSE(Parse({"--start-screen", "4"}, c, error)) << "a window never skips the login";
-    for (const char* screen : {"0", "15", "4x", ""})
-        EXPECT_FALSE(Parse({"--headless", "--start-screen", screen}, c, error)) << screen;
+    ASSERT_TRUE(Parse({"--enter-screen", "5", "--cipher-seed", "255", "--player", "tester"}, c, error)) << error;
+    EXPECT_EQ(c.enterScreen, 5);
+    EXPECT_EQ(c.cipherSeed, 255);
+    EXPECT_EQ(c.player, "tester");
+    ASSERT_TRUE(Parse({}, c, error));
+    EXPECT_EQ(c.enterScreen, 0) << "the logo";
+    EXPECT_EQ(c.cipherSeed, -1) << "from the clock";
+    for (const auto& bad : std::vector<std::vector<const char*>>{
+             {"--enter-screen", "0"}, {"--enter-screen", "16"}, {"--enter-screen", "5x"}, {"--cipher-seed", "256"},
+             {"--cipher-seed", "-1"}, {"--cipher-seed"}}) {
+        EXPECT_FALSE(Parse(bad, c, error)) << bad[0];
+        EXPECT_NE(error.find(bad[0]), std::string::npos) << error;
+    }
 }
 
 TEST(CommandLineTest, HelpMentionsTheTokenOnlyForTheFirstProgram)

@@ -344,3 +344,33 @@ TEST_F(GameDataTest, FileByteSumAddsUnsignedBytes)
 }
 
 }  // namespace
+
+namespace {
+
+// The room writes its map list over the stage table; every reader of a stage name or of the map count
+// stays inside the records the table holds.
+TEST(StageTableTest, MapListIsWrittenWholeAndReadBounded)
+{
+    CGameData data;
+    data.m_aStages.resize(3);
+    const std::string_view names[] = {"Random", "A 33-byte name that fills it all.", "C", "D", "E"};
+    static_assert(sizeof "A 33-byte name that fills it all." == 34);
+    data.SetMapList(names);
+    EXPECT_EQ(data.m_iMapCount, 5);
+    EXPECT_GE(data.m_aStages.size(), 6u) << "the table grows";
+    EXPECT_EQ(data.StageName(1), names[1]);
+    EXPECT_EQ(data.StageName(4), "E");
+    EXPECT_EQ(data.MapCountInTable(), 5);
+
+    data.m_iMapCount = 1000;   // a writer that knows of more maps than the table holds
+    EXPECT_EQ(data.MapCountInTable(), static_cast<int>(data.m_aStages.size()));
+    data.m_iMapCount = -3;
+    EXPECT_EQ(data.MapCountInTable(), 0);
+
+    EXPECT_TRUE(data.StageName(-1).empty());
+    EXPECT_TRUE(data.StageName(static_cast<int>(data.m_aStages.size())).empty());
+    data.m_aStages[2].fill('x');   // a record of stage.dat with no zero in it
+    EXPECT_EQ(data.StageName(2).size(), gametables::kStageRecordSize);
+}
+
+}  // namespace

@@ -52,7 +52,6 @@ int FreedPort()
     return listener.Port();
 }
 
-
 TEST_P(StartupTest, FirstScreenAndErrorCodes)
 {
     const auto& [program, c] = GetParam();
@@ -62,7 +61,7 @@ TEST_P(StartupTest, FirstScreenAndErrorCodes)
         Peer(c.serverCloses);
         ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program",
                                 program.name}));
-        base = testsupport::ReadListenPort(peer);
+        base = testsupport::PeerListenPort(peer);
         ASSERT_GT(base, 0);
     }
     const auto data = dir / "data";
@@ -118,7 +117,7 @@ protected:
         testsupport::WriteFile(dir / "peer.txt", script);
         if (!peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", program}))
             return 0;
-        const int base = testsupport::ReadListenPort(peer);
+        const int base = testsupport::PeerListenPort(peer);
         if (base == 0) return 0;
         const auto data = dir / "data";
         if (testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port", std::to_string(base),

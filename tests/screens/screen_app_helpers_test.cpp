@@ -45,6 +45,7 @@ TEST_P(ScreenHelpersTest, BackToTheWaitingRoomEmptiesThePageAndAsksTheServer)
     std::strcpy(data.m_aszRoomTitle[2], "old room");
     data.m_abyRoomState[2] = 1;
     Enter(kModeRoom);
+    AllSent(50);   // the room asks for its state on entry
 
     BackToWaitingRoom(App());
 

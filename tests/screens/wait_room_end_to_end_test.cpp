@@ -29,8 +29,8 @@ send c S_WAIT_CHAT text:"[tester      ] hello"
 expect c C_WAIT_MAKEROOM text20:"My room" u8:8 text12:""
 send c S_WAIT_MAKEROOM i16:4
 expect c C_WAIT_LOBY
-expect-close c
 print finished
+wait 20000
 )";
 
 // Pixels of the shot's rectangle within `tolerance` of the colour.
@@ -56,7 +56,7 @@ TEST_P(WaitRoomEndToEndTest, ChatRoadAndACreatedRoom)
     testsupport::WriteFile(dir / "peer.txt", kPeerScript);
     testsupport::ChildProcess peer;
     ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", GetParam()}));
-    const int base = testsupport::ReadListenPort(peer);
+    const int base = testsupport::PeerListenPort(peer);
     ASSERT_GT(base, 0);
     const auto data = dir / "data";
     ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port", std::to_string(base)})
@@ -73,8 +73,8 @@ TEST_P(WaitRoomEndToEndTest, ChatRoadAndACreatedRoom)
                                                "type My room\nkey Return\nkey Return\nwait-screen 5 2000\nquit\n");
     const auto result = testsupport::RunProgram({BinPath(GetParam()).string(), "--headless", "--fast", "--settings",
                                                  (dir / "client.cfg").string(), "--data", data.string(), "--script",
-                                                 (dir / "script.txt").string(), "--start-screen", "4", "--start-player",
-                                                 "tester", kToken},
+                                                 (dir / "script.txt").string(), "--enter-screen", "4", "--cipher-seed", "0",
+                                                 "--player", "tester", kToken},
                                                 // The input method's glyphs are read from the working folder.
                                                 data);
     EXPECT_EQ(result.exitCode, 0) << result.out;

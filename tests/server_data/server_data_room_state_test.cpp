@@ -61,11 +61,13 @@ protected:
         ServerDataTest::TearDown();
         SelectProfile(kQuorvane2Profile);
     }
+
+    // The value the first program stores (reduced into its range) or the second (as it arrived).
+    static int Stored(int reduced, int raw) { return GetParam()->reduceRoomValues ? reduced : raw; }
 };
 
-// Both programs store the same values: the second takes in-range values as they come and treats the
-// others as the first does.
-TEST_P(RoomStateTest, FullStateIsStoredWithinRange)
+// The first program reduces the room values into their ranges; the second keeps them as they arrive.
+TEST_P(RoomStateTest, FullStateIsStoredWithinRangeOrRaw)
 {
     m_data->m_iMySlot = 2;
     const BodyBuilder body =
@@ -75,23 +77,23 @@ TEST_P(RoomStateTest, FullStateIsStoredWithinRange)
                    {2, {.name = "me", .ready = 1, .tank = 12, .team = 200}}});
     ASSERT_TRUE(m_data->ParseRoomInfo(body.Body(), body.Size()));
     const CServerData& d = *m_data;
-    EXPECT_EQ(d.m_iMapIndex, 30 % 13);
+    EXPECT_EQ(d.m_iMapIndex, Stored(30 % 13, 30));
     EXPECT_EQ(d.m_iMasterSlot, 2);
     EXPECT_EQ(d.m_bIAmMaster, 1);
     EXPECT_EQ(d.m_byRoomOption, 0);
-    EXPECT_EQ(m_settings.m_iGameSpeed, 1);
-    EXPECT_EQ(m_settings.m_iTeamDamage, 0);
-    EXPECT_EQ(m_settings.m_iGameMode, 3);
+    EXPECT_EQ(m_settings.m_iGameSpeed, Stored(1, 3));
+    EXPECT_EQ(m_settings.m_iTeamDamage, Stored(0, 2));
+    EXPECT_EQ(m_settings.m_iGameMode, Stored(3, 7));
     EXPECT_EQ(m_settings.m_iBossMask, 0x8104);
-    EXPECT_EQ(d.m_byMaxPlayers, 12 % 9);
+    EXPECT_EQ(d.m_byMaxPlayers, Stored(12 % 9, 12));
 
     EXPECT_EQ(d.m_abySlotStatus[0], 14);
     EXPECT_EQ(d.m_abyGrade[0], 4);
     EXPECT_EQ(d.m_abyMedal[0], 2);
     EXPECT_STREQ(d.m_aszName[0], "ann");
-    EXPECT_EQ(d.m_abyReady[0], 1);
-    EXPECT_EQ(d.m_abyTankType[0], 1);
-    EXPECT_EQ(d.m_abyTeam[0], 1);
+    EXPECT_EQ(d.m_abyReady[0], Stored(1, 3));
+    EXPECT_EQ(d.m_abyTankType[0], Stored(1, 14));
+    EXPECT_EQ(d.m_abyTeam[0], Stored(1, 9));
     EXPECT_STREQ(d.m_aszGuild[0], "abcdefghijk");
     EXPECT_EQ(d.m_abyGuildColour[0], 0x11);
     EXPECT_EQ(d.m_awSlotValue[0], 5);
@@ -117,11 +119,11 @@ TEST_P(RoomStateTest, ShortStateClearsTheGuildFields)
     EXPECT_EQ(d.m_iMapIndex, 4);
     EXPECT_EQ(d.m_bIAmMaster, 0);
     EXPECT_EQ(d.m_abyReady[3], 0) << "the master is not ready";
-    EXPECT_EQ(d.m_byMaxPlayers, 0);
+    EXPECT_EQ(d.m_byMaxPlayers, Stored(0, 9));
     EXPECT_STREQ(d.m_aszName[0], "ann");
-    EXPECT_EQ(d.m_abyReady[0], 0);
-    EXPECT_EQ(d.m_abyTankType[0], 0);
-    EXPECT_EQ(d.m_abyTeam[0], 2);
+    EXPECT_EQ(d.m_abyReady[0], Stored(0, 2));
+    EXPECT_EQ(d.m_abyTankType[0], Stored(0, 13));
+    EXPECT_EQ(d.m_abyTeam[0], Stored(2, 10));
     EXPECT_STREQ(d.m_aszGuild[0], "");
     EXPECT_EQ(d.m_abyGuildColour[0], 0);
     EXPECT_EQ(d.m_aiSlotValueA[0], 0u);
@@ -148,7 +150,7 @@ TEST_P(RoomStateTest, MasterOutsideTheSlotsAndNoMapsAreSafe)
     m_game.m_iMapCount = 0;
     const BodyBuilder body = FullState({.stage = 7, .master = 200}, {});
     ASSERT_TRUE(m_data->ParseRoomInfo(body.Body(), body.Size()));
-    EXPECT_EQ(m_data->m_iMapIndex, 0);
+    EXPECT_EQ(m_data->m_iMapIndex, Stored(0, 7)) << "no maps: no division";
     EXPECT_EQ(m_data->m_iMasterSlot, 200);
     EXPECT_EQ(m_data->m_bIAmMaster, 0);
 }

@@ -141,6 +141,17 @@ bool ChildProcess::WaitForLine(const std::string& line, std::chrono::millisecond
     }
 }
 
+int PeerListenPort(ChildProcess& peer, std::chrono::milliseconds timeout)
+{
+    while (auto line = peer.ReadLine(timeout)) {
+        std::istringstream words(*line);
+        std::string verb, name;
+        int port = 0;
+        if (words >> verb >> name >> port && verb == "listen") return port;
+    }
+    return 0;
+}
+
 std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout)
 {
     if (m_exit) return m_exit;
@@ -192,16 +203,4 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const std::filesy
     result.exitCode = *code;
     return result;
 }
-
-int ReadListenPort(ChildProcess& child, std::chrono::milliseconds timeout)
-{
-    while (auto line = child.ReadLine(timeout)) {
-        std::istringstream words(*line);
-        std::string verb, name;
-        int port = 0;
-        if (words >> verb >> name >> port && verb == "listen") return port;
-    }
-    return 0;
-}
-
 }  // namespace testsupport

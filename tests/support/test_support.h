@@ -63,9 +63,9 @@ private:
     std::optional<int> m_exit;
 };
 
-// The port of the first "listen NAME PORT" line the child prints (the test peer announces its
-// listeners so), 0 when none comes within `timeout`.
-int ReadListenPort(ChildProcess& child, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// The port of the first "listen NAME PORT" line the test peer prints (its base port for a broker), 0
+// when none comes within the time.
+int PeerListenPort(ChildProcess& peer, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 struct ProcessResult {
     int exitCode = -1;

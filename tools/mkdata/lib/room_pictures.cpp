@@ -1,0 +1,80 @@
+#include "tools/mkdata/lib/room_pictures.h"
+
+#include <string>
+#include <vector>
+
+#include "tools/mkdata/lib/picture_file.h"
+
+namespace datagen {
+
+namespace {
+
+// Pictures first..last (ids as the room draws them) with their size, colour and label; a label of one
+// "#" is the picture's number within its range, "#4" that number for buttons of four looks each. Later
+// rows win where the sheet's ranges overlap.
+struct SheetRange {
+    int first, last;
+    int width, height;
+    std::uint8_t r, g, b;
+    const char* label;
+};
+
+constexpr SheetRange kRanges[] = {
+    {1000, 1000, 640, 480, 24, 32, 48, ""},               // background
+    {1001, 1001, 2, 14, 255, 255, 255, ""},               // caret
+    {1002, 1005, 60, 24, 150, 60, 60, "EXIT"},
+    {1006, 1009, 80, 24, 60, 120, 60, "SHOP"},
+    {1010, 1013, 90, 24, 60, 60, 150, "START"},
+    {1022, 1073, 46, 46, 90, 110, 90, "#4"},              // tank buttons
+    {1074, 1105, 34, 22, 110, 90, 130, "#4"},             // team buttons
+    {1106, 1113, 50, 12, 130, 130, 60, "#"},              // team marks
+    {1114, 1126, 120, 60, 60, 90, 60, "#"},               // own tank
+    {1127, 1136, 8, 12, 230, 200, 60, "#"},               // prize digits "0".."9"
+    {1139, 1142, 80, 24, 120, 100, 40, "ITEMS"},
+    {1143, 1146, 90, 24, 60, 60, 150, "READY"},
+    {1147, 1159, 24, 20, 90, 110, 90, "#"},               // slot tanks
+    {1160, 1164, 16, 16, 100, 100, 100, "#"},             // player limit
+    {1165, 1168, 16, 16, 100, 100, 140, ""},              // items and password marks
+    {1169, 1170, 200, 40, 200, 60, 60, "PRESS!"},         // countdown prompt
+    {1171, 1171, 80, 24, 80, 80, 80, "TITLE"},
+    {1172, 1184, 46, 46, 60, 70, 60, "#"},                // tank buttons of a ready player
+    {1188, 1191, 10, 10, 200, 200, 200, ""},              // icons
+    {1192, 1192, 130, 20, 40, 40, 40, ""},                // title field
+    {1193, 1193, 20, 20, 220, 180, 40, "M"},
+    {1194, 1195, 14, 14, 60, 160, 60, ""},                // not ready, ready
+    {1196, 1236, 24, 20, 160, 40, 160, ""},               // boss marks
+    {1237, 1240, 34, 22, 110, 110, 110, "-"},             // no team
+    {1241, 1244, 239, 20, 50, 50, 80, ""},                // map and mode lists: box looks
+    {1245, 1247, 239, 17, 70, 70, 100, ""},               // their list top, rows, bottom
+    {1248, 1251, 116, 20, 50, 50, 80, ""},                // speed list
+    {1252, 1254, 116, 17, 70, 70, 100, ""},
+    {1255, 1258, 118, 20, 50, 50, 80, ""},                // team-damage list
+    {1259, 1261, 118, 17, 70, 70, 100, ""},
+};
+
+}  // namespace
+
+Bytes BuildRoomPictureFile()
+{
+    std::vector<PictureFrame> frames(kRoomSheetFrames);
+    for (int i = 0; i < kRoomSheetFrames; ++i)
+        frames[static_cast<std::size_t>(i)].image = PlaceholderImage(8, 8, MakeColor565(90, 90, 90), "");
+    for (const SheetRange& range : kRanges) {
+        for (int id = range.first; id <= range.last; ++id) {
+            const std::string kind = range.label;
+            const std::string label = kind == "#"    ? std::to_string(id - range.first)
+                                      : kind == "#4" ? std::to_string((id - range.first) / 4)
+                                                     : kind;
+            frames[static_cast<std::size_t>(id - kRoomSheetFirstId)].image =
+                PlaceholderImage(range.width, range.height, MakeColor565(range.r, range.g, range.b), label);
+        }
+    }
+    return BuildPictureFile(frames);
+}
+
+bool WriteRoomPictures(const std::filesystem::path& dir, std::string* error)
+{
+    return WriteDataFile(dir / "Chat!!.i16", BuildRoomPictureFile(), error);
+}
+
+}  // namespace datagen
