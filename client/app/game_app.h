@@ -139,10 +139,6 @@ public:
     int m_iReloginRetries = kReloginRetries;
     int m_iReloginTimeout = 0;
     int m_iReloginPhase = 0;
-    // Room timers in ticks, set on the way into the room: the master's start countdown and the
-    // others' ready reminder.
-    int m_iMasterCountdown = 0;
-    int m_iReadyReminder = 0;
     // The waiting room's last room request was a create (1) or a join (0); a lost one is sent again.
     int m_bRoomCreatePending = 0;
     int m_iButtonPass = 0;
