@@ -10,14 +10,13 @@
 #include "client/net/message_ids.h"
 #include "client/screens/chat_prefix.h"
 #include "client/screens/room_rules.h"
+#include "client/screens/screen_leave.h"
 #include "client/screens/room_texts.h"
 #include "client/variant/build_profile.h"
 #include "platform/random.h"
 
 namespace {
 
-constexpr int kInfoPictures = 900;
-constexpr int kScreenPictures = 1000;
 constexpr int kInfoFramesPerPicture = 4;
 constexpr int kMarked = CPushButton::kLatched;   // the own team's and tank's buttons
 
@@ -113,8 +112,8 @@ void GChatMode::SetGameMode()
     std::memset(m_aszMacroLine, 0, sizeof m_aszMacroLine);
     std::memset(m_adwMacroTime, 0, sizeof m_adwMacroTime);
 
-    app.m_iInfoFrames = kInfoFramesPerPicture * app.m_pGraphics->LoadPictureFile(kInfoPictures, "cinfo01.i16");
-    app.m_pGraphics->LoadPictureFile(kScreenPictures, "Chat!!.i16");
+    app.m_iInfoFrames = kInfoFramesPerPicture * app.m_pGraphics->LoadPictureFile(kInfoStripPictures, "cinfo01.i16");
+    app.m_pGraphics->LoadPictureFile(kScreenSheetPictures, "Chat!!.i16");
 
     AddButtons();
     m_iBossFrame = 0;
@@ -195,12 +194,7 @@ void GChatMode::EndGameMode()
 {
     CGameApp& app = *g_pApp;
     app.m_pEdit->ClearText();
-    app.m_pGraphics->BeginFrame(0);
-    app.m_pGraphics->UnloadPictures(kInfoPictures);
-    app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    LeaveScreen(app, InfoStrip::Unload);
     // The room empties the drop-down lists itself; that also forgets the current and the last-opened list.
     app.m_ComboBoxes.ClearItems();
 }

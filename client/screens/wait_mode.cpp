@@ -13,14 +13,13 @@
 #include "client/net/message_ids.h"
 #include "client/render/display.h"
 #include "client/screens/chat_prefix.h"
+#include "client/screens/screen_leave.h"
 #include "client/screens/server_name.h"
 #include "client/screens/wait_texts.h"
 #include "platform/random.h"
 
 namespace {
 
-constexpr int kInfoPictures = 900;
-constexpr int kScreenPictures = 1000;
 constexpr int kInfoFramesPerPicture = 4;
 constexpr int kFilters = 3;
 constexpr int kHoverSound = 2;
@@ -112,8 +111,8 @@ void GWaitMode::SetGameMode()
     data.m_iScreenTimer = kScreenTimerTicks;
     m_iChannel = FindWaitChannel(WithoutTrailingStar(JoinedServerRowName(data, g_iZone)).c_str());
 
-    app.m_iInfoFrames = kInfoFramesPerPicture * app.m_pGraphics->LoadPictureFile(kInfoPictures, "cinfo11.i16");
-    app.m_pGraphics->LoadPictureFile(kScreenPictures, "Wait!!.i16");
+    app.m_iInfoFrames = kInfoFramesPerPicture * app.m_pGraphics->LoadPictureFile(kInfoStripPictures, "cinfo11.i16");
+    app.m_pGraphics->LoadPictureFile(kScreenSheetPictures, "Wait!!.i16");
     if (app.m_pGraphics->LoadColorTable("Wait!!.pal"))
         app.m_pDisplay->SetPalette(reinterpret_cast<const std::uint8_t*>(app.m_pGraphics->m_aPalette.data()));
 
@@ -160,14 +159,8 @@ void GWaitMode::SetGameMode()
 
 void GWaitMode::EndGameMode()
 {
-    CGameApp& app = App();
     Data().ClearUserList();
-    app.m_pGraphics->BeginFrame(0);
-    app.m_pGraphics->UnloadPictures(kInfoPictures);
-    app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    LeaveScreen(App(), InfoStrip::Unload);
 }
 
 // ---- buttons ----
