@@ -61,6 +61,9 @@ struct BuildProfile {
     // Room lists: a choice outside its list sends nothing and closes the game connection (first
     // program); the second sends the map index modulo the map count and the other choices as made.
     bool roomListRangeTest;
+    // Battle: event items 100-109 the own tank picks up become money prizes (EventItemPrize) instead of
+    // being counted and drawn over the tank.
+    bool eventItemPrizes;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -87,6 +90,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .reduceRoomValues = true,
     .roomRequestCooldowns = true,
     .roomListRangeTest = true,
+    .eventItemPrizes = false,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -113,6 +117,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .reduceRoomValues = false,
     .roomRequestCooldowns = false,
     .roomListRangeTest = false,
+    .eventItemPrizes = true,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).
