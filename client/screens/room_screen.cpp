@@ -8,23 +8,22 @@
 
 #include "client/app/game_app.h"
 #include "client/net/message_ids.h"
+#include "client/screens/button_table.h"
 #include "client/screens/chat_prefix.h"
 #include "client/screens/room_rules.h"
-#include "client/screens/screen_leave.h"
 #include "client/screens/room_texts.h"
+#include "client/screens/small_screens.h"
 #include "client/variant/build_profile.h"
 #include "platform/random.h"
 
 namespace {
 
+constexpr int kInfoPictures = 900;
+constexpr int kScreenPictures = 1000;
 constexpr int kInfoFramesPerPicture = 4;
 constexpr int kMarked = CPushButton::kLatched;   // the own team's and tank's buttons
 
 // Buttons: position, picture and sounds (hover, click).
-struct ButtonSpec {
-    int id, x, y, picture, hoverSound, clickSound;
-    const char* tip;
-};
 constexpr ButtonSpec kExit = {GChatMode::kExitButton, 572, 452, 1002, 4, 5, kRoomTipExit};
 constexpr ButtonSpec kShop = {GChatMode::kShopButton, 480, 452, 1006, 0, 1, kRoomTipShop};
 constexpr ButtonSpec kTitle = {GChatMode::kTitleButton, 183, 452, 1171, 0, 1, kRoomTipTitle};
@@ -53,11 +52,6 @@ constexpr int kLists[] = {GChatMode::kMapList, GChatMode::kModeList, GChatMode::
 // The random statistics of tank value 0 (the random tank).
 constexpr int kRandomBarRange = 90;
 constexpr int kRandomIconRange = 16;
-
-void AddButton(const ButtonSpec& b)
-{
-    g_pApp->m_pButtons->AddButton(b.id, b.x, b.y, b.picture, b.hoverSound, b.clickSound, b.tip);
-}
 
 void AddList(const ListSpec& l, std::span<const std::string_view> names)
 {
@@ -112,8 +106,8 @@ void GChatMode::SetGameMode()
     std::memset(m_aszMacroLine, 0, sizeof m_aszMacroLine);
     std::memset(m_adwMacroTime, 0, sizeof m_adwMacroTime);
 
-    app.m_iInfoFrames = kInfoFramesPerPicture * app.m_pGraphics->LoadPictureFile(kInfoStripPictures, "cinfo01.i16");
-    app.m_pGraphics->LoadPictureFile(kScreenSheetPictures, "Chat!!.i16");
+    app.m_iInfoFrames = kInfoFramesPerPicture * app.m_pGraphics->LoadPictureFile(kInfoPictures, "cinfo01.i16");
+    app.m_pGraphics->LoadPictureFile(kScreenPictures, "Chat!!.i16");
 
     AddButtons();
     m_iBossFrame = 0;
@@ -194,7 +188,7 @@ void GChatMode::EndGameMode()
 {
     CGameApp& app = *g_pApp;
     app.m_pEdit->ClearText();
-    LeaveScreen(app, InfoStrip::Unload);
+    LeaveSimpleScreen(true);
     // The room empties the drop-down lists itself; that also forgets the current and the last-opened list.
     app.m_ComboBoxes.ClearItems();
 }

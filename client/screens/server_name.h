@@ -1,5 +1,5 @@
-// The name of the joined game server as the screens show and compare it: the server list's row of the
-// current zone that the player joined, with the decorations of the list's names taken off.
+// The joined game server's name as the screens show it: the text after the first '>' when there is
+// one, without one trailing '*' ("x>Sun*" and "Sun" both show "Sun").
 #pragma once
 
 #include <string>
@@ -7,11 +7,9 @@
 
 class CServerData;
 
-// The row name of the joined server (row CServerData::m_iServerIndex of zone `zone`); empty when no row
-// is joined or the indexes are outside the list.
-std::string_view JoinedServerRowName(const CServerData& data, int zone);
-// The name without one trailing '*' (the list marks some servers with it).
-std::string WithoutTrailingStar(std::string_view name);
-// The name as shown: the text after its first '>' when it has one, else the whole name, without one
-// trailing '*'. "x>Sun*" and "Sun" both show "Sun".
 std::string ShownServerName(std::string_view name);
+// The shown name of row m_iServerIndex of zone g_iZone; empty when no row is joined.
+std::string JoinedServerName(const CServerData& data);
+// That row's name as the list gives it, only without one trailing '*' (what the waiting room looks up
+// in its channel table); empty when no row is joined.
+std::string JoinedServerListName(const CServerData& data);

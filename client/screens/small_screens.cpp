@@ -1,7 +1,6 @@
 #include "client/screens/small_screens.h"
 
 #include "client/app/game_app.h"
-#include "client/screens/screen_leave.h"
 #include "client/render/display.h"
 #include "client/sound/sound_system.h"
 #include "client/widgets/video_player.h"
@@ -11,6 +10,8 @@ CVideoPlayer* g_pMoviePlayer = nullptr;
 
 namespace {
 
+constexpr int kScreenPictures = 1000;
+constexpr int kInfoPictures = 900;
 constexpr int kErrorTextPictures = 300;
 constexpr int kLogoSound = 50;
 constexpr int kFullBrightness = 100;
@@ -30,9 +31,20 @@ void SetBrightness(int percent) { g_pApp->m_pGraphics->SetBrightness(percent); }
 
 }  // namespace
 
+void LeaveSimpleScreen(bool infoPictures)
+{
+    CGameApp& app = *g_pApp;
+    app.m_pGraphics->BeginFrame(0);
+    if (infoPictures) app.m_pGraphics->UnloadPictures(kInfoPictures);
+    app.m_pGraphics->UnloadPictures(kScreenPictures);
+    app.m_pTextFields->ClearItems();
+    app.m_pButtons->ClearItems();
+    app.m_pDialogs->ClearItems();
+}
+
 void GLogoMode::SetGameMode()
 {
-    g_pApp->m_pGraphics->LoadPictureFile(kScreenSheetPictures, "logo.i16");
+    g_pApp->m_pGraphics->LoadPictureFile(kScreenPictures, "logo.i16");
     g_pApp->m_pSound->LoadEffect(kLogoSound, "logo.wav");
     g_pApp->m_pSound->PlayEffect(kLogoSound, 0);
     m_iLogoState = 0;
@@ -41,7 +53,7 @@ void GLogoMode::SetGameMode()
 
 void GLogoMode::EndGameMode()
 {
-    LeaveScreen(*g_pApp, InfoStrip::Keep);
+    LeaveSimpleScreen(false);
     g_pApp->m_pSound->RemoveEffect(kLogoSound);
 }
 
@@ -93,7 +105,7 @@ void GLogoMode::Update()
 void GLogoMode::Draw()
 {
     g_pApp->m_pGraphics->BeginFrame(0);
-    if (m_iLogoState >= 1 && m_iLogoState <= 3) g_pApp->m_pGraphics->DrawPicture(kScreenSheetPictures, 0, 0, 0, 0, nullptr);
+    if (m_iLogoState >= 1 && m_iLogoState <= 3) g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0, 0, 0, nullptr);
 }
 
 void GLogoMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
@@ -107,12 +119,12 @@ void GLogoMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platfor
 void GNoticeMode::SetGameMode()
 {
     m_iAnimTicks = 0;
-    g_pApp->m_pGraphics->LoadPictureFile(kScreenSheetPictures, "notice.i16");
+    g_pApp->m_pGraphics->LoadPictureFile(kScreenPictures, "notice.i16");
     if (g_pApp->m_pGraphics->LoadColorTable("notice.pal"))
         g_pApp->m_pDisplay->SetPalette(reinterpret_cast<const std::uint8_t*>(g_pApp->m_pGraphics->m_aPalette.data()));
 }
 
-void GNoticeMode::EndGameMode() { LeaveScreen(*g_pApp, InfoStrip::Keep); }
+void GNoticeMode::EndGameMode() { LeaveSimpleScreen(false); }
 
 void GNoticeMode::Update()
 {
@@ -122,7 +134,7 @@ void GNoticeMode::Update()
 void GNoticeMode::Draw()
 {
     g_pApp->m_pGraphics->BeginFrame(0);
-    g_pApp->m_pGraphics->DrawPicture(kScreenSheetPictures, 0, 0, 0, 0, nullptr);
+    g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0, 0, 0, nullptr);
 }
 
 void GNoticeMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
@@ -169,11 +181,11 @@ void GMovieMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platfo
 
 void GExitMode::SetGameMode()
 {
-    g_pApp->m_pGraphics->LoadPictureFile(kScreenSheetPictures, "zucomix.i16");
+    g_pApp->m_pGraphics->LoadPictureFile(kScreenPictures, "zucomix.i16");
     m_iAnimTicks = 0;
 }
 
-void GExitMode::EndGameMode() { LeaveScreen(*g_pApp, InfoStrip::Unload); }
+void GExitMode::EndGameMode() { LeaveSimpleScreen(true); }
 
 void GExitMode::Update()
 {
@@ -183,7 +195,7 @@ void GExitMode::Update()
 void GExitMode::Draw()
 {
     g_pApp->m_pGraphics->BeginFrame(0);
-    if (g_pApp->m_bActive) g_pApp->m_pGraphics->DrawPicture(kScreenSheetPictures, 0, 0, 0, 0, nullptr);
+    if (g_pApp->m_bActive) g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0, 0, 0, nullptr);
 }
 
 void GExitMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
@@ -194,8 +206,8 @@ void GExitMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platfor
 void GErrorMode::SetGameMode()
 {
     CGameApp& app = *g_pApp;
-    app.m_iInfoFrames = 4 * app.m_pGraphics->LoadPictureFile(kInfoStripPictures, "cinfo01.i16");
-    app.m_pGraphics->LoadPictureFile(kScreenSheetPictures, "Error.i16");
+    app.m_iInfoFrames = 4 * app.m_pGraphics->LoadPictureFile(kInfoPictures, "cinfo01.i16");
+    app.m_pGraphics->LoadPictureFile(kScreenPictures, "Error.i16");
     app.m_pButtons->AddButton(kCloseButton, kCloseButtonX, kCloseButtonY, kCloseButtonPicture, kHoverSound, kClickSound,
                               nullptr);
     app.m_pDialogs->NewDialog(platform::kFrameWidth / 2, platform::kFrameHeight / 2,
@@ -203,7 +215,7 @@ void GErrorMode::SetGameMode()
     app.m_pGraphics->SetBrightness(kFullBrightness);
 }
 
-void GErrorMode::EndGameMode() { LeaveScreen(*g_pApp, InfoStrip::Unload); }
+void GErrorMode::EndGameMode() { LeaveSimpleScreen(true); }
 
 void GErrorMode::Update()
 {
@@ -221,7 +233,7 @@ void GErrorMode::Draw()
 {
     if (!g_pApp->m_bActive) return;
     g_pApp->m_pGraphics->BeginFrame(0);
-    g_pApp->m_pGraphics->DrawPicture(kScreenSheetPictures, 0, 0, 0, 0, nullptr);
+    g_pApp->m_pGraphics->DrawPicture(kScreenPictures, 0, 0, 0, 0, nullptr);
 }
 
 void GErrorMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM)

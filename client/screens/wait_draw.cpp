@@ -7,13 +7,13 @@
 #include "client/app/game_app.h"
 #include "client/base/colours.h"
 #include "client/base/text_field.h"
-#include "client/screens/screen_leave.h"
 #include "client/screens/server_name.h"
 #include "client/screens/wait_mode.h"
 #include "client/screens/wait_texts.h"
 
 namespace {
 
+constexpr int kScreenPictures = 1000;
 constexpr int kTankPictureBase = 450;
 constexpr int kTankX = 340, kTankY = 266;
 constexpr std::uint16_t kDepthContent = 10000;
@@ -87,10 +87,10 @@ void GWaitMode::Draw()
     CGraphicsManager& graphics = Graphics();
     const CServerData& data = *app.m_pServerData;
     graphics.BeginFrame(0);
-    Picture(kScreenSheetPictures, 0, 0, 0);
+    Picture(kScreenPictures, 0, 0, 0);
     Picture(kTankPictureBase + m_iTankPicture, kTankX, kTankY);
 
-    const std::string server = ShownServerName(JoinedServerRowName(data, g_iZone));
+    const std::string server = JoinedServerName(data);
     Text(20, 249, server.c_str(), kServerShadow);
     Text(20, 248, server.c_str(), kWhite);
     const char* filterName = WaitString(app.m_pGameData->m_iLanguage, kWaitTextFilterName + app.m_pGameData->m_byChatFilter);

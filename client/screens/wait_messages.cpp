@@ -90,7 +90,7 @@ void GWaitMode::ProcessMessage(int size, std::uint16_t id, const std::uint8_t* b
         CBodyReader reader(body, static_cast<std::size_t>(size));
         if (size == 0) {
             AddFormatted(kStatusColour, WaitString(language, kWaitTextNotOnServer),
-                         ShownServerName(JoinedServerRowName(data, g_iZone)).c_str());
+                         JoinedServerName(data).c_str());
             break;
         }
         const std::uint16_t room = reader.ReadU16();

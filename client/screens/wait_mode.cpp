@@ -12,14 +12,17 @@
 #include "client/net/message.h"
 #include "client/net/message_ids.h"
 #include "client/render/display.h"
+#include "client/screens/button_table.h"
 #include "client/screens/chat_prefix.h"
-#include "client/screens/screen_leave.h"
+#include "client/screens/small_screens.h"
 #include "client/screens/server_name.h"
 #include "client/screens/wait_texts.h"
 #include "platform/random.h"
 
 namespace {
 
+constexpr int kInfoPictures = 900;
+constexpr int kScreenPictures = 1000;
 constexpr int kInfoFramesPerPicture = 4;
 constexpr int kFilters = 3;
 constexpr int kHoverSound = 2;
@@ -47,18 +50,13 @@ constexpr int kUserAreaLeft = 520, kUserAreaRight = 620, kUserAreaTop = 82, kUse
 constexpr int kUserRowStep = 29, kUserNameTop = 79, kUserNameHeight = 15;
 constexpr std::uint8_t kNoUser = 255;
 
-struct ButtonSpec {
-    int id, x, y, picture, hoverSound, clickSound;
-    const char* const* tip;
-};
-
 // Entry order of the screen's buttons.
-const ButtonSpec kEntryButtons[] = {
-    {GWaitMode::kButtonLobby, 572, 452, 1008, 4, 5, &kWaitTipExit},
-    {GWaitMode::kButtonShop, 480, 452, 1012, 0, 1, &kWaitTipShop},
-    {GWaitMode::kButtonCreate, 92, 452, 1004, 0, 1, &kWaitTipCreate},
-    {GWaitMode::kButtonServer, 0, 452, 1039, 0, 1, &kWaitTipServer},
-    {GWaitMode::kButtonRoomList, 183, 452, 1016, 2, 3, &kWaitTipRoomList},
+constexpr ButtonSpec kEntryButtons[] = {
+    {GWaitMode::kButtonLobby, 572, 452, 1008, 4, 5, kWaitTipExit},
+    {GWaitMode::kButtonShop, 480, 452, 1012, 0, 1, kWaitTipShop},
+    {GWaitMode::kButtonCreate, 92, 452, 1004, 0, 1, kWaitTipCreate},
+    {GWaitMode::kButtonServer, 0, 452, 1039, 0, 1, kWaitTipServer},
+    {GWaitMode::kButtonRoomList, 183, 452, 1016, 2, 3, kWaitTipRoomList},
     {GWaitMode::kButtonNextFilter, 287, 235, 1081, 2, 3, nullptr},
     {GWaitMode::kButtonPrevPage, 432, 231, 1020, 2, 3, nullptr},
     {GWaitMode::kButtonNextPage, 467, 231, 1024, 2, 3, nullptr},
@@ -76,11 +74,6 @@ constexpr int kRoomButtons[] = {GWaitMode::kButtonLobby,    GWaitMode::kButtonSh
 CGameApp& App() { return *g_pApp; }
 CServerData& Data() { return *g_pApp->m_pServerData; }
 CPushButtonList& Buttons() { return *g_pApp->m_pButtons; }
-
-void AddButton(const ButtonSpec& b)
-{
-    Buttons().AddButton(b.id, b.x, b.y, b.picture, b.hoverSound, b.clickSound, b.tip ? *b.tip : nullptr);
-}
 
 // Adds the entry button `id` again.
 void AddEntryButton(int id)
@@ -109,14 +102,14 @@ void GWaitMode::SetGameMode()
     CGameApp& app = App();
     CServerData& data = Data();
     data.m_iScreenTimer = kScreenTimerTicks;
-    m_iChannel = FindWaitChannel(WithoutTrailingStar(JoinedServerRowName(data, g_iZone)).c_str());
+    m_iChannel = FindWaitChannel(JoinedServerListName(data).c_str());
 
-    app.m_iInfoFrames = kInfoFramesPerPicture * app.m_pGraphics->LoadPictureFile(kInfoStripPictures, "cinfo11.i16");
-    app.m_pGraphics->LoadPictureFile(kScreenSheetPictures, "Wait!!.i16");
+    app.m_iInfoFrames = kInfoFramesPerPicture * app.m_pGraphics->LoadPictureFile(kInfoPictures, "cinfo11.i16");
+    app.m_pGraphics->LoadPictureFile(kScreenPictures, "Wait!!.i16");
     if (app.m_pGraphics->LoadColorTable("Wait!!.pal"))
         app.m_pDisplay->SetPalette(reinterpret_cast<const std::uint8_t*>(app.m_pGraphics->m_aPalette.data()));
 
-    for (const ButtonSpec& button : kEntryButtons) AddButton(button);
+    AddButtons(kEntryButtons);
     Buttons().Enable(kButtonLogDown, 0);
     EnableServerButton();
 
@@ -160,7 +153,7 @@ void GWaitMode::SetGameMode()
 void GWaitMode::EndGameMode()
 {
     Data().ClearUserList();
-    LeaveScreen(App(), InfoStrip::Unload);
+    LeaveSimpleScreen(true);
 }
 
 // ---- buttons ----

@@ -124,12 +124,6 @@ constexpr const char* kChannels[kWaitChannels] = {
 
 }  // namespace
 
-const char* const kWaitTipExit = "\xcd\xcb\xb3\xf6";                 // 退出
-const char* const kWaitTipShop = "\xc9\xcc\xb5\xea";                 // 商店
-const char* const kWaitTipCreate = "\xb4\xb4\xbd\xa8";               // 创建
-const char* const kWaitTipServer = "\xb7\xfe\xce\xf1\xc6\xf7";       // 服务器
-const char* const kWaitTipRoomList = "\xb5\xc8\xb4\xfd\xca\xd2";     // 等待室
-
 const char* WaitString(int /*language*/, int entry)
 {
     if (entry < 0 || entry >= kWaitTextEntries) return "";

@@ -50,9 +50,9 @@ void FormatIgnoreToggled(int language, const char* id, bool added, char* out, st
 // Index of `name` in the channel table (the first equal entry), -1 when it is none of them.
 int FindWaitChannel(const char* name);
 
-// Tooltips of the buttons that have one (exit, shop, create, server, room list).
-extern const char* const kWaitTipExit;
-extern const char* const kWaitTipShop;
-extern const char* const kWaitTipCreate;
-extern const char* const kWaitTipServer;
-extern const char* const kWaitTipRoomList;
+// Tooltips of the buttons that have one (GBK): 退出, 商店, 创建, 服务器, 等待室.
+inline constexpr const char* kWaitTipExit = "\xcd\xcb\xb3\xf6";
+inline constexpr const char* kWaitTipShop = "\xc9\xcc\xb5\xea";
+inline constexpr const char* kWaitTipCreate = "\xb4\xb4\xbd\xa8";
+inline constexpr const char* kWaitTipServer = "\xb7\xfe\xce\xf1\xc6\xf7";
+inline constexpr const char* kWaitTipRoomList = "\xb5\xc8\xb4\xfd\xca\xd2";

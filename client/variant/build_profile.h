@@ -64,6 +64,9 @@ struct BuildProfile {
     // Battle: event items 100-109 the own tank picks up become money prizes (EventItemPrize) instead of
     // being counted and drawn over the tank.
     bool eventItemPrizes;
+    // Size of an accepted login reply: its last two 32-bit values end it (72 bytes; 76 in the second
+    // program, whose reply leaves 4 bytes unread before them).
+    std::size_t loginReplySize;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -91,6 +94,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .roomRequestCooldowns = true,
     .roomListRangeTest = true,
     .eventItemPrizes = false,
+    .loginReplySize = 72,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -118,6 +122,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .roomRequestCooldowns = false,
     .roomListRangeTest = false,
     .eventItemPrizes = true,
+    .loginReplySize = 76,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).

@@ -16,7 +16,7 @@
 #include "client/net/socket.h"
 #include "client/base/game_settings.h"
 #include "tests/app/app_fixture.h"
-#include "tools/testpeer/lib/client_body.h"
+#include "tools/testpeer/lib/client_frame.h"
 #include "tools/testpeer/lib/peer_connection.h"
 
 class ScreenTest : public AppTest {
@@ -78,8 +78,9 @@ protected:
         std::string error;
         if (m_peer.ReadFrame(timeoutMs, frame, error) != PeerConnection::Read::Frame) return std::nullopt;
         std::vector<std::uint8_t> plain;
-        if (!ReadClientBody(m_peer.Cipher(), frame, plain, error)) {
-            ADD_FAILURE() << "enciphered body of " << MessageName(frame.id) << ": " << error;
+        bool enciphered = false;
+        if (const auto failure = ClientBody(m_peer, frame, plain, enciphered); !failure.empty()) {
+            ADD_FAILURE() << "body of " << MessageName(frame.id) << ": " << failure;
             return frame;
         }
         frame.body = std::move(plain);

@@ -38,6 +38,7 @@ TEST_P(WaitModeTest, EntryAsksForTheStoredPageAndTheUsersAndSetsTheTimers)
     // A second visit asks for the page the server last showed.
     Data().m_wRoomPage = 3;
     Enter(kModeLobby);
+    AllSent();   // what the lobby asks for
     Enter(kModeWait);
     const auto sent = AllSent();
     ASSERT_FALSE(sent.empty());

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/net/message_ids.h"
-#include "tools/testpeer/lib/client_body.h"
+#include "tools/testpeer/lib/client_frame.h"
 #include "tools/testpeer/lib/scenario.h"
 #include "tools/testpeer/lib/wait_room_server.h"
 
@@ -81,16 +81,10 @@ std::string ServeWait(ScenarioContext& context, const std::vector<std::string>& 
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return "no " + words[2] + " within " + std::to_string(context.TimeoutMs()) + " ms";
         PeerFrame frame;
-        std::string error;
-        switch (connection->ReadFrame(static_cast<int>(left.count()), frame, error)) {
-        case PeerConnection::Read::Frame: break;
-        case PeerConnection::Read::Closed: return "the client closed the connection";
-        case PeerConnection::Read::TimedOut: continue;
-        case PeerConnection::Read::Broken: return error;
-        }
+        if (auto failure = ReceiveClientFrame(*connection, static_cast<int>(left.count()), frame); !failure.empty())
+            return failure;
         context.Log("recv " + words[1] + " " + Hex4(frame.id) + " " + MessageName(frame.id));
-        std::vector<std::uint8_t> body;
-        if (!ReadClientBody(connection->Cipher(), frame, body, error)) return error;
+        const std::vector<std::uint8_t>& body = frame.body;
         for (const PeerFrame& answer : Server().Answer(frame.id, body)) {
             if (!connection->WriteFrame(answer.id, answer.body)) return "the frame could not be sent";
             context.Log("sent " + words[1] + " " + Hex4(answer.id) + " " + MessageName(answer.id));
