@@ -7,7 +7,6 @@
 
 #include "client/base/make_color.h"
 #include "client/net/body_reader.h"
-#include "client/screens/server_name.h"
 #include "client/server_data/server_data.h"
 
 namespace server_list {
@@ -95,8 +94,6 @@ std::size_t FormatNotice(const std::uint8_t* body, std::size_t size, char* out, 
     out[n] = 0;
     return n;
 }
-
-std::string ShownServerName(const char* name) { return ::ShownServerName(std::string_view(name ? name : "", NameLength(name))); }
 
 bool IsOwnVersionServer(const char* name) { return NameHolds(name, kOwnVersionText); }
 

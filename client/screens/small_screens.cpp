@@ -2,6 +2,7 @@
 
 #include "client/app/game_app.h"
 #include "client/render/display.h"
+#include "client/screens/screen_widgets.h"
 #include "client/sound/sound_system.h"
 #include "client/widgets/video_player.h"
 #include "platform/window.h"
@@ -33,13 +34,10 @@ void SetBrightness(int percent) { g_pApp->m_pGraphics->SetBrightness(percent); }
 
 void LeaveSimpleScreen(bool infoPictures)
 {
-    CGameApp& app = *g_pApp;
-    app.m_pGraphics->BeginFrame(0);
-    if (infoPictures) app.m_pGraphics->UnloadPictures(kInfoPictures);
-    app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    if (infoPictures)
+        LeaveScreenWidgets({kInfoPictures, kScreenPictures});
+    else
+        LeaveScreenWidgets({kScreenPictures});
 }
 
 void GLogoMode::SetGameMode()
@@ -239,7 +237,5 @@ void GErrorMode::Draw()
 void GErrorMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM)
 {
     // Ctrl+X closes the program as the button does.
-    if (message == platform::WM_KEYUP && wParam == 'X' && g_pApp->m_hWnd->IsKeyHeld(platform::VK_CONTROL) &&
-        g_pApp->m_pButtons->IsEnabled(kCloseButton))
-        g_pApp->m_pEvents->Post(kUiEventClick, kCloseButton, 0);
+    if (message == platform::WM_KEYUP && wParam == 'X' && CtrlHeld()) PostClickIfEnabled(kCloseButton);
 }

@@ -14,6 +14,7 @@
 #include "client/net/message.h"
 #include "client/net/message_ids.h"
 #include "client/screens/chat_prefix.h"
+#include "client/screens/screen_widgets.h"
 #include "client/screens/wait_mode.h"
 #include "client/screens/wait_texts.h"
 #include "platform/random.h"
@@ -61,7 +62,6 @@ constexpr int kMacroKeys = 8;
 CGameApp& App() { return *g_pApp; }
 CServerData& Data() { return *g_pApp->m_pServerData; }
 CPushButtonList& Buttons() { return *g_pApp->m_pButtons; }
-bool CtrlHeld() { return g_pApp->m_pKeys->m_aDown[platform::VK_CONTROL] != 0; }
 
 const CommandForm* FindCommand(std::string_view line)
 {
@@ -124,8 +124,7 @@ void GWaitMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, 
         m_iBlink = 0;
         if (!CtrlHeld()) break;
         for (int i = 0; i < 3; ++i)
-            if (key == kHotKeys[i] && Buttons().IsEnabled(kHotKeyButtons[i]) && m_bRoomActions)
-                App().m_pEvents->Post(kUiEventClick, kHotKeyButtons[i], 0);
+            if (key == kHotKeys[i] && m_bRoomActions) PostClickIfEnabled(kHotKeyButtons[i]);
         if (key >= platform::VK_F1 && key < platform::VK_F1 + kMacroKeys && !m_bCreateDialog)
             OnMacroKey(key - platform::VK_F1);
         break;
@@ -398,7 +397,7 @@ void GWaitMode::OnLeftButtonDown(int x, int y)
     const int room = m_iHoverRoom;
     if (room < 0 || room >= kPageRooms || !m_bRoomActions || !Buttons().IsEnabled(kButtonLobby)) return;
     if (!app.m_bGameLoginOk) {
-        app.m_pDialogs->NewDialog(320, 240, kDialogNoLogin, kDialogStays, nullptr, nullptr);
+        OpenPictureDialog(kDialogNoLogin, kDialogStays);
         return;
     }
     if (data.m_abyRoomState[room] != 0) return;

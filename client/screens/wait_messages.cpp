@@ -12,13 +12,12 @@
 #include "client/screens/wait_mode.h"
 #include "client/screens/chat_kick.h"
 #include "client/screens/ime_window.h"
+#include "client/screens/screen_widgets.h"
 #include "client/screens/wait_login.h"
 #include "client/screens/wait_texts.h"
 
 namespace {
 
-constexpr int kDialogX = 320, kDialogY = 240;
-constexpr int kDialogSeconds = 3;
 constexpr int kDialogRefused = 360;
 constexpr int kDialogCreateRefused = 361;
 constexpr int kDialogRoomFull = 362;
@@ -35,7 +34,6 @@ CGameApp& App() { return *g_pApp; }
 CServerData& Data() { return *g_pApp->m_pServerData; }
 CPushButtonList& Buttons() { return *g_pApp->m_pButtons; }
 
-void OpenDialog(int picture) { App().m_pDialogs->NewDialog(kDialogX, kDialogY, picture, kDialogSeconds, nullptr, nullptr); }
 
 }  // namespace
 
@@ -58,7 +56,7 @@ void GWaitMode::ProcessMessage(int size, std::uint16_t id, const std::uint8_t* b
     case S_WAIT_LOBY:
         if (!hasByte) return;
         if (body[0] != 0) {
-            OpenDialog(kDialogRefused);
+            OpenPictureDialog(kDialogRefused);
             RoomButtonsBack();
         }
         break;
@@ -251,7 +249,7 @@ bool GWaitMode::OnMakeRoom(int size, const std::uint8_t* body)
         return true;
     }
     m_bRoomActions = 1;
-    if (data.m_szRoomPassword[0] != '\0') OpenDialog(kDialogCreateRefused);
+    if (data.m_szRoomPassword[0] != '\0') OpenPictureDialog(kDialogCreateRefused);
     m_bCreateDialog = 0;
     RestoreFilterButtons();
     RoomButtonsBack();
@@ -280,7 +278,7 @@ bool GWaitMode::OnJoinRoom(int size, const std::uint8_t* body)
 
     m_bJoinPending = 0;
     m_bRoomActions = 1;
-    if (slot == kJoinRoomFull) OpenDialog(kDialogRoomFull);
+    if (slot == kJoinRoomFull) OpenPictureDialog(kDialogRoomFull);
     if (m_bLookWait) {
         data.RemoveRoom(data.m_wRoomNumber);
         const bool shown = data.ShowRoomPage(m_iLookPage) && data.m_abyRoomState[0] != CServerData::kRoomStateEmpty;
@@ -328,7 +326,7 @@ bool GWaitMode::OnShopAnswer(int size, const std::uint8_t* body)
     if (reader.Failed()) return false;
     if (money == kShopRefused) {
         m_bLeaving = 0;
-        OpenDialog(kDialogRefused);
+        OpenPictureDialog(kDialogRefused);
         RoomButtonsBack();
         return true;
     }

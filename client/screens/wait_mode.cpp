@@ -14,6 +14,7 @@
 #include "client/render/display.h"
 #include "client/screens/button_table.h"
 #include "client/screens/chat_prefix.h"
+#include "client/screens/screen_widgets.h"
 #include "client/screens/small_screens.h"
 #include "client/screens/server_name.h"
 #include "client/screens/wait_texts.h"
@@ -27,9 +28,6 @@ constexpr int kInfoFramesPerPicture = 4;
 constexpr int kFilters = 3;
 constexpr int kHoverSound = 2;
 constexpr int kJoinSound = 3;
-constexpr int kDialogPicture = 360;     // 360 refused, 361 create refused, 362 room full, 363 not logged in
-constexpr int kDialogX = 320, kDialogY = 240;
-constexpr int kDialogSeconds = 3;
 constexpr int kDialogStays = -1;
 constexpr int kDialogNoLogin = 363;
 constexpr int kCaretPicture = 1003;
@@ -80,11 +78,6 @@ void AddEntryButton(int id)
 {
     for (const ButtonSpec& b : kEntryButtons)
         if (b.id == id) AddButton(b);
-}
-
-void OpenDialog(int picture, int seconds)
-{
-    App().m_pDialogs->NewDialog(kDialogX, kDialogY, picture, seconds, nullptr, nullptr);
 }
 
 int ChatFilter() { return App().m_pGameData->m_byChatFilter; }
@@ -366,7 +359,7 @@ void GWaitMode::OnUiEvent(int kind, int id)
     case kButtonShop:
         if (m_bLeaving) break;
         if (!app.m_bGameLoginOk) {
-            OpenDialog(kDialogNoLogin, kDialogStays);
+            OpenPictureDialog(kDialogNoLogin, kDialogStays);
         } else if (m_bRoomActions) {
             // Leaving only counts once the request is out, so a refused or never sent one blocks nothing.
             m_bLeaving = 1;
@@ -378,7 +371,7 @@ void GWaitMode::OnUiEvent(int kind, int id)
     case kButtonCreate:
         if (m_bLeaving) break;
         if (!app.m_bGameLoginOk) {
-            OpenDialog(kDialogNoLogin, kDialogStays);
+            OpenPictureDialog(kDialogNoLogin, kDialogStays);
         } else if (m_bRoomActions) {
             m_bLeaving = 1;
             OpenCreateDialog();
@@ -401,7 +394,7 @@ void GWaitMode::OnUiEvent(int kind, int id)
     }
     case kButtonRoomList:
         if (!app.m_bGameLoginOk) {
-            OpenDialog(kDialogNoLogin, kDialogStays);
+            OpenPictureDialog(kDialogNoLogin, kDialogStays);
         } else if (m_bLookWait) {
             DebugPrint("LookWAIT!!\n");
             SendRoomList(data.m_wRoomPage);

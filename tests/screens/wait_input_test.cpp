@@ -140,9 +140,9 @@ TEST_P(WaitInputTest, UpAndDownBrowseTheRecentNames)
     EXPECT_EQ(press(platform::VK_UP), "\"bob ");
     EXPECT_EQ(press(platform::VK_DOWN), "\"");
     // Ctrl+Up scrolls the log instead.
-    Key(platform::WM_KEYDOWN, platform::VK_CONTROL);
+    HoldCtrl(true);
     Key(platform::WM_KEYDOWN, platform::VK_UP);
-    Key(platform::WM_KEYUP, platform::VK_CONTROL);
+    HoldCtrl(false);
     EXPECT_EQ(Wait().m_iChatScroll, GWaitMode::kNewestScroll - 1);
 }
 

@@ -12,6 +12,7 @@
 #include "client/net/message.h"
 #include "client/screens/wait_mode.h"
 #include "platform/abuse/dictionary_format.h"
+#include "platform/key_table.h"
 #include "tests/screens/screen_fixture.h"
 #include "tools/testpeer/lib/wait_room_bodies.h"
 
@@ -53,12 +54,14 @@ protected:
 
     void Key(std::uint32_t message, int key) { App().OnWindowMessage(message, static_cast<platform::WPARAM>(key), 0); }
 
+    // Ctrl held (on the keyboard) or let go.
+    void HoldCtrl(bool down) { m_window->KeyEvent(*platform::FindKeyByName("Ctrl"), down, false, platform::KeyText::ControlOnly); }
     // Ctrl held while `key` goes up.
     void CtrlKeyUp(int key)
     {
-        Key(platform::WM_KEYDOWN, platform::VK_CONTROL);
+        HoldCtrl(true);
         Key(platform::WM_KEYUP, key);
-        Key(platform::WM_KEYUP, platform::VK_CONTROL);
+        HoldCtrl(false);
     }
 
     // A click on a button as its list reports it, handled by the next update.
