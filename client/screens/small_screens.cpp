@@ -155,7 +155,8 @@ void StopMovie()
 void GMovieMode::SetGameMode()
 {
     g_pMoviePlayer = new CVideoPlayer;
-    if (g_pMoviePlayer->Open("test.avi", platform::kFrameWidth, platform::kFrameHeight)) {
+    if (g_pMoviePlayer->Open(*g_pApp->m_hWnd, *g_pApp->m_pDisplay, "test.avi", platform::kFrameWidth,
+                             platform::kFrameHeight)) {
         g_pMoviePlayer->Play();
     } else {
         // A movie that cannot be played is skipped.
@@ -170,8 +171,16 @@ void GMovieMode::EndGameMode()
     g_pApp->m_pGraphics->BeginFrame(0);
 }
 
-void GMovieMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
+void GMovieMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM lParam)
 {
+    if (message == platform::WM_MUSIC_DONE) {
+        // The end of the movie, reported for the player's own device.
+        if (!g_pMoviePlayer || lParam != static_cast<platform::LPARAM>(g_pMoviePlayer->m_nDevice)) return;
+        g_pMoviePlayer->m_bFinished = 1;
+        StopMovie();
+        g_pApp->RequestMode(kModeServer);
+        return;
+    }
     if (!IsKeyOrClick(message)) return;
     StopMovie();
     g_pApp->RequestMode(kModeServer);
