@@ -12,7 +12,7 @@
 #include "client/screens/chat_prefix.h"
 #include "client/screens/room_rules.h"
 #include "client/screens/room_texts.h"
-#include "client/screens/small_screens.h"
+#include "client/screens/screen_widgets.h"
 #include "client/variant/build_profile.h"
 #include "platform/random.h"
 
@@ -188,7 +188,7 @@ void GChatMode::EndGameMode()
 {
     CGameApp& app = *g_pApp;
     app.m_pEdit->ClearText();
-    LeaveSimpleScreen(true);
+    LeaveScreenWidgets({kInfoPictures, kScreenPictures});
     // The room empties the drop-down lists itself; that also forgets the current and the last-opened list.
     app.m_ComboBoxes.ClearItems();
 }

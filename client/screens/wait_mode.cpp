@@ -15,7 +15,6 @@
 #include "client/screens/button_table.h"
 #include "client/screens/chat_prefix.h"
 #include "client/screens/screen_widgets.h"
-#include "client/screens/small_screens.h"
 #include "client/screens/server_name.h"
 #include "client/screens/wait_texts.h"
 #include "platform/random.h"
@@ -146,7 +145,7 @@ void GWaitMode::SetGameMode()
 void GWaitMode::EndGameMode()
 {
     Data().ClearUserList();
-    LeaveSimpleScreen(true);
+    LeaveScreenWidgets({kInfoPictures, kScreenPictures});
 }
 
 // ---- buttons ----
