@@ -6,7 +6,7 @@
 
 namespace {
 
-using waitroom::Room;
+using Room = gamepeer::RoomEntry;
 
 using WaitInputTest = WaitRoomTest;
 
@@ -220,7 +220,7 @@ TEST_P(WaitInputTest, ExlistWithoutIdsSaysSoAndSixIdsTakeTwoLines)
 
 TEST_P(WaitInputTest, WhereCommandLooksInTheUserListFirst)
 {
-    Deliver(S_WAIT_USERLIST, waitroom::UserListBody({{.name = "amy"}}));
+    Deliver(S_WAIT_USERLIST, gamepeer::UserListBody({{.name = "amy"}}));
     Say("/w amy");
     EXPECT_TRUE(SentIds(50).empty());
     EXPECT_EQ(Newest(), WaitString(3, kWaitTextInWaitingRoom));
@@ -232,7 +232,7 @@ TEST_P(WaitInputTest, WhereCommandLooksInTheUserListFirst)
 
 TEST_P(WaitInputTest, GuildSearchListsTheWaitingUsersItFinds)
 {
-    Deliver(S_WAIT_USERLIST, waitroom::UserListBody({{.name = "abe", .guild = "zz"}, {.name = "abby"}, {.name = "zed", .guild = "abc"}}));
+    Deliver(S_WAIT_USERLIST, gamepeer::UserListBody({{.name = "abe", .guild = "zz"}, {.name = "abby"}, {.name = "zed", .guild = "abc"}}));
     Say("/wg ab");
     char expected[64];
     std::snprintf(expected, sizeof expected, WaitString(3, kWaitTextUserHere), "abe");
@@ -254,7 +254,7 @@ TEST_P(WaitInputTest, BuddyCommandNamesFriendsHereAndAsksForTheOthers)
     std::strcpy(App().m_pGameData->m_aOptionText[10], "two words");
     // A friend row without a terminator is read to its 61 bytes (cut to what a name holds).
     std::memset(App().m_pGameData->m_aAddMacro[3], 'q', sizeof App().m_pGameData->m_aAddMacro[3]);
-    Deliver(S_WAIT_USERLIST, waitroom::UserListBody({{.name = "amy"}}));
+    Deliver(S_WAIT_USERLIST, gamepeer::UserListBody({{.name = "amy"}}));
     Say("/WB");
     char expected[64];
     std::snprintf(expected, sizeof expected, WaitString(3, kWaitTextFriendHere), "amy");
@@ -334,7 +334,7 @@ TEST_P(WaitInputTest, ClicksOnDetailMembersAndUsersFillTheChatLine)
 {
     ShowPage({Room{.number = 1, .title = "r"}});
     Deliver(S_WAIT_ROOMDETAIL,
-            waitroom::RoomDetailBody(Room{.number = 1, .members = {{.name = "amy", .guild = "gld"}, {.name = "bob"}}}));
+            gamepeer::RoomDetailBody(Room{.number = 1, .members = {{.name = "amy", .guild = "gld"}, {.name = "bob"}}}));
     Wait().m_iSelectedRoom = 0;
     App().m_pEdit->SetText("hi ");
     LeftButtonDown(11 + 50, 0 + 110);    // member 0, upper half: the guild
@@ -345,7 +345,7 @@ TEST_P(WaitInputTest, ClicksOnDetailMembersAndUsersFillTheChatLine)
     EXPECT_EQ(Wait().m_iSelectedRoom, 0);
 
     // Elsewhere: the detail goes; over a user name that name is taken.
-    Deliver(S_WAIT_USERLIST, waitroom::UserListBody({{.name = "carl"}}));
+    Deliver(S_WAIT_USERLIST, gamepeer::UserListBody({{.name = "carl"}}));
     PointAt(560, 90);
     Updates(1);
     EXPECT_STREQ(Wait().m_szHoverUser, "carl");

@@ -5,7 +5,7 @@
 
 namespace {
 
-using waitroom::Room;
+using Room = gamepeer::RoomEntry;
 
 class WaitMessagesTest : public WaitRoomTest {
 protected:
@@ -65,7 +65,7 @@ TEST_P(WaitMessagesTest, JoinOfAnOpenRoomSendsItsNumberAndAnEmptyPassword)
 
 TEST_P(WaitMessagesTest, LockedRoomAsksForThePasswordFirst)
 {
-    JoinFirstRoom(Room{.number = 5, .title = "locked", .password = "pw"});
+    JoinFirstRoom(Room{.number = 5, .title = "locked", .locked = true});
     EXPECT_TRUE(SentIds(50).empty());
     ASSERT_EQ(Wait().m_bPasswordDialog, 1);
     App().m_pEdit->SetText("pw");
@@ -117,7 +117,7 @@ TEST_P(WaitMessagesTest, JoinAnswers)
 TEST_P(WaitMessagesTest, RefusedJoinInTheListViewDropsTheRoomAndLeavesAnEmptiedPage)
 {
     std::vector<Room> rooms = {Room{.number = 3, .title = "a"}};
-    Deliver(S_WAIT_LOOKWAIT, waitroom::AllRoomsBody(rooms));
+    Deliver(S_WAIT_LOOKWAIT, gamepeer::AllRoomsBody(rooms));
     ASSERT_EQ(Wait().m_bLookWait, 1);
     Data().m_wRoomPage = 2;
     Data().m_wRoomNumber = 3;
@@ -131,7 +131,7 @@ TEST_P(WaitMessagesTest, RefusedJoinInTheListViewDropsTheRoomAndLeavesAnEmptiedP
     EXPECT_FALSE(Buttons().IsEnabled(GWaitMode::kButtonServer));
 
     // On page 0 there is no page before: the buttons come back instead of waiting for nothing.
-    Deliver(S_WAIT_LOOKWAIT, waitroom::AllRoomsBody(rooms));
+    Deliver(S_WAIT_LOOKWAIT, gamepeer::AllRoomsBody(rooms));
     Data().m_wRoomPage = 0;
     Deliver(S_WAIT_JOINROOM, Byte(-1));
     EXPECT_TRUE(SentIds(50).empty());
@@ -177,12 +177,12 @@ TEST_P(WaitMessagesTest, EmptyRoomListKeepsThePageButEndsThePendingRequest)
 
 TEST_P(WaitMessagesTest, ScrolledUpLogKeepsShowingItsLinesWhenChatArrives)
 {
-    for (int i = 0; i < 30; ++i) Deliver(S_WAIT_CHAT, waitroom::ChatLineBody("amy", "line " + std::to_string(i)));
+    for (int i = 0; i < 30; ++i) Deliver(S_WAIT_CHAT, gamepeer::WaitChatBody("amy", "line " + std::to_string(i)));
     Key(platform::WM_KEYDOWN, platform::VK_PRIOR);
     ASSERT_EQ(Wait().m_iChatScroll, 100);
     std::vector<std::string> shown;
     for (int k = 0; k < GWaitMode::kLogShown; ++k) shown.emplace_back(Wait().LogLine(Wait().m_iChatScroll + k));
-    Deliver(S_WAIT_CHAT, waitroom::ChatLineBody("amy", "new"));
+    Deliver(S_WAIT_CHAT, gamepeer::WaitChatBody("amy", "new"));
     EXPECT_EQ(Wait().m_iChatScroll, 99);
     for (int k = 0; k < GWaitMode::kLogShown; ++k) EXPECT_EQ(Wait().LogLine(Wait().m_iChatScroll + k), shown[k]);
     EXPECT_TRUE(Buttons().IsEnabled(GWaitMode::kButtonLogDown));
@@ -190,14 +190,14 @@ TEST_P(WaitMessagesTest, ScrolledUpLogKeepsShowingItsLinesWhenChatArrives)
     Key(platform::WM_KEYDOWN, platform::VK_NEXT);
     Key(platform::WM_KEYDOWN, platform::VK_NEXT);
     EXPECT_FALSE(Buttons().IsEnabled(GWaitMode::kButtonLogDown));
-    Deliver(S_WAIT_CHAT, waitroom::ChatLineBody("amy", "newer"));
+    Deliver(S_WAIT_CHAT, gamepeer::WaitChatBody("amy", "newer"));
     EXPECT_EQ(Wait().m_iChatScroll, GWaitMode::kNewestScroll);
     EXPECT_EQ(Newest(), "[amy         ] newer");
 }
 
 TEST_P(WaitMessagesTest, ChatLinesAndTheKickForm)
 {
-    Deliver(S_WAIT_CHAT, waitroom::ChatLineBody("amy", "hi"));
+    Deliver(S_WAIT_CHAT, gamepeer::WaitChatBody("amy", "hi"));
     EXPECT_EQ(Newest(), "[amy         ] hi");
     EXPECT_EQ(NewestColour(), GWaitMode::kWhite);
     EXPECT_STREQ(Data().m_aChatHistory[CServerData::kChatHistoryLines - 1], "[amy         ] hi");
@@ -227,7 +227,7 @@ TEST_P(WaitMessagesTest, ChatLinesAndTheKickForm)
 TEST_P(WaitMessagesTest, WhispersNameTheirSenderAndLongOnesAreCut)
 {
     Wait().m_iChatScroll = 50;
-    Deliver(S_WAIT_SCHAT, waitroom::ChatLineBody("bob", "psst"));
+    Deliver(S_WAIT_SCHAT, gamepeer::WaitChatBody("bob", "psst"));
     EXPECT_EQ(Wait().m_iChatScroll, GWaitMode::kNewestScroll);
     EXPECT_EQ(Newest(), "[bob         ] psst");
     EXPECT_EQ(NewestColour(), GWaitMode::kWhisperColour);
@@ -240,7 +240,7 @@ TEST_P(WaitMessagesTest, WhispersNameTheirSenderAndLongOnesAreCut)
     EXPECT_EQ(Data().m_aWhisperRing.m_iCount, 1);
 
     const std::string text(200, 'w');
-    Deliver(S_WAIT_SCHAT, waitroom::ChatLineBody("carl", text));
+    Deliver(S_WAIT_SCHAT, gamepeer::WaitChatBody("carl", text));
     EXPECT_EQ(Newest().size(), 126u);
 }
 
@@ -323,9 +323,9 @@ TEST_P(WaitMessagesTest, RoomUpdatesStatesAndCounts)
     Deliver(S_WAIT_ROOMCOUNT, {0, 99, 1, 4});   // not on the page
     Deliver(S_WAIT_ROOMSTATE, {0, 10});          // short
     EXPECT_EQ(Data().m_abyRoomState[0], 0);
-    Deliver(S_WAIT_ROOMUPDATE, waitroom::RoomUpdateBody(Room{.number = 10, .title = "renamed", .limit = 4}));
+    Deliver(S_WAIT_ROOMUPDATE, gamepeer::RoomUpdateBody(Room{.number = 10, .title = "renamed", .limit = 4}));
     EXPECT_STREQ(Data().m_aszRoomTitle[0], "renamed");
-    Deliver(S_WAIT_USERLIST, waitroom::UserListBody({{.name = "zed"}, {.name = "amy"}}));
+    Deliver(S_WAIT_USERLIST, gamepeer::UserListBody({{.name = "zed"}, {.name = "amy"}}));
     EXPECT_EQ(Data().m_iUserCount, 2);
 }
 

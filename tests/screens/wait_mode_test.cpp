@@ -6,7 +6,7 @@
 
 namespace {
 
-using waitroom::Room;
+using Room = gamepeer::RoomEntry;
 
 class WaitModeTest : public WaitRoomTest {
 protected:
@@ -70,7 +70,7 @@ TEST_P(WaitModeTest, ServerButtonFollowsTheReloginPhaseAndTheLoginCode)
 
 TEST_P(WaitModeTest, DetailIsAskedForAfterFortyRestingTicks)
 {
-    ShowPage({Room{.number = 7, .title = "open"}, Room{.number = 9, .state = waitroom::kStatePlaying, .title = "busy"}});
+    ShowPage({Room{.number = 7, .title = "open"}, Room{.number = 9, .state = gamepeer::kRoomPlaying, .title = "busy"}});
     AllSent();
     PointAtRoom(0);
     Updates(1);
@@ -86,7 +86,7 @@ TEST_P(WaitModeTest, DetailIsAskedForAfterFortyRestingTicks)
     EXPECT_FALSE(Buttons().IsEnabled(GWaitMode::kButtonCreate)) << "room buttons wait for the answer";
 
     Room detail{.number = 7, .title = "open", .members = {{.name = "amy", .guild = "gld"}, {.name = "bob"}}};
-    Deliver(S_WAIT_ROOMDETAIL, waitroom::RoomDetailBody(detail));
+    Deliver(S_WAIT_ROOMDETAIL, gamepeer::RoomDetailBody(detail));
     EXPECT_EQ(Wait().m_iSelectedRoom, 0);
     EXPECT_EQ(Data().m_aiRoomInfo[0], 2);
     EXPECT_TRUE(Buttons().IsEnabled(GWaitMode::kButtonCreate));
@@ -94,7 +94,7 @@ TEST_P(WaitModeTest, DetailIsAskedForAfterFortyRestingTicks)
 
 TEST_P(WaitModeTest, RoomInPlayGetsADetailButNoHoverAndEmptyEntriesNeither)
 {
-    ShowPage({Room{.number = 1, .state = waitroom::kStatePlaying, .title = "busy"}});
+    ShowPage({Room{.number = 1, .state = gamepeer::kRoomPlaying, .title = "busy"}});
     AllSent();
     PointAtRoom(0);
     Updates(42);
@@ -212,7 +212,7 @@ TEST_P(WaitModeTest, RoomListViewPagesThroughTheFullList)
     EXPECT_EQ(SentIds(), (std::vector<std::uint16_t>{C_WAIT_LOOKWAIT}));
     std::vector<Room> rooms;
     for (std::uint16_t n = 0; n < 8; ++n) rooms.push_back(Room{.number = static_cast<std::uint16_t>(20 - n), .title = "r"});
-    Deliver(S_WAIT_LOOKWAIT, waitroom::AllRoomsBody(rooms));
+    Deliver(S_WAIT_LOOKWAIT, gamepeer::AllRoomsBody(rooms));
     EXPECT_EQ(Wait().m_bLookWait, 1);
     EXPECT_EQ(Data().m_awRoomNumber[0], 13) << "sorted by number";
     Click(GWaitMode::kButtonNextPage);
@@ -261,8 +261,8 @@ TEST_P(WaitModeTest, DrawingAHostilePageStaysInsideItsTables)
         room.members.push_back({.name = "member" + std::to_string(m), .guild = "g", .grade = 255, .mark = 255,
                                 .guildColour = 0xFFFF});
     ShowPage({room, room, room, room, room, room});
-    Deliver(S_WAIT_ROOMDETAIL, waitroom::RoomDetailBody(room, 200));
-    Deliver(S_WAIT_USERLIST, waitroom::UserListBody({{.name = "x", .guild = "y", .guildColour = 200}}));
+    Deliver(S_WAIT_ROOMDETAIL, gamepeer::RoomDetailBody(room, 200));
+    Deliver(S_WAIT_USERLIST, gamepeer::UserListBody({{.name = "x", .guild = "y", .guildColour = 200}}));
     Wait().m_iSelectedRoom = 0;
     EXPECT_EQ(Data().m_aiRoomInfo[0], 8);
     for (int i = 0; i < 5; ++i) {

@@ -14,7 +14,7 @@
 #include "platform/abuse/dictionary_format.h"
 #include "platform/key_table.h"
 #include "tests/screens/screen_fixture.h"
-#include "tools/testpeer/lib/wait_room_bodies.h"
+#include "tools/testpeer/lib/game_bodies.h"
 
 class WaitRoomTest : public ScreenTest {
 protected:
@@ -80,7 +80,7 @@ protected:
     }
 
     // The page the server shows after a room list request.
-    void ShowPage(const std::vector<waitroom::Room>& rooms) { Deliver(S_WAIT_ROOMLIST, waitroom::RoomPageBody(rooms)); }
+    void ShowPage(const std::vector<gamepeer::RoomEntry>& rooms) { Deliver(S_WAIT_ROOMLIST, gamepeer::RoomPageBody(rooms)); }
 
     // The newest log line, and the one `back` lines before it.
     std::string Newest(int back = 0) const

@@ -6,7 +6,7 @@
 
 namespace {
 
-using waitroom::Room;
+using Room = gamepeer::RoomEntry;
 
 std::vector<std::uint8_t> Field(std::string_view text, std::size_t size)
 {
@@ -37,8 +37,8 @@ std::vector<std::uint8_t> Answer(WaitRoomServer& server, std::uint16_t request, 
 TEST(WaitRoomServerTest, CreatedRoomsTakeTheNextNumberAndJoinsFollowPasswordAndLimit)
 {
     WaitRoomServer server;
-    server.AddRoom(Room{.number = 7, .title = "seven", .limit = 2, .password = "pw"});
-    server.AddRoom(Room{.number = 8, .state = waitroom::kStatePlaying, .title = "busy"});
+    server.AddRoom(Room{.number = 7, .title = "seven", .limit = 2}, "pw");
+    server.AddRoom(Room{.number = 8, .state = gamepeer::kRoomPlaying, .title = "busy"});
 
     auto made = Field("new", 20);
     made.push_back(4);
@@ -65,9 +65,9 @@ TEST(WaitRoomServerTest, ListsChatAndUnansweredRequests)
     for (std::uint16_t n = 0; n < 8; ++n) server.AddRoom(Room{.number = n, .title = "r"});
     server.AddUser({.name = "amy"});
     EXPECT_EQ(Answer(server, C_WAIT_ROOMLIST, {0, 1}, S_WAIT_ROOMLIST),
-              waitroom::RoomPageBody({Room{.number = 6, .title = "r"}, Room{.number = 7, .title = "r"}}));
-    EXPECT_EQ(Answer(server, C_WAIT_USERLIST, {}, S_WAIT_USERLIST), waitroom::UserListBody({{.name = "amy"}}));
-    const auto line = waitroom::ChatLineBody("amy", "hi");
+              gamepeer::RoomPageBody({Room{.number = 6, .title = "r"}, Room{.number = 7, .title = "r"}}));
+    EXPECT_EQ(Answer(server, C_WAIT_USERLIST, {}, S_WAIT_USERLIST), gamepeer::UserListBody({{.name = "amy"}}));
+    const auto line = gamepeer::WaitChatBody("amy", "hi");
     EXPECT_EQ(Answer(server, C_WAIT_CHAT, line, S_WAIT_CHAT), line);
     EXPECT_EQ(Answer(server, C_WAIT_COMMAND, {'/', 'x'}, S_WAIT_COMMAND), (std::vector<std::uint8_t>{'E'}));
     EXPECT_TRUE(server.Answer(C_WAIT_SCHAT, line).empty());

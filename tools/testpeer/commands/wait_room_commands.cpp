@@ -45,17 +45,16 @@ std::string Hex4(std::uint16_t id)
 std::string AddRoom(ScenarioContext&, const std::vector<std::string>& words)
 {
     if (words.size() < 3) return "usage: wait-room NUMBER TITLE [LIMIT [PASSWORD [STATE]]]";
-    waitroom::Room room;
-    int number = 0, limit = 8, state = waitroom::kStateOpen;
+    gamepeer::RoomEntry room;
+    int number = 0, limit = 8, state = gamepeer::kRoomOpen;
     if (!ParseSmall(words[1], 0xFFFF, number)) return "\"" + words[1] + "\" is not a room number";
     if (words.size() > 3 && !ParseSmall(words[3], 8, limit)) return "\"" + words[3] + "\" is not a limit of 0 to 8";
     if (words.size() > 5 && !ParseSmall(words[5], 255, state)) return "\"" + words[5] + "\" is not a room state";
     room.number = static_cast<std::uint16_t>(number);
     room.title = Unquoted(words[2]);
     room.limit = static_cast<std::uint8_t>(limit);
-    if (words.size() > 4) room.password = Unquoted(words[4]);
     room.state = static_cast<std::uint8_t>(state);
-    Server().AddRoom(std::move(room));
+    Server().AddRoom(std::move(room), words.size() > 4 ? Unquoted(words[4]) : std::string());
     return {};
 }
 
