@@ -203,4 +203,5 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const std::filesy
     result.exitCode = *code;
     return result;
 }
+
 }  // namespace testsupport
