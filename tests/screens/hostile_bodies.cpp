@@ -82,7 +82,8 @@ gamepeer::RoomState RoomState(Rng& r)
 
 gamepeer::GameStart GameStart(Rng& r)
 {
-    gamepeer::GameStart start{.stage = r.OneIn(3) ? r.U16() : static_cast<std::uint16_t>(r.Below(24)),
+    // Stages 0..3 are the demo set's; 4 and beyond are missing or refused.
+    gamepeer::GameStart start{.stage = r.OneIn(4) ? r.U16() : static_cast<std::uint16_t>(r.Below(5)),
                               .stageEvent = r.Small(8),
                               .music = r.U16(),
                               .itemsOn = r.Small(2),

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "client/server_data/server_data.h"
+#include "fuzz/screen_messages.h"
 #include "tests/screens/hostile_bodies.h"
 #include "tests/screens/screen_fixture.h"
 
@@ -24,24 +26,16 @@ constexpr std::uint32_t kDefaultSeed = 0x5EED2800;
 struct SweepScreen {
     const char* name;
     int mode;
-    std::vector<std::uint16_t> ids;
+    std::span<const std::uint16_t> ids;
 };
 
 const std::vector<SweepScreen>& Road()
 {
     static const std::vector<SweepScreen> road = {
-        {"waiting room", kModeWait,
-         {S_LGIN_SYSTEXT, S_WAIT_LOBY, S_WAIT_CHAT, S_WAIT_COMMAND, S_PLAY_COMMAND, S_WAIT_SCHAT, S_WAIT_GUILDCHAT,
-          S_WAIT_USERLIST, S_WAIT_LOGIN, S_WAIT_FINDUSER, S_WAIT_FINDBUDDY, S_WAIT_FINDGUILD, S_WAIT_FINDGUILDNAME,
-          S_WAIT_MAKEROOM, S_WAIT_JOINROOM, S_WAIT_ROOMLIST, S_WAIT_ROOMUPDATE, S_WAIT_ROOMSTATE, S_WAIT_ROOMMEMBER,
-          S_WAIT_ROOMCOUNT, S_WAIT_ROOMDETAIL, S_WAIT_LOOKWAIT, S_CHAT_ENTER, S_WAIT_SHOP}},
-        {"room", kModeRoom,
-         {S_LGIN_SYSTEXT, S_LOBY_CONFIRM, S_LOBY_WAIT, S_WAIT_SCHAT, S_WAIT_GUILDCHAT, S_CHAT_SHOP, S_CHAT_WAIT,
-          S_CHAT_STATUS, S_CHAT_STATUS_EXT, S_CHAR_NEWSLOT, S_CHAT_START, S_CHAT_MASTER, S_CHAT_SLOT, S_CHAT_CHATTING,
-          S_CHAT_CHARACTER, S_CHAT_TEAM, S_CHAT_STAGE, S_CHAT_NUMBER, S_CHAT_ITEM, S_CHAT_READY, S_CHAT_TITLE,
-          S_CHAT_EXT, S_PLAY_COMMAND}},
-        {"shop", kModeShop, {S_SHOP_CHAT, S_SHOP_WAIT, S_CHAT_WAIT, S_CHAT_START, S_WAIT_CHAT, S_CHAT_CHATTING}},
-        {"result", kModeResult, {S_PLAY_CHAT, S_CHAT_WAIT, S_PLAY_MASTER}},
+        {"waiting room", kModeWait, screenmessages::kWaitRoom},
+        {"room", kModeRoom, screenmessages::kRoom},
+        {"shop", kModeShop, screenmessages::kShop},
+        {"result", kModeResult, screenmessages::kResult},
     };
     return road;
 }
@@ -143,7 +137,7 @@ protected:
         for (int step = 0; step < kSteps; ++step) {
             for (int n = rng.Below(kMostFramesPerStep + 1); n > 0; --n) {
                 const std::uint16_t id = rng.OneIn(10) ? rng.Pick(std::span<const std::uint16_t>(others))
-                                                       : rng.Pick(std::span<const std::uint16_t>(screen.ids));
+                                                       : rng.Pick(screen.ids);
                 // A screen that a message asked for gets the frames after it too, as on the road.
                 Deliver(id, bodies.Next(id));
                 ++frames;
