@@ -6,6 +6,7 @@
 // behaviour. Nothing may crash, hang or leave a text of the record unterminated.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <span>
 #include <string>
@@ -65,9 +66,17 @@ protected:
             const auto made = testsupport::RunProgram({testsupport::BinPath("mkdata").string(), command, m_dir.path().string()});
             ASSERT_EQ(made.exitCode, 0) << command << ": " << made.out;
         }
+        // The input method reads its fonts from wenlex/ of the working folder.
+        std::filesystem::current_path(m_dir.path());
         ScreenTest::SetUp();
         std::strcpy(Data().m_szMyName, "tester");
         std::strcpy(Data().m_szMyGuild, "mine");
+    }
+
+    void TearDown() override
+    {
+        ScreenTest::TearDown();
+        std::filesystem::current_path(m_workFolder);
     }
 
     CServerData& Data() { return *App().m_pServerData; }
@@ -154,6 +163,8 @@ protected:
         EXPECT_GT(frames, kSteps);
         ExpectRecordWhole(screen);
     }
+
+    const std::filesystem::path m_workFolder = std::filesystem::current_path();
 };
 
 TEST_P(HostileSweepTest, EveryScreenOfTheRoadOutlastsHostileBodies)
