@@ -61,6 +61,11 @@ struct BuildProfile {
     // Room lists: a choice outside its list sends nothing and closes the game connection (first
     // program); the second sends the map index modulo the map count and the other choices as made.
     bool roomListRangeTest;
+    // Room: the Ready button that the full room state puts up has its tooltip (second program).
+    bool roomReadyTipOnFullState;
+    // Room: a game setting from the server switches the master's room buttons on before the start rule
+    // runs (second program).
+    bool roomSettingRefreshesButtons;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -87,6 +92,8 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .reduceRoomValues = true,
     .roomRequestCooldowns = true,
     .roomListRangeTest = true,
+    .roomReadyTipOnFullState = false,
+    .roomSettingRefreshesButtons = false,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -113,6 +120,8 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .reduceRoomValues = false,
     .roomRequestCooldowns = false,
     .roomListRangeTest = false,
+    .roomReadyTipOnFullState = true,
+    .roomSettingRefreshesButtons = true,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).
