@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/widgets/banner_rotator.h"
+#include "client/battle/tank.h"
 #include "client/net/broker_address.h"
 #include "client/base/debug_print.h"
 #include "client/render/display.h"
@@ -139,10 +140,14 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
     m_pHttpThread = std::make_unique<CHttpHitThread>();
     m_pGameData = std::make_unique<CGameData>();
     m_pGameData->Load(m_pCodec.get());
+    m_pBattlePorts = std::make_unique<CAppBattlePorts>(*this);
+    m_pBattle = std::make_unique<CBattle>(m_pBattlePorts->Ports(), *m_pGameData, nullptr, m_Settings);
+    m_pGraphics->BindSpectatingFlag(&m_pBattle->m_bSpectating);
     m_pMessage = std::make_unique<CMessage>(&window.Queue());
     SetChannelSockets();
     m_pServerData = std::make_unique<CServerData>();
     m_pServerData->Init(*m_pCodec, *m_pGameData, m_Settings);
+    m_pBattle->SetServerData(m_pServerData.get());
 
     for (int id = 0; id < kModeCount; ++id) m_apModes[static_cast<std::size_t>(id)] = CreateScreen(id);
 
@@ -204,7 +209,11 @@ CGameApp::~CGameApp()
     for (int id = 0; id <= kModeNotice; ++id) m_apModes[static_cast<std::size_t>(id)].reset();
     FreeInOrder(m_apModes[kModeMovie], m_apModes[kModeExit]);
     m_pServerData->Release();
+    m_pBattle->SetServerData(nullptr);
     FreeInOrder(m_pServerData, m_pMessage);
+    // The battle panel, the world list and the terrain go with the battle.
+    m_pGraphics->BindSpectatingFlag(nullptr);
+    FreeInOrder(m_pBattle, m_pBattlePorts);
     m_pGameData->SaveHitRates();
     m_pGameData.reset();
     m_pEdit->RestoreWindowProc();
@@ -453,13 +462,25 @@ void CGameApp::DrawFrame()
     void* pixels = nullptr;
     int pitch = 0;
     if (!m_pDisplay->Lock(&pixels, &pitch)) return;
-    // The battle's own tank turns the frame by its screen effects; without one the battle composes as
-    // any screen does.
-    if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeExit, kModeMovie})) BannerRotator().Draw(graphics);
-    if (m_iPendingMode || m_bFadingIn || m_bClosing)
-        m_pGraphics->ComposeFrameShifted(pixels, pitch, m_iFadeLevel);
-    else
-        m_pGraphics->ComposeFrame(pixels, pitch);
+    // The battle's own tank turns the frame by its screen effects, with no banner strip; without one the
+    // battle composes as any screen does.
+    const CTank* own = m_iMode == kModePlay ? m_pBattle->m_pMyTank : nullptr;
+    if (own) {
+        if (own->m_iFlipTurns && own->m_iWaveTurns)
+            m_pGraphics->ComposeFrameFlippedWave(pixels, pitch, 1);
+        else if (own->m_iFlipTurns)
+            m_pGraphics->ComposeFrameFlipped(pixels, pitch);
+        else if (own->m_iWaveTurns)
+            m_pGraphics->ComposeFrameWave(pixels, pitch, 1);
+        else
+            m_pGraphics->ComposeFrame(pixels, pitch);
+    } else {
+        if (!ModeIn(m_iMode, {kModeLogo, kModeNotice, kModeExit, kModeMovie})) BannerRotator().Draw(graphics);
+        if (m_iPendingMode || m_bFadingIn || m_bClosing)
+            m_pGraphics->ComposeFrameShifted(pixels, pitch, m_iFadeLevel);
+        else
+            m_pGraphics->ComposeFrame(pixels, pitch);
+    }
     m_pDisplay->Unlock();
     m_pDisplay->Present();
 }

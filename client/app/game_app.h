@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "client/app/battle_app_ports.h"
+#include "client/battle/battle.h"
 #include "client/server_data/battle_settings.h"
 #include "client/widgets/combo_box_list.h"
 #include "client/widgets/cursor.h"
@@ -107,6 +109,9 @@ public:
     int m_iErrorCode = 0;
     int m_bClosing = 0;
     std::unique_ptr<CGameData> m_pGameData;
+    // The battle: terrain, world list and panel, built between the game data and the message builder.
+    std::unique_ptr<CAppBattlePorts> m_pBattlePorts;
+    std::unique_ptr<CBattle> m_pBattle;
     std::unique_ptr<CMessage> m_pMessage;
     std::array<std::unique_ptr<GMode>, kModeCount> m_apModes;
     std::uint32_t m_dwLastTick = 0;

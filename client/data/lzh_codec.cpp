@@ -281,6 +281,27 @@ std::vector<std::uint8_t> CLzhCodec::Decompress(std::span<const std::uint8_t> sr
     return out;
 }
 
+namespace {
+
+// Calls run(x, n) for every run of visible (non-key) pixels of one row, left to right.
+template <typename Run>
+void ForEachVisibleRun(const std::uint16_t* line, int width, Run run)
+{
+    int x = 0;
+    while (x < width) {
+        if (line[x] == CLzhCodec::kKeyColour) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end < width && line[end] != CLzhCodec::kKeyColour) ++end;
+        run(x, end - x);
+        x = end;
+    }
+}
+
+}  // namespace
+
 std::size_t CLzhCodec::EncodeTransparentSpans(std::vector<std::uint8_t>& out, const std::uint16_t* pixels,
                                               int width, int rows)
 {
@@ -295,24 +316,43 @@ std::size_t CLzhCodec::EncodeTransparentSpans(std::vector<std::uint8_t>& out, co
         const std::size_t head = out.size();
         out.resize(head + 4);
         unsigned spans = 0;
-        int x = 0;
-        while (x < width) {
-            if (line[x] == kKeyColour) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end < width && line[end] != kKeyColour) ++end;
+        ForEachVisibleRun(line, width, [&](int x, int n) {
             const std::size_t at = out.size();
-            out.resize(at + 4 + 2 * static_cast<std::size_t>(end - x));
+            out.resize(at + 4 + 2 * static_cast<std::size_t>(n));
             put16(at, static_cast<unsigned>(x));
-            put16(at + 2, static_cast<unsigned>(end - x));
-            for (int k = x; k < end; ++k) put16(at + 4 + 2 * static_cast<std::size_t>(k - x), line[k]);
+            put16(at + 2, static_cast<unsigned>(n));
+            for (int k = 0; k < n; ++k) put16(at + 4 + 2 * static_cast<std::size_t>(k), line[x + k]);
             ++spans;
-            x = end;
-        }
+        });
         put16(head, static_cast<unsigned>(out.size() - head));
         put16(head + 2, spans);
     }
     return out.size() - before;
+}
+
+std::size_t CLzhCodec::EncodeTransparentSpanRow(std::uint16_t* out, std::size_t capacity, const std::uint16_t* pixels,
+                                                int width)
+{
+    constexpr std::size_t kRowHeaderWords = 2;
+    constexpr std::size_t kSpanHeaderWords = 2;
+    if (width <= 0 || width > kMaxSpanRowWidth || capacity < kRowHeaderWords) return 0;
+    std::size_t used = kRowHeaderWords;
+    std::uint16_t spans = 0;
+    bool fits = true;
+    ForEachVisibleRun(pixels, width, [&](int x, int n) {
+        const std::size_t words = kSpanHeaderWords + static_cast<std::size_t>(n);
+        if (!fits || capacity - used < words) {
+            fits = false;
+            return;
+        }
+        out[used] = static_cast<std::uint16_t>(x);
+        out[used + 1] = static_cast<std::uint16_t>(n);
+        std::copy(pixels + x, pixels + x + n, out + used + kSpanHeaderWords);
+        used += words;
+        ++spans;
+    });
+    if (!fits) return 0;
+    out[0] = static_cast<std::uint16_t>(2 * used);
+    out[1] = spans;
+    return used;
 }

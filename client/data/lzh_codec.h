@@ -28,8 +28,10 @@ public:
 
     // Span rows: key pixels are transparent and never stored.
     static constexpr std::uint16_t kKeyColour = 0xF81F;
-    // Widest row whose record still fits the 16-bit row-bytes field in the worst case.
-    static constexpr int kMaxSpanRowWidth = (0xFFFF - 4) / 3;
+    // Widest row whose record still fits the 16-bit row-bytes field in the worst case: a row of s spans
+    // takes 4 + 4s bytes and 2 a visible pixel, most with s = (width + 1) / 2 and one key pixel between
+    // spans, 3 x width + 7 bytes for an odd width.
+    static constexpr int kMaxSpanRowWidth = (0xFFFF - 7) / 3;
 
     CLzhCodec();
     ~CLzhCodec();
@@ -56,6 +58,17 @@ public:
     // and returns the bytes appended; a width outside 1..kMaxSpanRowWidth appends nothing.
     static std::size_t EncodeTransparentSpans(std::vector<std::uint8_t>& out, const std::uint16_t* pixels,
                                               int width, int rows);
+    // Words one span-row record of `width` pixels can take at most (the worst case above).
+    static constexpr std::size_t MaxSpanRowWords(int width)
+    {
+        const std::size_t w = width <= 0 ? 0 : static_cast<std::size_t>(width);
+        return 3 + w + (w + 1) / 2;
+    }
+    // One span-row record of `width` pixels written as 16-bit words into out, which has room for
+    // `capacity` words. Returns the words written; 0 when the width is outside 1..kMaxSpanRowWidth or the
+    // record does not fit (nothing is written past out + capacity).
+    static std::size_t EncodeTransparentSpanRow(std::uint16_t* out, std::size_t capacity, const std::uint16_t* pixels,
+                                                int width);
 
 private:
     struct DecodeState;

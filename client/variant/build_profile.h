@@ -66,6 +66,9 @@ struct BuildProfile {
     // Room: a game setting from the server switches the master's room buttons on before the start rule
     // runs (second program).
     bool roomSettingRefreshesButtons;
+    // Battle: event items 100-109 the own tank picks up become money prizes (EventItemPrize) instead of
+    // being counted and drawn over the tank.
+    bool eventItemPrizes;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -94,6 +97,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .roomListRangeTest = true,
     .roomReadyTipOnFullState = false,
     .roomSettingRefreshesButtons = false,
+    .eventItemPrizes = false,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -122,6 +126,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .roomListRangeTest = false,
     .roomReadyTipOnFullState = true,
     .roomSettingRefreshesButtons = true,
+    .eventItemPrizes = true,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).

@@ -251,4 +251,46 @@ TEST(LzhCodecTest, SpanRowsStoreTheVisibleRunsOnly)
     EXPECT_EQ(CLzhCodec::EncodeTransparentSpans(out, two, 0, 1), 0u);
 }
 
+TEST(LzhCodecTest, SpanRowWordsMatchTheByteRecordsAndNeverOverrunTheirRoom)
+{
+    const std::uint16_t k = CLzhCodec::kKeyColour;
+    const std::vector<std::vector<std::uint16_t>> rows = {{k, 1, 2, k, k, 3}, {k, k, k}, {0x1234, 0xFFFF}, {7}, {7, k, 7}};
+    for (const auto& row : rows) {
+        const int width = static_cast<int>(row.size());
+        Bytes bytes;
+        CLzhCodec::EncodeTransparentSpans(bytes, row.data(), width, 1);
+        std::vector<std::uint16_t> words(CLzhCodec::MaxSpanRowWords(width) + 1, 0xABCD);
+        const std::size_t n = CLzhCodec::EncodeTransparentSpanRow(words.data(), words.size() - 1, row.data(), width);
+        ASSERT_EQ(2 * n, bytes.size());
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_EQ(words[i], bytes[2 * i] | bytes[2 * i + 1] << 8) << "word " << i;
+        EXPECT_EQ(words.back(), 0xABCD);
+        // One word short of the record: nothing fits, nothing past the room is written.
+        std::vector<std::uint16_t> small(n, 0xABCD);
+        EXPECT_EQ(CLzhCodec::EncodeTransparentSpanRow(small.data(), n - 1, row.data(), width), 0u);
+        EXPECT_EQ(small.back(), 0xABCD);
+    }
+}
+
+TEST(LzhCodecTest, TheWidestSpanRowFitsItsLengthFieldInTheWorstCase)
+{
+    // Every other pixel visible is the worst case; over an odd width it takes 3 x width + 7 bytes.
+    for (const int width : {CLzhCodec::kMaxSpanRowWidth - 1, CLzhCodec::kMaxSpanRowWidth}) {
+        for (const int first : {0, 1}) {
+            std::vector<std::uint16_t> row(static_cast<std::size_t>(width), CLzhCodec::kKeyColour);
+            for (int x = first; x < width; x += 2) row[static_cast<std::size_t>(x)] = 0x0101;
+            std::vector<std::uint16_t> words(CLzhCodec::MaxSpanRowWords(width));
+            const std::size_t n = CLzhCodec::EncodeTransparentSpanRow(words.data(), words.size(), row.data(), width);
+            ASSERT_GT(n, 0u) << width;
+            EXPECT_EQ(words[0], 2 * n) << width << ": the row length is exact";
+            EXPECT_LE(2 * n, 0xFFFFu);
+        }
+    }
+    std::vector<std::uint16_t> row(static_cast<std::size_t>(CLzhCodec::kMaxSpanRowWidth + 1), 0x0101);
+    Bytes bytes;
+    EXPECT_EQ(CLzhCodec::EncodeTransparentSpans(bytes, row.data(), static_cast<int>(row.size()), 1), 0u);
+    std::vector<std::uint16_t> words(CLzhCodec::MaxSpanRowWords(static_cast<int>(row.size())));
+    EXPECT_EQ(CLzhCodec::EncodeTransparentSpanRow(words.data(), words.size(), row.data(), static_cast<int>(row.size())), 0u);
+}
+
 }  // namespace

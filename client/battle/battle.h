@@ -1,0 +1,142 @@
+// The running battle: the terrain, the world list with the tanks, the battle panel, the state every
+// client must agree on and the battle's actions, under the names the game gives them. The application
+// owns one for the whole run; the loading and play screens drive it. It reaches the application only
+// through its ports, so a battle also runs in-process in tests and replays.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "client/battle/battle_hud.h"
+#include "client/battle/battle_ports.h"
+#include "client/battle/terrain.h"
+#include "client/render/object_list.h"
+#include "client/render/palette.h"
+#include "platform/random.h"
+
+class CGameData;
+class CServerData;
+class CTank;
+struct CBattleSettings;
+
+class CBattle {
+public:
+    static constexpr int kSlots = 8;
+    static constexpr int kMineOwnerStart = 10;   // owner byte of the mines placed at battle start
+    static constexpr int kInitialPowerX = 226;   // power markers: x of power 0 on the panel
+    static constexpr int kPowerBarLength = 320;
+
+    // The application builds the battle before its server data record and hands that over once it exists
+    // (SetServerData); a battle is used only with a record.
+    CBattle(const CBattlePorts& ports, CGameData& gameData, CServerData* serverData, const CBattleSettings& settings);
+    ~CBattle();
+    CBattle(const CBattle&) = delete;
+    CBattle& operator=(const CBattle&) = delete;
+
+    // ---- the stage ----
+    // Loads "stage%05d" of the stage number into the terrain. A stage the terrain refuses leaves the
+    // battle (C_PLAY_CHAT) and gives false.
+    bool LoadStage(int stage);
+    bool LoadStage(const char* baseName);
+    void UnloadStage();
+
+    // ---- players ----
+    // Creates the tank of a slot (0..7) on the ground at x and inserts it into the world; null when the
+    // slot is out of range or already has a tank. grade and guildColour come from the game-start data;
+    // the four values that follow the grade and the guild colour are not used by the battle.
+    CTank* CreatePlayerTank(int type, int x, int team, int grade, int valueB, const char* name, int slot,
+                            const char* guild, int guildColour, int valueE, std::uint32_t valueF,
+                            std::uint32_t valueG);
+    // One tank per slot of the battle at its start x; the own slot's tank becomes m_pMyTank and the
+    // panel's tank. Without a stage nothing is created (false).
+    bool CreatePlayers();
+    // The start x of a battle slot: start value mod (width - 100) + 60.
+    int StartX(int slot) const;
+    // Mines over the stage from a seed every client has alike: the start value of the lowest slot in
+    // the battle. The placements go to SpawnMine.
+    void PlaceRandomMines();
+    // Whether a slot takes part in the battle.
+    bool InBattle(int slot) const;
+
+    CTank* Tank(int slot) const;
+    CTank* FirstTank() const;
+    CTank* NextTank(const CTank* tank) const;
+
+    // ---- shots and turns (the turn controller) ----
+    void FireWeapon(const CFireOrder& order);
+    void SpawnProjectile(int item, int x, int y, int angle, int power, int facingRight);
+    void EndShot(int sub, int hit);
+    void StartFireWall(int turns, int x);
+    void StartTornado(int turns, int x);
+    int RunPendingEvent(int readyFlag);
+    void SpawnMine(int x, int y, int owner);
+
+    // ---- what the battle sends and plays ----
+    void Send(std::uint16_t id, std::span<const std::uint8_t> body = {}, int encipher = 0);
+    void SendRelay(std::span<const std::uint8_t> body);
+    // Leaves the battle for the room.
+    void LeaveBattle();
+    void PlaySound(int id, int loop = 0);
+    void StopSound(int id);
+    bool IsKeyDown(int virtualKey) const;
+    void EnableButton(int id, int on);
+    int ButtonState(int id) const;
+
+    // ---- drawing ----
+    // White mode: the darkness weather, or darkness turns on the own tank.
+    bool WhiteMode() const;
+    // Darkness on the own screen: tanks of other teams are hidden.
+    bool Darkness() const { return WhiteMode(); }
+    void DrawTerrain(CGraphicsManager* graphics) const;
+    void DrawTerrainShaken(CGraphicsManager* graphics, int dx, int dy) const;
+
+    CGameData& GameData() const { return m_GameData; }
+    CServerData& ServerData() const { return *m_pServerData; }
+    void SetServerData(CServerData* serverData) { m_pServerData = serverData; }
+    const CBattleSettings& Settings() const { return m_Settings; }
+    const CBattlePorts& Ports() const { return m_Ports; }
+    std::uint16_t RoomNumber() const;
+
+    // Owned in the order the application builds them: terrain, world list, panel.
+    std::unique_ptr<CTerrain> m_pTerrain;
+    std::unique_ptr<CObjectList> m_pWorld;
+    std::unique_ptr<CBattleHud> m_pHud;
+
+    CTank* m_pMyTank = nullptr;     // the own tank; none for a player without a tank
+    CTank* m_pTurnTank = nullptr;
+    CTank* m_pShotTank = nullptr;   // the tank that fired the item shot in flight
+
+    Palette256 m_aStagePalette{};
+    Palette256 m_aStagePaletteFx{};
+
+    int m_iWind = 0;
+    int m_iRainTurns = 0;
+    int m_iTintTurns = 0;
+    int m_iTornadoTurns = 0;
+    int m_iFireWallTurns = 0;
+    int m_bMapEventActive = 0;
+    int m_bSpectating = 0;          // bound to the frame composer's brightness bypass
+    int m_bTurnArmed = 0;
+    int m_bCameraFollow = 1;
+    int m_bExitEnabled = 0;
+    int m_bChatOpen = 0;
+    int m_iPowerMarkX = kInitialPowerX;
+    int m_iLastPowerX = kInitialPowerX;
+    // The gift seen in this battle, read by the result screen.
+    char m_szGiftName[16] = {};
+    int m_iGiftItem = -1;
+    int m_iGiftValue = 0;
+    int m_bStageRefused = 0;
+
+    // The simulation draws only from m_Random, seeded where every client seeds it alike; the visual
+    // effects (overlays, idle variants, smoke, leaves, rain drops) draw from m_VisualRandom.
+    platform::RandomGenerator m_Random;
+    platform::RandomGenerator m_VisualRandom;
+
+private:
+    CBattlePorts m_Ports;
+    CGameData& m_GameData;
+    CServerData* m_pServerData;
+    const CBattleSettings& m_Settings;
+};

@@ -1,0 +1,89 @@
+// What the battle needs of the application, as small interfaces handed to it at construction: sending a
+// frame, sound, keys, the play screen's buttons and the screen switch, and the turn controller that fires
+// shots, ends them and runs the turn's events. The programs give ports that reach the application; tests
+// and replays give recording ones, so a battle runs in-process without a window or a connection.
+// Every operation has a default that does nothing, so a port implements only what its user needs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+class CGraphicsManager;
+
+// Frames to the game server (channel 0). The body is as the battle built it: relay bodies are scrambled
+// and bodies marked so are enciphered by whoever sends the frame.
+class IBattleSink {
+public:
+    virtual ~IBattleSink() = default;
+    virtual void Send(std::uint16_t id, std::span<const std::uint8_t> body, int encipher) {}
+};
+
+class IBattleSound {
+public:
+    virtual ~IBattleSound() = default;
+    virtual void PlayEffect(int id, int loop) {}
+    virtual void StopEffect(int id) {}
+};
+
+// Held keys by virtual-key code (the own tank reads them every tick). A replay gives none.
+class IBattleKeys {
+public:
+    virtual ~IBattleKeys() = default;
+    virtual bool IsDown(int virtualKey) const { return false; }
+};
+
+// The play screen's push buttons and the application's screen switch.
+class IBattleScreen {
+public:
+    virtual ~IBattleScreen() = default;
+    virtual void EnableButton(int id, int on) {}
+    // The button's state (CPushButton::State); -1 when there is no such button.
+    virtual int ButtonState(int id) const { return -1; }
+    virtual void RequestMode(int mode) {}
+    // The program fades out and ends (the fifth turn in a row of one player).
+    virtual void Close() {}
+};
+
+// One shot of a tank as the tank fires it at frame 5 of its firing animation.
+struct CFireOrder {
+    int iType = 0;            // tank type 1..13
+    int iWeapon = 1;          // 1 first weapon, 0 second
+    int iX = 0, iY = 0;       // muzzle, px
+    int iAngle = 0;           // world angle, degrees
+    int iPower = 0;
+    int bFireShot = 0;
+    int bGasShot = 0;
+    int iPowerShotTurns = 0;
+    int bFacingRight = 0;
+    int iTeam = 0;
+    int bTornadoPass = 0;
+    int bRage = 0;
+
+    bool operator==(const CFireOrder&) const = default;
+};
+
+// The shells and the turns: the battle hands these calls on to it. Until the shells and the turn logic
+// exist, a program's battle has none (the calls then do nothing); tests record them.
+class IBattleTurnController {
+public:
+    virtual ~IBattleTurnController() = default;
+    virtual void FireWeapon(const CFireOrder& order) {}
+    virtual void SpawnProjectile(int item, int x, int y, int angle, int power, int facingRight) {}
+    virtual void EndShot(int sub, int hit) {}
+    virtual void StartFireWall(int turns, int x) {}
+    virtual void StartTornado(int turns, int x) {}
+    // Whether an event ran (or C_PLAY_READY went out with the flag set).
+    virtual int RunPendingEvent(int readyFlag) { return 0; }
+    virtual void SpawnMine(int x, int y, int owner) {}
+};
+
+// The ports of one battle. Null ports are allowed: nothing is sent, played, read or run through them.
+// The graphics manager is the picture store the stage is loaded into and drawn from.
+struct CBattlePorts {
+    IBattleSink* pSink = nullptr;
+    IBattleSound* pSound = nullptr;
+    IBattleKeys* pKeys = nullptr;
+    IBattleScreen* pScreen = nullptr;
+    IBattleTurnController* pTurns = nullptr;
+    CGraphicsManager* pGraphics = nullptr;
+};

@@ -1,0 +1,246 @@
+#include "tests/battle/battle_bed.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "client/net/message_ids.h"
+#include "client/render/picture_frame.h"
+#include "platform/paths.h"
+#include "tools/mkdata/lib/game_data_files.h"
+
+namespace battlebed {
+
+namespace {
+
+// Relay layouts: 'n' a 16-bit number, 'i' an item byte, 'b' a plain byte.
+const char* RelayLayout(int code)
+{
+    switch (code) {
+    case kRelaySecondShotOut:
+    case kRelaySecondShot: return "";
+    case kRelayPosition: return "nnb";
+    case kRelaySteal: return "b";
+    case kRelayItemShot: return "nnibnn";
+    case kRelayItemUse: return "i";
+    case kRelayFire: return "nnbbnnb";
+    case kRelayWalk: return "nn";
+    default: return nullptr;
+    }
+}
+
+std::size_t LayoutBytes(const char* layout)
+{
+    std::size_t n = 0;
+    for (const char* p = layout; *p; ++p) n += *p == 'n' ? 2 : 1;
+    return n;
+}
+
+std::unique_ptr<CPictureFrame> RawFrame(int id, const datagen::Image& image, std::int16_t offsetY)
+{
+    auto frame = std::make_unique<CPictureFrame>(id);
+    frame->m_bRaw = 1;
+    frame->m_iWidth = image.width;
+    frame->m_iHeight = image.height;
+    frame->m_sOffsetY = offsetY;
+    frame->m_iPlaneWords = static_cast<int>(image.pixels.size());
+    frame->m_pPlane = std::make_unique<std::uint16_t[]>(image.pixels.size());
+    std::copy(image.pixels.begin(), image.pixels.end(), frame->m_pPlane.get());
+    return frame;
+}
+
+}  // namespace
+
+std::optional<Relay> DecodeRelay(const std::vector<std::uint8_t>& body, std::uint16_t room)
+{
+    if (body.empty()) return std::nullopt;
+    const char* layout = RelayLayout(body[0]);
+    if (!layout || body.size() != 1 + LayoutBytes(layout)) return std::nullopt;
+    Relay relay;
+    relay.code = body[0];
+    std::size_t at = 1;
+    for (const char* p = layout; *p; ++p) {
+        if (*p == 'n') {
+            const auto raw = static_cast<std::uint16_t>((body[at] << 8 | body[at + 1]) ^ room);
+            relay.values.push_back(static_cast<std::int16_t>(raw));
+            at += 2;
+        } else {
+            relay.values.push_back(*p == 'i' ? (body[at] ^ (room & 0xFF)) : body[at]);
+            ++at;
+        }
+    }
+    return relay;
+}
+
+void RecordingSink::Send(std::uint16_t id, std::span<const std::uint8_t> body, int encipher)
+{
+    SentFrame frame;
+    frame.id = id;
+    frame.body.assign(body.begin(), body.end());
+    frame.encipher = encipher;
+    if (id == C_PLAY_RELAY) frame.relay = DecodeRelay(frame.body, m_pData ? m_pData->m_wRoomNumber : 0);
+    frames.push_back(std::move(frame));
+}
+
+std::vector<std::uint16_t> RecordingSink::Ids() const
+{
+    std::vector<std::uint16_t> ids;
+    for (const SentFrame& f : frames) ids.push_back(f.id);
+    return ids;
+}
+
+std::vector<Relay> RecordingSink::Relays() const
+{
+    std::vector<Relay> relays;
+    for (const SentFrame& f : frames)
+        if (f.relay) relays.push_back(*f.relay);
+    return relays;
+}
+
+std::vector<SentFrame> RecordingSink::Of(std::uint16_t id) const
+{
+    std::vector<SentFrame> out;
+    for (const SentFrame& f : frames)
+        if (f.id == id) out.push_back(f);
+    return out;
+}
+
+std::vector<int> RecordingSound::Played() const
+{
+    std::vector<int> ids;
+    for (const Call& c : calls)
+        if (c.loop >= 0) ids.push_back(c.id);
+    return ids;
+}
+
+int RecordingScreen::ButtonState(int id) const
+{
+    const auto it = states.find(id);
+    return it == states.end() ? CPushButton::kNormal : it->second;
+}
+
+void RecordingTurns::EndShot(int sub, int hit)
+{
+    endShots.push_back({sub, hit});
+    if (onEndShot) onEndShot(sub, hit);
+}
+
+int RecordingTurns::RunPendingEvent(int readyFlag)
+{
+    pendingEvents.push_back(readyFlag);
+    return pendingEventResult;
+}
+
+BattleBed::BattleBed(const BuildProfile& profile) : m_pServerData(std::make_unique<CServerData>())
+{
+    sink.SetServerData(m_pServerData.get());
+    SelectProfile(profile);
+    platform::SetDataFolder(m_Dir.path().string());
+    std::string error;
+    EXPECT_TRUE(datagen::WriteGameDataFiles(m_Dir.path(), datagen::DefaultGameDataSet(), &error)) << error;
+    stagefixture::WriteStage(m_Dir.path(), kStage);
+    m_GameData.Load(&m_CodecA);
+    m_pServerData->Init(m_CodecA, m_GameData, m_Settings);
+    m_pServerData->m_wRoomNumber = kRoom;
+    std::fill(std::begin(m_pServerData->m_abyPlayerA), std::end(m_pServerData->m_abyPlayerA), CServerData::kNotInBattle);
+    m_pGraphics = std::make_unique<CGraphicsManager>(&m_CodecA, &m_CodecB, 640, 480);
+
+    CBattlePorts ports;
+    ports.pSink = &sink;
+    ports.pSound = &sound;
+    ports.pKeys = &keys;
+    ports.pScreen = &screen;
+    ports.pTurns = &turns;
+    ports.pGraphics = m_pGraphics.get();
+    m_pBattle = std::make_unique<CBattle>(ports, m_GameData, m_pServerData.get(), m_Settings);
+}
+
+BattleBed::~BattleBed()
+{
+    m_pBattle.reset();
+    platform::SetDataFolder("");
+    SelectProfile(kQuorvane2Profile);
+}
+
+void BattleBed::WriteStage(const std::string& baseName, const stagefixture::StageOptions& options)
+{
+    stagefixture::WriteStage(m_Dir.path(), baseName, options);
+}
+
+bool BattleBed::LoadStage(const std::string& baseName) { return m_pBattle->LoadStage(baseName.c_str()); }
+
+bool BattleBed::BuildRows(const datagen::Image& front, const datagen::Image& mask, std::int16_t offsetY)
+{
+    m_pFront = RawFrame(CTerrain::kFrontPicture, front, offsetY);
+    m_pMask = RawFrame(CTerrain::kMaskPicture, mask, offsetY);
+    return Terrain().BuildRows(*m_pFront, *m_pMask);
+}
+
+void BattleBed::AddPlayer(int slot, int type, int x, int team, const char* name, const char* guild)
+{
+    CServerData& d = *m_pServerData;
+    d.m_abyPlayerA[slot] = 3;   // grade
+    d.m_abyPlayerTank[slot] = static_cast<std::uint8_t>(type);
+    d.m_abyPlayerTeam[slot] = static_cast<std::uint8_t>(team);
+    d.m_awPlayerValue[slot] = static_cast<std::uint16_t>(x - 60);
+    std::snprintf(d.m_aszPlayerName[slot], sizeof d.m_aszPlayerName[slot], "%s", name);
+    std::snprintf(d.m_aszPlayerGuild[slot], sizeof d.m_aszPlayerGuild[slot], "%s", guild);
+    d.m_byPlayerCount = static_cast<std::uint8_t>(d.m_byPlayerCount + 1);
+}
+
+bool BattleBed::CreatePlayers(int ownSlot)
+{
+    m_pServerData->m_iMySlot = ownSlot;
+    return m_pBattle->CreatePlayers();
+}
+
+CTank* BattleBed::Place(int slot, int type, int x, int team, int ownSlot)
+{
+    AddPlayer(slot, type, x, team);
+    m_pServerData->m_iMySlot = ownSlot;
+    CTank* tank = m_pBattle->CreatePlayerTank(type, m_pBattle->StartX(slot), team, 3, 0, "player", slot, "", 0, 0, 0, 0);
+    m_pBattle->m_pMyTank = m_pBattle->Tank(ownSlot);
+    if (m_pBattle->m_pMyTank) m_pBattle->m_pMyTank->m_bLocal = 1;
+    m_pBattle->m_pHud->m_pTank = m_pBattle->m_pMyTank;
+    return tank;
+}
+
+void BattleBed::GiveTurn(CTank* tank)
+{
+    m_pBattle->m_pTurnTank = tank;
+    tank->m_bHasTurn = 1;
+    tank->m_bCanAct = 1;
+    tank->m_iShotPower = 0;
+    tank->m_iTurnTimer = 401;
+    tank->m_iMovePoints = tank->m_iMovePerTurn;
+    tank->m_iMoveRelays = 0;
+}
+
+void BattleBed::Tick(int n)
+{
+    for (int i = 0; i < n; ++i) m_pBattle->m_pWorld->TickAll();
+}
+
+std::vector<AimPoint> AimPath(const CTank& tank, int powerMarkX, int wind, int width)
+{
+    constexpr double kRadiansPerDegree = 0.01745328888888889;
+    constexpr int kMaxSteps = 100000;
+    const int power = tank.m_iPowerLimit * (powerMarkX - CBattle::kInitialPowerX) / CBattle::kPowerBarLength;
+    const double a = tank.m_iShotAngle * kRadiansPerDegree;
+    long long vx = static_cast<long long>(std::cos(a) * power) * 100;
+    long long vy = static_cast<long long>(std::sin(a) * power) * -100;
+    long long x = (tank.m_bFacingRight ? tank.m_iX + 12 : tank.m_iX - 12) * 100LL;
+    long long y = (tank.m_iY - 20) * 100LL;
+    std::vector<AimPoint> path;
+    for (int i = 0; i < kMaxSteps; ++i) {
+        x += vx;
+        y += vy;
+        vy += 100;
+        vx += wind - 1;
+        if (x < 0 || x / 100 >= width || y / 100 >= CTerrain::kRows) break;
+        path.push_back({static_cast<int>(x / 100), static_cast<int>(y / 100)});
+    }
+    return path;
+}
+
+}  // namespace battlebed

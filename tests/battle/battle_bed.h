@@ -1,0 +1,212 @@
+// The battle test bed: a battle in-process over the stage fixture, with the game data the generator
+// writes (item prices from 100 in steps of 50, so items from 11 on cost more than 600) and recording
+// ports in place of the application. The later battle tests build on it: the turn controller records
+// what the shells and turns will do, the sink records every frame with its body decoded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/battle/battle.h"
+#include "client/battle/relay_codec.h"
+#include "client/battle/tank.h"
+#include "client/data/game_data.h"
+#include "client/data/lzh_codec.h"
+#include "client/render/graphics_manager.h"
+#include "client/server_data/battle_settings.h"
+#include "client/server_data/server_data.h"
+#include "client/variant/build_profile.h"
+#include "client/widgets/push_button.h"
+#include "tests/battle/stage_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace battlebed {
+
+// A relay body read back: the sub-code and the numbers in their order (16-bit numbers XOR the room number
+// and taken as signed, item bytes XOR its low byte, other bytes as they are).
+struct Relay {
+    int code = 0;
+    std::vector<int> values;
+};
+// Reads a C_PLAY_RELAY body as built by the battle (before the builder scrambles it); nullopt when its
+// length does not match its sub-code.
+std::optional<Relay> DecodeRelay(const std::vector<std::uint8_t>& body, std::uint16_t room);
+
+struct SentFrame {
+    std::uint16_t id = 0;
+    std::vector<std::uint8_t> body;
+    int encipher = 0;
+    std::optional<Relay> relay;   // C_PLAY_RELAY bodies, decoded
+};
+
+class RecordingSink : public IBattleSink {
+public:
+    // Relay bodies are decoded with the room number of this record.
+    void SetServerData(const CServerData* data) { m_pData = data; }
+    void Send(std::uint16_t id, std::span<const std::uint8_t> body, int encipher) override;
+
+    std::vector<std::uint16_t> Ids() const;
+    std::vector<Relay> Relays() const;
+    // The frames of one id.
+    std::vector<SentFrame> Of(std::uint16_t id) const;
+    void Clear() { frames.clear(); }
+
+    std::vector<SentFrame> frames;
+
+private:
+    const CServerData* m_pData = nullptr;
+};
+
+class RecordingSound : public IBattleSound {
+public:
+    struct Call {
+        int id;
+        int loop;       // -1 for a stop
+        bool operator==(const Call&) const = default;
+    };
+    void PlayEffect(int id, int loop) override { calls.push_back({id, loop}); }
+    void StopEffect(int id) override { calls.push_back({id, -1}); }
+    // The ids played (stops left out).
+    std::vector<int> Played() const;
+
+    std::vector<Call> calls;
+};
+
+class HeldKeys : public IBattleKeys {
+public:
+    bool IsDown(int virtualKey) const override { return held.count(virtualKey) != 0; }
+    std::set<int> held;
+};
+
+class RecordingScreen : public IBattleScreen {
+public:
+    void EnableButton(int id, int on) override { states[id] = on ? CPushButton::kNormal : CPushButton::kDisabled; }
+    int ButtonState(int id) const override;
+    void RequestMode(int mode) override { modes.push_back(mode); }
+    void Close() override { closed = true; }
+
+    std::map<int, int> states;   // buttons not listed are in the normal state
+    std::vector<int> modes;
+    bool closed = false;
+};
+
+// Records every call the battle hands to the shells and the turn logic; `onEndShot` lets a test stand in
+// for the turn logic.
+class RecordingTurns : public IBattleTurnController {
+public:
+    struct Projectile {
+        int item, x, y, angle, power, facingRight;
+        bool operator==(const Projectile&) const = default;
+    };
+    struct EndShotCall {
+        int sub, hit;
+        bool operator==(const EndShotCall&) const = default;
+    };
+    struct Column {
+        int turns, x;
+        bool operator==(const Column&) const = default;
+    };
+    struct Mine {
+        int x, y, owner;
+        bool operator==(const Mine&) const = default;
+    };
+
+    void FireWeapon(const CFireOrder& order) override { fires.push_back(order); }
+    void SpawnProjectile(int item, int x, int y, int angle, int power, int facingRight) override
+    {
+        projectiles.push_back({item, x, y, angle, power, facingRight});
+    }
+    void EndShot(int sub, int hit) override;
+    void StartFireWall(int turns, int x) override { fireWalls.push_back({turns, x}); }
+    void StartTornado(int turns, int x) override { tornados.push_back({turns, x}); }
+    int RunPendingEvent(int readyFlag) override;
+    void SpawnMine(int x, int y, int owner) override { mines.push_back({x, y, owner}); }
+
+    std::vector<CFireOrder> fires;
+    std::vector<Projectile> projectiles;
+    std::vector<EndShotCall> endShots;
+    std::vector<Column> fireWalls;
+    std::vector<Column> tornados;
+    std::vector<int> pendingEvents;
+    std::vector<Mine> mines;
+    std::function<void(int sub, int hit)> onEndShot;
+    int pendingEventResult = 0;
+};
+
+// A battle with its own data folder (game data and the stage fixture "stage00001"), game data, server data
+// record, graphics manager and recording ports. The profile is selected for the bed's life.
+class BattleBed {
+public:
+    static constexpr const char* kStage = "stage00001";
+    static constexpr std::uint16_t kRoom = 0x1234;
+
+    explicit BattleBed(const BuildProfile& profile = kQuorvane2Profile);
+    ~BattleBed();
+    BattleBed(const BattleBed&) = delete;
+    BattleBed& operator=(const BattleBed&) = delete;
+
+    CBattle& Battle() { return *m_pBattle; }
+    CTerrain& Terrain() { return *m_pBattle->m_pTerrain; }
+    CGameData& GameData() { return m_GameData; }
+    CServerData& ServerData() { return *m_pServerData; }
+    CBattleSettings& Settings() { return m_Settings; }
+    CGraphicsManager& Graphics() { return *m_pGraphics; }
+    const std::filesystem::path& DataDir() const { return m_Dir.path(); }
+
+    // Writes the fixture (under another name or with options) into the data folder.
+    void WriteStage(const std::string& baseName, const stagefixture::StageOptions& options = {});
+    bool LoadStage(const std::string& baseName = kStage);
+    // Ground rows made in memory: front and mask frames of the size given, placed by offsetY.
+    bool BuildRows(const datagen::Image& front, const datagen::Image& mask, std::int16_t offsetY = 0);
+
+    // A battle slot as the game-start message fills it, with its start x (the start value is x - 60).
+    void AddPlayer(int slot, int type, int x, int team = 0, const char* name = "player", const char* guild = "");
+    // CreatePlayers with the own slot given.
+    bool CreatePlayers(int ownSlot);
+    // A player added and the players created in one go: the tank of `slot`.
+    CTank* Place(int slot, int type, int x, int team = 0, int ownSlot = 0);
+    // What the turn start gives the tank of the turn (the turn logic will do it itself).
+    void GiveTurn(CTank* tank);
+    // Ticks of the world (every world object's Tick, in type order).
+    void Tick(int n = 1);
+
+    RecordingSink sink;
+    RecordingSound sound;
+    HeldKeys keys;
+    RecordingScreen screen;
+    RecordingTurns turns;
+
+private:
+    testsupport::TempDir m_Dir;
+    CLzhCodec m_CodecA;
+    CLzhCodec m_CodecB;
+    std::unique_ptr<CGraphicsManager> m_pGraphics;
+    CGameData m_GameData;
+    std::unique_ptr<CServerData> m_pServerData;
+    CBattleSettings m_Settings;
+    std::unique_ptr<CBattle> m_pBattle;
+    std::unique_ptr<CPictureFrame> m_pFront;
+    std::unique_ptr<CPictureFrame> m_pMask;
+};
+
+// The path a shot takes (the developer's aim aid, a test helper only): from the muzzle at the shot angle
+// with power limit x (marker x - 226) / 320, each step position += velocity, vertical velocity + 100,
+// horizontal velocity + wind - 1, in 1/100 px, until the path leaves the width or row 960.
+struct AimPoint {
+    int x, y;
+    bool operator==(const AimPoint&) const = default;
+};
+std::vector<AimPoint> AimPath(const CTank& tank, int powerMarkX, int wind, int width);
+
+inline void PrintTo(const BuildProfile* profile, std::ostream* os) { *os << profile->programName; }
+inline const BuildProfile* const kBothProfiles[] = {&kQuorvane2Profile, &kHalcyraProfile};
+
+}  // namespace battlebed
