@@ -53,6 +53,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!number(out.enterScreen, kFirstEnterableScreen, kLastEnterableScreen)) return false;
         } else if (arg == "--cipher-seed") {
             if (!number(out.cipherSeed, 0, 255)) return false;
+        } else if (arg == "--room-slot") {
+            if (!number(out.roomSlot, 0, 7)) return false;
         } else if (arg.starts_with("--")) {
             error = "unknown option " + std::string(arg);
             return false;
@@ -83,7 +85,9 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "\ntest tooling:\n"
             "  --enter-screen N    enter screen N after start-up in place of the logo (a test that starts\n"
             "                      in the room, say, with the test peer as its server)\n"
-            "  --cipher-seed B     the cipher counters start at B (0-255), as a login would set them\n";
+            "  --cipher-seed B     the cipher counters start at B (0-255), as a login would set them\n"
+            "  --room-slot S       with --enter-screen 5: the player sits in slot S (0-7) of the room, as after\n"
+            "                      joining it (slot 0 is the master's); the room's countdowns start at 600\n";
     if (profile.launchTokenCheck)
         text += "\nThe program starts only when its argument equals the launch token of the settings.\n";
     return text;

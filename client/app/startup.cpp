@@ -108,6 +108,20 @@ void LoadRegionPictures(CGameApp& app, int language)
         if (sheet.files[i]) app.m_pGraphics->LoadPictureFile(kRegionPictureIds[i], sheet.files[i]);
 }
 
+// Test tooling (--room-slot): the record as the waiting room leaves it after joining a room, slot 0
+// being the master's, and the countdowns the waiting room starts on the way in.
+void SeatInRoom(CGameApp& app, int slot)
+{
+    constexpr int kMasterSlot = 0;
+    constexpr int kRoomCountdown = 600;
+    CServerData& data = *app.m_pServerData;
+    data.m_iMySlot = slot;
+    data.m_iMasterSlot = kMasterSlot;
+    data.m_bIAmMaster = slot == kMasterSlot ? 1 : 0;
+    app.m_iReadyReminder = kRoomCountdown;
+    app.m_iMasterCountdown = kRoomCountdown;
+}
+
 void DeleteApplication()
 {
     delete g_pApp;
@@ -234,6 +248,7 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     if (code == 0 && options.enterScreen) {
         // Test tooling: straight into a screen, at the brightness the logo would have left.
         app.m_pGraphics->SetBrightness(100);
+        if (options.roomSlot >= 0) SeatInRoom(app, options.roomSlot);
         app.SwitchMode(options.enterScreen);
     } else if (code == 0) {
         app.SwitchMode(kModeLogo);
