@@ -49,6 +49,16 @@ std::uint8_t RoomTeam(std::uint8_t team)
 CGameApp& App() { return *g_pApp; }
 CServerData& Data() { return *g_pApp->m_pServerData; }
 
+// The body of the messages about one slot: the slot and one byte. False for a short body and for a
+// slot outside 0..7.
+bool ReadSlotByte(const std::uint8_t* body, std::size_t size, int& slot, std::uint8_t& value)
+{
+    CBodyReader reader(body, size);
+    slot = reader.ReadU8();
+    value = reader.ReadU8();
+    return !reader.Failed() && IsSlot(slot);
+}
+
 }  // namespace
 
 void GChatMode::ProcessMessage(int size, std::uint16_t id, const std::uint8_t* body)
@@ -151,11 +161,9 @@ void GChatMode::OnNewSlot(const std::uint8_t* body, std::size_t size)
 
 void GChatMode::OnChatSlot(const std::uint8_t* body, std::size_t size)
 {
-    if (!m_bSettingsKnown) return;
-    CBodyReader reader(body, size);
-    const std::uint8_t slot = reader.ReadU8();
-    const std::uint8_t status = reader.ReadU8();
-    if (reader.Failed() || !IsSlot(slot)) return;
+    int slot = 0;
+    std::uint8_t status = 0;
+    if (!m_bSettingsKnown || !ReadSlotByte(body, size, slot, status)) return;
     CServerData& data = Data();
     data.m_abySlotStatus[slot] = status;
     if (status == 0) std::memset(data.m_aszName[slot], 0, sizeof data.m_aszName[slot]);
@@ -199,10 +207,9 @@ void GChatMode::OnChatMaster(const std::uint8_t* body, std::size_t size)
 
 void GChatMode::OnChatTeam(const std::uint8_t* body, std::size_t size)
 {
-    CBodyReader reader(body, size);
-    const std::uint8_t slot = reader.ReadU8();
-    const std::uint8_t team = reader.ReadU8();
-    if (reader.Failed() || !IsSlot(slot)) return;
+    int slot = 0;
+    std::uint8_t team = 0;
+    if (!ReadSlotByte(body, size, slot, team)) return;
     CGameApp& app = App();
     CServerData& data = Data();
     app.m_Settings.m_iBossMask &= ~(1 << slot);
@@ -217,10 +224,9 @@ void GChatMode::OnChatTeam(const std::uint8_t* body, std::size_t size)
 
 void GChatMode::OnChatCharacter(const std::uint8_t* body, std::size_t size)
 {
-    CBodyReader reader(body, size);
-    const std::uint8_t slot = reader.ReadU8();
-    const std::uint8_t tank = reader.ReadU8();
-    if (reader.Failed() || !IsSlot(slot)) return;
+    int slot = 0;
+    std::uint8_t tank = 0;
+    if (!ReadSlotByte(body, size, slot, tank)) return;
     CServerData& data = Data();
     if (tank != kUnchanged) data.m_abyTankType[slot] = Reduce() ? static_cast<std::uint8_t>(tank % kTankValues) : tank;
     if (slot == data.m_iMySlot) EnableChar(true);
@@ -228,10 +234,9 @@ void GChatMode::OnChatCharacter(const std::uint8_t* body, std::size_t size)
 
 void GChatMode::OnChatReady(const std::uint8_t* body, std::size_t size)
 {
-    CBodyReader reader(body, size);
-    const std::uint8_t slot = reader.ReadU8();
-    const std::uint8_t value = reader.ReadU8();
-    if (reader.Failed() || !IsSlot(slot)) return;
+    int slot = 0;
+    std::uint8_t value = 0;
+    if (!ReadSlotByte(body, size, slot, value)) return;
     CServerData& data = Data();
     const std::uint8_t ready = Reduce() ? static_cast<std::uint8_t>(value & 1) : value;
     data.m_abyReady[slot] = ready;

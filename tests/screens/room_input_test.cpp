@@ -11,6 +11,7 @@
 #include "client/screens/room_rules.h"
 #include "client/screens/system_texts.h"
 #include "platform/clock.h"
+#include "tests/screens/chat_bodies.h"
 #include "tests/screens/room_fixture.h"
 #include "tests/server_data/server_data_fixture.h"
 #include "tools/mkdata/lib/word_filter_dictionary.h"
@@ -21,18 +22,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int kMarked = CPushButton::kLatched;
 constexpr int kChinese = 3;
 
-Bytes Field12(const std::string& name, char pad)
-{
-    Bytes field(name.begin(), name.end());
-    field.resize(12, static_cast<std::uint8_t>(pad));
-    return field;
-}
-
-Bytes Concat(Bytes a, const std::string& text)
-{
-    a.insert(a.end(), text.begin(), text.end());
-    return a;
-}
+using chatbodies::Concat;
+using chatbodies::Field12;
 
 Bytes Text(const std::string& text) { return {text.begin(), text.end()}; }
 
