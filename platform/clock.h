@@ -19,4 +19,41 @@ void AdvanceVirtualClock(std::uint32_t milliseconds);
 // Suspends the calling thread for real time, whatever clock is in use.
 void SleepMilliseconds(std::uint32_t milliseconds);
 
+// A background thread's timed step on the program's clock: the time is counted from the wait's
+// creation (on the thread that creates it), and Run waits for it, then runs the step. On the virtual
+// clock the wait ends when the clock has been moved past its time, and AdvanceVirtualClock returns
+// only once every step it made due has run (or a second of real time has passed), so a virtual run
+// sees the step in the same tick every time.
+class ClockWait {
+public:
+    explicit ClockWait(std::uint32_t milliseconds);
+    ~ClockWait();
+    ClockWait(const ClockWait&) = delete;
+    ClockWait& operator=(const ClockWait&) = delete;
+
+    // Waits for the time, then runs `step` and returns true; returns false (step not run) once Cancel
+    // has been called. Call it once, from one thread.
+    template <class Step>
+    bool Run(Step&& step)
+    {
+        if (!WaitForTime()) return false;
+        step();
+        Finish();
+        return true;
+    }
+    // Any thread: a waiting Run returns false, a later one at once.
+    void Cancel();
+
+private:
+    bool WaitForTime();
+    void Finish();
+
+    friend struct ClockWaits;
+    const bool m_virtual;
+    const std::uint32_t m_due;            // virtual clock
+    const std::int64_t m_realDueNs;       // real clock (steady)
+    bool m_cancelled = false;
+    bool m_finished = false;
+};
+
 }  // namespace platform

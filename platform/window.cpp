@@ -155,6 +155,13 @@ void Window::MouseButtonEvent(MouseButton button, bool down, bool doubleClick, i
     PostMouse(message, x, y);
 }
 
+void Window::MouseWheel(int notches)
+{
+    if (notches == 0) return;
+    m_queue.Post(WM_MOUSEWHEEL, MakeWheelWParam(notches * kWheelNotch, MouseKeyState()),
+                 MakeMouseLParam(m_mouseX, m_mouseY));
+}
+
 void Window::TextInput(std::string_view utf8)
 {
     const std::string bytes = FromUtf8(utf8, m_options.codePage);

@@ -84,6 +84,8 @@ public:
     void KeyEvent(const KeyInfo& key, bool down, bool repeat, KeyText text);
     void MouseMove(int x, int y);
     void MouseButtonEvent(MouseButton button, bool down, bool doubleClick, int x, int y);
+    // The wheel turned by `notches` (positive away from the user), at the last pointer position.
+    void MouseWheel(int notches);
     void TextInput(std::string_view utf8);
     void Activation(bool active);
     void RequestClose();   // the user asks to close the window: WM_CLOSE

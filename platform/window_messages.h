@@ -49,6 +49,7 @@ inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
 inline constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
 inline constexpr std::uint32_t WM_RBUTTONDBLCLK = 0x0206;
+inline constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;   // wParam: key state, the wheel's delta in the high word
 inline constexpr std::uint32_t WM_MUSIC_DONE = 0x03B9;   // a music or movie device finished playing
 inline constexpr std::uint32_t WM_USER = 0x0400;
 inline constexpr std::uint32_t WM_COMSIK = 0x0500;       // a receive thread hands over a ring slot
@@ -127,6 +128,13 @@ constexpr LPARAM MakeMouseLParam(int x, int y)
 }
 constexpr int MouseX(LPARAM l) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(l & 0xFFFF)); }
 constexpr int MouseY(LPARAM l) { return static_cast<std::int16_t>(static_cast<std::uint16_t>((l >> 16) & 0xFFFF)); }
+// The wheel turned by `delta` (120 per notch, positive away from the user) with the mouse keys in `state`.
+inline constexpr int kWheelNotch = 120;
+constexpr WPARAM MakeWheelWParam(int delta, WPARAM state)
+{
+    return static_cast<WPARAM>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(delta)) << 16 | (state & 0xFFFF));
+}
+constexpr int WheelDelta(WPARAM w) { return static_cast<std::int16_t>(static_cast<std::uint16_t>((w >> 16) & 0xFFFF)); }
 constexpr LPARAM MakeKeyLParam(int scanCode, bool keyUp, bool extended = false, bool wasDown = false,
                                int repeat = 1)
 {

@@ -125,6 +125,10 @@ public:
     // Cleared for the rest of the run once the room, the waiting room or the play screen finds chat
     // macros sent at machine-like intervals.
     int m_bMacroAllowed = 1;
+    // The lobby's first update of the run has been (the options are fetched once per run).
+    int m_bLobbyRequested = 0;
+    // The options screen may load the options from the server (once per run).
+    int m_iOptionFlag = 1;
     std::unique_ptr<CEditHost> m_pEdit;
     std::unique_ptr<CCursor> m_pCursor;
     std::unique_ptr<CGraphicsManager> m_pGraphics;

@@ -1,14 +1,15 @@
 // The status probe of one server-list row: it waits the delay its creator (the server selection
 // screen) passes and then reports that delay as the row's result, or, for a delay of 4000 ms or more,
-// reports a time-out after 4000 ms. It measures nothing itself.
+// reports a time-out after 4000 ms. It measures nothing itself. The wait runs on the program's clock
+// from the moment the probe is made, so a run on the virtual clock gets its results in the same tick
+// every time.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 
 #include "client/net/thread.h"
+#include "platform/clock.h"
 
 class CDelayThread : public CThread {
 public:
@@ -37,7 +38,5 @@ private:
     const std::uint16_t m_wRowValue;
     const std::uint8_t m_byRowFlag;
     const ResultSink m_sink;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_bStop = false;
+    platform::ClockWait m_wait;
 };

@@ -8,6 +8,7 @@
 
 #include "client/app/game_app.h"
 #include "client/net/message_ids.h"
+#include "client/screens/button_table.h"
 #include "client/screens/chat_prefix.h"
 #include "client/screens/room_rules.h"
 #include "client/screens/room_texts.h"
@@ -22,10 +23,6 @@ constexpr int kInfoFramesPerPicture = 4;
 constexpr int kMarked = CPushButton::kLatched;   // the own team's and tank's buttons
 
 // Buttons: position, picture and sounds (hover, click).
-struct ButtonSpec {
-    int id, x, y, picture, hoverSound, clickSound;
-    const char* tip;
-};
 constexpr ButtonSpec kExit = {GChatMode::kExitButton, 572, 452, 1002, 4, 5, kRoomTipExit};
 constexpr ButtonSpec kShop = {GChatMode::kShopButton, 480, 452, 1006, 0, 1, kRoomTipShop};
 constexpr ButtonSpec kTitle = {GChatMode::kTitleButton, 183, 452, 1171, 0, 1, kRoomTipTitle};
@@ -54,11 +51,6 @@ constexpr int kLists[] = {GChatMode::kMapList, GChatMode::kModeList, GChatMode::
 // The random statistics of tank value 0 (the random tank).
 constexpr int kRandomBarRange = 90;
 constexpr int kRandomIconRange = 16;
-
-void AddButton(const ButtonSpec& b)
-{
-    g_pApp->m_pButtons->AddButton(b.id, b.x, b.y, b.picture, b.hoverSound, b.clickSound, b.tip);
-}
 
 void AddList(const ListSpec& l, std::span<const std::string_view> names)
 {

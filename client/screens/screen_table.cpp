@@ -1,17 +1,23 @@
 #include "client/app/screen_table.h"
 
+#include "client/screens/lobby_mode.h"
+#include "client/screens/option_mode.h"
 #include "client/screens/room_screen.h"
+#include "client/screens/server_mode.h"
 #include "client/screens/small_screens.h"
 
 std::unique_ptr<GMode> CreateScreen(int id)
 {
     switch (id) {
+    case kModeLobby: return std::make_unique<GLobbyMode>();
     case kModeRoom: return std::make_unique<GChatMode>();
     case kModeError: return std::make_unique<GErrorMode>();
+    case kModeOption: return std::make_unique<GOptionMode>();
     case kModeLogo: return std::make_unique<GLogoMode>();
     case kModeNotice: return std::make_unique<GNoticeMode>();
     case kModeExit: return std::make_unique<GExitMode>();
     case kModeMovie: return std::make_unique<GMovieMode>();
+    case kModeServer: return std::make_unique<GServerMode>();
     default: return std::make_unique<GMode>();
     }
 }

@@ -27,7 +27,10 @@ bool IsKeyOrClick(std::uint32_t message)
     return message == platform::WM_KEYDOWN || message == platform::WM_LBUTTONDOWN;
 }
 
-// Clears the frame, unloads the screen's pictures and forgets every widget.
+void SetBrightness(int percent) { g_pApp->m_pGraphics->SetBrightness(percent); }
+
+}  // namespace
+
 void LeaveSimpleScreen(bool infoPictures)
 {
     CGameApp& app = *g_pApp;
@@ -38,10 +41,6 @@ void LeaveSimpleScreen(bool infoPictures)
     app.m_pButtons->ClearItems();
     app.m_pDialogs->ClearItems();
 }
-
-void SetBrightness(int percent) { g_pApp->m_pGraphics->SetBrightness(percent); }
-
-}  // namespace
 
 void GLogoMode::SetGameMode()
 {

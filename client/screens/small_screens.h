@@ -67,5 +67,10 @@ public:
     void OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
 };
 
+// How the options, error and exit screens (and the logo and notice, without the information strip)
+// end: the frame cleared, the pictures from 1000 (and 900 with `infoPictures`) unloaded, every text
+// field, button and dialog gone with the hovered, pressed and focused ones.
+void LeaveSimpleScreen(bool infoPictures);
+
 // The intro movie's player while one exists.
 extern CVideoPlayer* g_pMoviePlayer;

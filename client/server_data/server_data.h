@@ -339,3 +339,6 @@ private:
 
 // Replaces every byte of a zero-terminated text by '?', so a masked text keeps its length.
 void MaskText(char* text);
+// A board date "%04d/%02d/%02d %02d:%02d"; values out of range are cut to the field.
+void FormatBoardDate(char (&out)[CBoardPage::kDateSize], unsigned year, unsigned month, unsigned day, unsigned hour,
+                     unsigned minute);

@@ -44,6 +44,15 @@ void ReverseRows(T (&rows)[N], int count)
 
 }  // namespace
 
+void FormatBoardDate(char (&out)[CBoardPage::kDateSize], unsigned year, unsigned month, unsigned day, unsigned hour,
+                     unsigned minute)
+{
+    // Values out of range would make a longer text than the field holds: it is cut to the field.
+    char date[32];
+    std::snprintf(date, sizeof date, "%04u/%02u/%02u %02u:%02u", year, month, day, hour, minute);
+    CopyTextCut(out, CBoardPage::kDateSize, date, sizeof date);
+}
+
 void CServerData::LoadNoticeBoard(const char* text, int size)
 {
     DebugPrint("sizeOld = %d \n", size);
@@ -137,10 +146,7 @@ int CServerData::ParseBoardList(const std::uint8_t* body, std::size_t size)
         char* const text = page.m_aszTitle[i];
         CopyTextCut(text, CBoardPage::kTitleSize, title, titleLength);
         if (CheckAbuse(text)) MaskText(text);
-        // Values out of range would make a longer text than the field holds: it is cut to the field.
-        char date[32];
-        std::snprintf(date, sizeof date, "%04u/%02u/%02u %02u:%02u", year, month, day, hour, minute);
-        CopyTextCut(page.m_aszDate[i], CBoardPage::kDateSize, date, sizeof date);
+        FormatBoardDate(page.m_aszDate[i], year, month, day, hour, minute);
         page.m_awValue[i] = value;
     }
     if (page.m_aiNumber[0] < page.m_aiNumber[stored - 1]) {

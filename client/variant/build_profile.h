@@ -69,6 +69,9 @@ struct BuildProfile {
     // Battle: event items 100-109 the own tank picks up become money prizes (EventItemPrize) instead of
     // being counted and drawn over the tank.
     bool eventItemPrizes;
+    // Size of an accepted login reply: its last two 32-bit values end it (72 bytes; 76 in the second
+    // program, whose reply leaves 4 bytes unread before them).
+    std::size_t loginReplySize;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -98,6 +101,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .roomReadyTipOnFullState = false,
     .roomSettingRefreshesButtons = false,
     .eventItemPrizes = false,
+    .loginReplySize = 72,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -127,6 +131,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .roomReadyTipOnFullState = true,
     .roomSettingRefreshesButtons = true,
     .eventItemPrizes = true,
+    .loginReplySize = 76,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).

@@ -181,6 +181,9 @@ void SdlWindow::PumpSystemEvents()
                              doubleClick, event.button.x, event.button.y);
             break;
         }
+        case SDL_MOUSEWHEEL:
+            MouseWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Activation(true);
             else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Activation(false);

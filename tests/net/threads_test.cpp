@@ -100,17 +100,32 @@ TEST(DelayThreadTest, ReportsTheDelayItWasGiven)
 {
     std::mutex lock;
     std::vector<std::pair<int, int>> results;
+    // The delay counts from the probe's creation.
+    const auto start = std::chrono::steady_clock::now();
     CDelayThread probe(1, 15, 42, 7, [&](int row, int result) {
         std::lock_guard guard(lock);
         results.emplace_back(row, result);
     });
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(probe.Start());
     probe.WaitForEnd();
     EXPECT_GE(std::chrono::steady_clock::now() - start, 15ms);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], std::make_pair(7, 15));
     EXPECT_EQ(probe.RowValue(), 42);
+}
+
+TEST(DelayThreadTest, OnTheVirtualClockTheResultIsInWhenTheClockHasMovedPastTheDelay)
+{
+    platform::UseVirtualClock(5000);
+    std::atomic<int> result{-1};
+    CDelayThread probe(1, 120, 0, 2, [&](int, int r) { result = r; });
+    ASSERT_TRUE(probe.Start());
+    platform::AdvanceVirtualClock(100);
+    EXPECT_EQ(result, -1);
+    platform::AdvanceVirtualClock(20);
+    EXPECT_EQ(result, 120) << "no real time waited, and nothing left to chance";
+    probe.WaitForEnd();
+    platform::UseRealClock();
 }
 
 TEST(DelayThreadTest, AStoppedProbeReportsNothing)

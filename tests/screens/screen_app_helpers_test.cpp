@@ -79,6 +79,7 @@ TEST_P(ScreenHelpersTest, CompositionWindowIsParkedOffTheFrame)
 TEST_P(ScreenHelpersTest, DirectErrorEntryReplacesAPendingErrorAndKeepsTheConnection)
 {
     Enter(kModeServer);
+    AllSent();   // the screen's own requests on entry (server list, notice)
     // An error screen already pending, as FailToErrorScreen leaves it (without closing anything here).
     App().m_iPendingMode = kModeError;
     App().m_iErrorCode = kErrorConnectionLost;

@@ -3,7 +3,8 @@
 //   testpeer run SCRIPT [--program quorvane2|halcyra] [--settings FILE]
 //       runs a scenario script (see lib/scenario.h); exit code 0 when every command succeeded
 //   testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE]
-//       listens as the broker on the settings' broker ports and logs what the clients send
+//       listens as the broker on the settings' broker ports and as a game server, logs what the
+//       clients send and answers it
 //   testpeer help
 //
 // The program decides the frame format (the first checks every frame, the second none). The settings

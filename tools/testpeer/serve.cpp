@@ -11,6 +11,7 @@
 #include "client/base/game_settings.h"
 #include "platform/tcp_socket.h"
 #include "tools/testpeer/lib/peer_connection.h"
+#include "tools/testpeer/lib/serve_answers.h"
 
 namespace {
 
@@ -26,10 +27,11 @@ void Log(const std::string& line)
     std::fflush(stdout);
 }
 
-// One client: its frames are logged until it goes. The broker's and the servers' answers come here.
-void Converse(std::unique_ptr<PeerConnection> connection, std::string name)
+// One client: its frames are logged and answered (by the areas' registered answers) until it goes.
+void Converse(std::unique_ptr<PeerConnection> connection, std::string name, int gamePort)
 {
     Log("accept " + name);
+    ServeSession session{*connection, name, gamePort, Log, {}};
     while (true) {
         PeerFrame frame;
         std::string error;
@@ -42,15 +44,18 @@ void Converse(std::unique_ptr<PeerConnection> connection, std::string name)
         char id[8];
         std::snprintf(id, sizeof id, "%04X", frame.id);
         Log("recv " + name + " " + id + " " + MessageName(frame.id) + " [" + HexBytes(frame.body) + "]");
+        AnswerFrame(session, frame);
     }
 }
 
-void ListenOn(platform::TcpListener& listener, bool frameChecks)
+void ListenOn(platform::TcpListener& listener, bool frameChecks, int gamePort)
 {
     for (int client = 1;; ++client) {
         auto connection = std::make_unique<PeerConnection>(frameChecks);
         if (!listener.Accept(connection->Socket(), -1)) continue;
-        std::thread(Converse, std::move(connection), std::to_string(listener.Port()) + "/" + std::to_string(client)).detach();
+        std::thread(Converse, std::move(connection), std::to_string(listener.Port()) + "/" + std::to_string(client),
+                    gamePort)
+            .detach();
     }
 }
 
@@ -70,9 +75,16 @@ int Serve(const ServeOptions& options)
         listeners.push_back(std::move(listener));
     }
     if (listeners.empty()) return 1;
+    // The game server the broker's list names: any free port.
+    auto game = std::make_unique<platform::TcpListener>();
+    const int gamePort = game->Listen(0) ? game->Port() : 0;
+    if (gamePort) {
+        Log("listen game " + std::to_string(gamePort));
+        listeners.push_back(std::move(game));
+    }
     if (!options.dataDir.empty()) Log("data " + options.dataDir);
     std::vector<std::thread> threads;
-    for (auto& listener : listeners) threads.emplace_back(ListenOn, std::ref(*listener), options.frameChecks);
+    for (auto& listener : listeners) threads.emplace_back(ListenOn, std::ref(*listener), options.frameChecks, gamePort);
     for (auto& thread : threads) thread.join();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "tools/mkdata/lib/game_data_files.h"
 #include "tools/mkdata/lib/ime_demo.h"
 #include "tools/mkdata/lib/picture_file.h"
+#include "tools/mkdata/lib/placeholder_pictures.h"
 #include "tools/mkdata/lib/render_files.h"
 #include "tools/mkdata/lib/startup_files.h"
 #include "tools/mkdata/lib/word_filter_dictionary.h"
@@ -21,22 +22,10 @@ constexpr std::uint8_t kWordFilterKey = 0x5D;
 constexpr const char* kUpdaterScript = "#!/bin/sh\nexit 0\n";
 constexpr const char* kLocalAddress = "127.0.0.1";
 
-struct PlaceholderFrame {
-    const char* label;
-    int width, height;
-    bool centred = false;   // anchored at its centre (dialogs)
-};
-
-struct PlaceholderPicture {
-    const char* file;
-    std::uint8_t r, g, b;
-    std::vector<PlaceholderFrame> frames;
-};
-
-std::vector<PlaceholderFrame> Frames(std::initializer_list<const char*> labels, int width, int height, bool centred = false)
+std::vector<PlaceholderFrame> LobbyDialogFrames()
 {
     std::vector<PlaceholderFrame> frames;
-    for (const char* label : labels) frames.push_back({label, width, height, centred});
+    for (int id = 340; id < 360; ++id) frames.push_back({"LOBBY " + std::to_string(id), 240, 60, true});
     return frames;
 }
 
@@ -56,7 +45,8 @@ const std::vector<PlaceholderPicture>& StartupPictures()
                  "CONNECTION LOST", "DATA FILES MISSING", "LOGIN FAILED"},
                 300, 100, true)},
         {"clogin.i16", 60, 90, 140, Frames({"LOGIN"}, 200, 60)},
-        {"clobby.i16", 60, 90, 140, Frames({"LOBBY"}, 200, 60)},
+        // The lobby's dialogs, pictures 340-359.
+        {"clobby.i16", 60, 90, 140, LobbyDialogFrames()},
         {"cwait.i16", 60, 90, 140, Frames({"WAITING ROOM"}, 200, 60)},
         {"cshop.i16", 60, 90, 140, Frames({"SHOP"}, 200, 60)},
         {"logo.i16", 20, 40, 90, Frames({"LOGO"}, 640, 480)},
@@ -64,24 +54,6 @@ const std::vector<PlaceholderPicture>& StartupPictures()
         {"cinfo01.i16", 30, 30, 60, Frames({"INFO", "INFO.", "INFO.."}, 300, 20)},
     };
     return pictures;
-}
-
-bool WriteStartupPictures(const std::filesystem::path& dir, std::string* error)
-{
-    for (const PlaceholderPicture& picture : StartupPictures()) {
-        std::vector<PictureFrame> frames;
-        for (const PlaceholderFrame& f : picture.frames) {
-            PictureFrame frame;
-            frame.image = PlaceholderImage(f.width, f.height, MakeColor565(picture.r, picture.g, picture.b), f.label);
-            if (f.centred) {
-                frame.offsetX = static_cast<std::int16_t>(-f.width / 2);
-                frame.offsetY = static_cast<std::int16_t>(-f.height / 2);
-            }
-            frames.push_back(std::move(frame));
-        }
-        if (!WriteDataFile(dir / picture.file, BuildPictureFile(frames), error)) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -98,7 +70,7 @@ bool WriteClientStartupFiles(const std::filesystem::path& dir, bool ime, std::st
     std::error_code fsError;
     std::filesystem::permissions(dir / "zul.dat", std::filesystem::perms::owner_all, fsError);
     if (!WriteDataFile(dir / "tfdata.dat", BuildRotationTables(), error)) return false;
-    if (!WriteStartupPictures(dir, error)) return false;
+    if (!WritePlaceholderPictures(dir, StartupPictures(), error)) return false;
 
     // The second program refuses to start unless its map files have their exact sizes.
     for (std::size_t i = 0; i < kHalcyraProfile.requiredMapFileCount; ++i) {

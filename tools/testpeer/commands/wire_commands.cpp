@@ -12,6 +12,7 @@
 #include "client/net/message_ids.h"
 #include "client/base/game_settings.h"
 #include "tools/testpeer/lib/body_pattern.h"
+#include "tools/testpeer/lib/client_frame.h"
 #include "tools/testpeer/lib/scenario.h"
 
 namespace {
@@ -127,20 +128,13 @@ std::string Expect(ScenarioContext& context, const std::vector<std::string>& wor
     std::string error;
 
     PeerFrame frame;
-    switch (connection->ReadFrame(context.TimeoutMs(), frame, error)) {
-    case PeerConnection::Read::Frame: break;
-    case PeerConnection::Read::Closed: return "the client closed the connection";
-    case PeerConnection::Read::TimedOut: return "no frame within " + std::to_string(context.TimeoutMs()) + " ms";
-    case PeerConnection::Read::Broken: return error;
-    }
+    if (auto e = ReadClientFrame(*connection, context.TimeoutMs(), frame); !e.empty()) return e;
     context.Log("recv " + words[1] + " " + Describe(frame.id));
     if (frame.id != id) return "frame " + Describe(frame.id) + " [" + HexBytes(frame.body) + "] where " + Describe(id) + " was due";
 
-    std::vector<std::uint8_t> body = frame.body;
-    const MessageInfo* info = FindMessage(id);
-    const bool enciphered = info && info->direction == MessageDirection::ToServer && info->enciphered;
-    if (enciphered && !connection->Cipher().Decipher(id, frame.body, body, error)) return error;
-    if (IsRelayMessage(id)) ScrambleRelayBody(body.data(), body.size(), CurrentSettings().relayTable);
+    std::vector<std::uint8_t> body;
+    bool enciphered = false;
+    if (auto e = ClientBody(*connection, frame, body, enciphered); !e.empty()) return e;
 
     std::size_t used = 0;
     if (pattern.login) {

@@ -1,0 +1,34 @@
+// Placeholder picture files: each frame a filled box of one colour with a darker border and a label,
+// for the screens' sheets of the demo and test data.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace datagen {
+
+struct PlaceholderFrame {
+    std::string label;
+    int width = 0, height = 0;
+    bool centred = false;   // anchored at its centre (dialogs)
+};
+
+struct PlaceholderPicture {
+    std::string file;
+    std::uint8_t r = 0, g = 0, b = 0;
+    std::vector<PlaceholderFrame> frames;
+};
+
+// One frame per label, all of one size.
+std::vector<PlaceholderFrame> Frames(std::initializer_list<const char*> labels, int width, int height,
+                                     bool centred = false);
+// The four looks of a push button (normal, pressed, hover, disabled), labelled after `label`.
+std::vector<PlaceholderFrame> ButtonFrames(const std::string& label, int width, int height);
+
+bool WritePlaceholderPictures(const std::filesystem::path& dir, const std::vector<PlaceholderPicture>& pictures,
+                              std::string* error);
+
+}  // namespace datagen
