@@ -1,5 +1,6 @@
 // The room's messages from the server, in both programs: the room state, the settings one at a time,
 // the master's hand-over, the chat lines and the answers that lead out of the room.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -29,8 +30,9 @@ Bytes Text(std::string_view text) { return {text.begin(), text.end()}; }
 
 Bytes Prefixed(std::uint8_t first, std::string_view text)
 {
-    Bytes body{first};
-    body.insert(body.end(), text.begin(), text.end());
+    Bytes body(1 + text.size());
+    body[0] = first;
+    std::copy(text.begin(), text.end(), body.begin() + 1);
     return body;
 }
 
@@ -591,7 +593,9 @@ TEST_P(RoomMessagesTest, ConfirmRefusalLeadsToTheErrorScreen)
     EXPECT_EQ(App().m_iPendingMode, kModeError);
     EXPECT_EQ(App().m_iErrorCode, 5);
     EXPECT_EQ(App().m_pSocketGame->IsOpen(), !FirstProgram());
-    if (FirstProgram()) EXPECT_TRUE(PeerSeesClose());
+    if (FirstProgram()) {
+        EXPECT_TRUE(PeerSeesClose());
+    }
 }
 
 TEST_P(RoomMessagesTest, GameStartLeadsToTheLoadingScreen)
