@@ -49,6 +49,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.dataDir)) return false;
         } else if (arg == "--settings") {
             if (!value(out.settingsPath)) return false;
+        } else if (arg == "--headless-format") {
+            std::string format;
+            if (!value(format)) return false;
+            if (format != "555" && format != "565") {
+                error = "--headless-format takes 555 or 565";
+                return false;
+            }
+            out.headless555 = format == "555";
         } else if (arg == "--enter-screen") {
             if (!number(out.enterScreen, kFirstEnterableScreen, kLastEnterableScreen)) return false;
         } else if (arg == "--cipher-seed") {
@@ -86,8 +94,12 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "  --enter-screen N    enter screen N after start-up in place of the logo (a test that starts\n"
             "                      in the room, say, with the test peer as its server)\n"
             "  --cipher-seed B     the cipher counters start at B (0-255), as a login would set them\n"
-            "  --room-slot S       with --enter-screen 5: the player sits in slot S (0-7) of the room, as after\n"
-            "                      joining it (slot 0 is the master's); the room's countdowns start at 600\n";
+            "  --room-slot S       with --enter-screen 5: the player sits in slot S (0-7) of the room, as after
+"
+            "                      joining it (slot 0 is the master's); the room's countdowns start at 600
+"
+            "  --headless-format F the 16-bit format the headless full-screen display reports: 565 or 555
+";
     if (profile.launchTokenCheck)
         text += "\nThe program starts only when its argument equals the launch token of the settings.\n";
     return text;

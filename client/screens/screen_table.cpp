@@ -1,6 +1,7 @@
 #include "client/app/screen_table.h"
 
 #include "client/screens/lobby_mode.h"
+#include "client/screens/login_mode.h"
 #include "client/screens/option_mode.h"
 #include "client/screens/room_screen.h"
 #include "client/screens/server_mode.h"
@@ -17,6 +18,7 @@ std::unique_ptr<GMode> CreateScreen(int id)
     case kModeNotice: return std::make_unique<GNoticeMode>();
     case kModeExit: return std::make_unique<GExitMode>();
     case kModeMovie: return std::make_unique<GMovieMode>();
+    case kModeLogin: return std::make_unique<GLoginMode>();
     case kModeServer: return std::make_unique<GServerMode>();
     default: return std::make_unique<GMode>();
     }

@@ -72,6 +72,9 @@ struct BuildProfile {
     // Size of an accepted login reply: its last two 32-bit values end it (72 bytes; 76 in the second
     // program, whose reply leaves 4 bytes unread before them).
     std::size_t loginReplySize;
+    // The login screen's sign-up button opens the settings' sign-up page (first program); the second
+    // program's address is empty, so it opens nothing.
+    bool signupAddress;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -102,6 +105,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .roomSettingRefreshesButtons = false,
     .eventItemPrizes = false,
     .loginReplySize = 72,
+    .signupAddress = true,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -132,6 +136,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .roomSettingRefreshesButtons = true,
     .eventItemPrizes = true,
     .loginReplySize = 76,
+    .signupAddress = false,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).
