@@ -94,12 +94,9 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "  --enter-screen N    enter screen N after start-up in place of the logo (a test that starts\n"
             "                      in the room, say, with the test peer as its server)\n"
             "  --cipher-seed B     the cipher counters start at B (0-255), as a login would set them\n"
-            "  --room-slot S       with --enter-screen 5: the player sits in slot S (0-7) of the room, as after
-"
-            "                      joining it (slot 0 is the master's); the room's countdowns start at 600
-"
-            "  --headless-format F the 16-bit format the headless full-screen display reports: 565 or 555
-";
+            "  --room-slot S       with --enter-screen 5: the player sits in slot S (0-7) of the room, as after\n"
+            "                      joining it (slot 0 is the master's); the room's countdowns start at 600\n"
+            "  --headless-format F the 16-bit format the headless full-screen display reports: 565 or 555\n";
     if (profile.launchTokenCheck)
         text += "\nThe program starts only when its argument equals the launch token of the settings.\n";
     return text;
