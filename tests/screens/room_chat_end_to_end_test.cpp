@@ -19,7 +19,8 @@ constexpr const char* kToken = "0123456789ABCDE";
 
 // The room of the game server, its members the two connections: the master's first, then the other's.
 // Both clients start with the cipher counters at 9, as a login would have set them.
-constexpr const char* kPeerScript = R"(listen-broker b
+constexpr const char* kPeerScript = R"(timeout 60000
+listen-broker b
 accept-broker b m
 counters m 9
 room-create m alice
