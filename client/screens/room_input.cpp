@@ -15,6 +15,7 @@
 #include "client/screens/chat_prefix.h"
 #include "client/screens/room_rules.h"
 #include "client/screens/room_screen.h"
+#include "client/screens/screen_widgets.h"
 #include "client/screens/system_texts.h"
 
 namespace {
@@ -56,7 +57,6 @@ constexpr std::size_t kLineBuffer = 128;
 
 CGameApp& App() { return *g_pApp; }
 CServerData& Data() { return *g_pApp->m_pServerData; }
-bool CtrlHeld() { return g_pApp->m_pKeys->m_aDown[platform::VK_CONTROL] != 0; }
 
 // A chat line on channel 0, not enciphered, without a terminating zero.
 void SendChatLine(std::uint16_t id, std::string_view text)
@@ -89,15 +89,13 @@ void GChatMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, 
         else if (key == platform::VK_UP || key == platform::VK_DOWN)
             BrowseNameRing(*App().m_pEdit, Data(), key == platform::VK_UP ? 1 : -1);
         break;
-    case platform::WM_KEYUP: {
+    case platform::WM_KEYUP:
         m_iCaretBlink = 0;
         if (!CtrlHeld()) break;
-        const CPushButtonList& buttons = *App().m_pButtons;
         for (const HotKey& hot : kHotKeys)
-            if (key == hot.key && buttons.IsEnabled(hot.button)) App().m_pEvents->Post(kUiEventClick, hot.button, 0);
+            if (key == hot.key) PostClickIfEnabled(hot.button);
         if (key >= platform::VK_F1 && key < platform::VK_F1 + kMacroKeys) OnMacroKey(key - platform::VK_F1);
         break;
-    }
     case platform::WM_CHAR: m_iCaretBlink = 0; break;
     case platform::WM_LBUTTONDOWN: OnClick(lParam); break;
     default: break;

@@ -19,6 +19,7 @@
 #include "client/screens/room_rules.h"
 #include "client/screens/room_screen.h"
 #include "client/screens/room_texts.h"
+#include "client/screens/screen_widgets.h"
 #include "client/screens/system_texts.h"
 #include "client/variant/build_profile.h"
 
@@ -30,7 +31,7 @@ constexpr int kShopRefused = -1;
 constexpr std::uint8_t kConfirmRefused = 1;
 constexpr std::uint16_t kMapNotStored = 0xFFFF;  // second program: a map index it does not store
 constexpr int kSuperMode = 1;
-constexpr int kDialogX = 320, kDialogY = 240, kWaitRefusedDialog = 341, kDialogSeconds = 3;
+constexpr int kWaitRefusedDialog = 341, kDialogSeconds = 3;
 constexpr std::size_t kGuildChatMax = 127;
 constexpr char kCommandRefused = 'E';
 // Normal and ready pictures of the tank buttons: 1022 + 4k normal, button id + 1168 while ready.
@@ -447,7 +448,7 @@ void GChatMode::OnChatWait(const std::uint8_t*, std::size_t size)
 void GChatMode::OnLobyWait(const std::uint8_t* body, std::size_t size)
 {
     if (size < 1 || body[0] == 0) return;
-    App().m_pDialogs->NewDialog(kDialogX, kDialogY, kWaitRefusedDialog, kDialogSeconds, nullptr, nullptr);
+    OpenPictureDialog(kWaitRefusedDialog, kDialogSeconds);
 }
 
 void GChatMode::OnLobyConfirm(const std::uint8_t* body, std::size_t size)

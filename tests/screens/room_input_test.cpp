@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "tests/screens/chat_bodies.h"
 #include "tests/screens/room_fixture.h"
+#include "tests/screens/screen_keys.h"
 #include "tests/server_data/server_data_fixture.h"
 #include "tools/mkdata/lib/word_filter_dictionary.h"
 
@@ -55,13 +56,8 @@ protected:
         Key(platform::WM_KEYDOWN, key);
         Key(platform::WM_KEYUP, key);
     }
-    void CtrlUp(int key)
-    {
-        Key(platform::WM_KEYDOWN, platform::VK_CONTROL);
-        Key(platform::WM_KEYDOWN, key);
-        Key(platform::WM_KEYUP, key);
-        Key(platform::WM_KEYUP, platform::VK_CONTROL);
-    }
+    // The key (a name of the key table) pressed and let go while Ctrl is held.
+    void CtrlUp(std::string_view key) { screentest::Keys(*m_window, {{"LCtrl", true}, {key, true}, {key, false}, {"LCtrl", false}}); }
     void Type(const char* line)
     {
         App().m_pEdit->SetText(line);
@@ -166,17 +162,17 @@ TEST_P(RoomInputTest, OpenTitleEntryTakesNoChatLine)
 TEST_P(RoomInputTest, CtrlLettersPressEnabledButtonsOnly)
 {
     EnterAsPlayer();
-    CtrlUp('B');
-    CtrlUp('R');
-    CtrlUp('X');
-    CtrlUp('S');   // the player has no Start button
-    CtrlUp('I');   // nor an enabled items button
-    CtrlUp('2');   // buttons 27..30 do not exist
+    CtrlUp("B");
+    CtrlUp("R");
+    CtrlUp("X");
+    CtrlUp("S");   // the player has no Start button
+    CtrlUp("I");   // nor an enabled items button
+    CtrlUp("2");   // buttons 27..30 do not exist
     EXPECT_EQ(PostedClicks(), (std::vector<int>{20, GChatMode::kReadyButton, GChatMode::kExitButton}));
     Press('B');
     EXPECT_TRUE(PostedClicks().empty()) << "without Ctrl a letter is typing";
     Room().EnableTeamButtons(false);
-    CtrlUp('C');
+    CtrlUp("C");
     EXPECT_TRUE(PostedClicks().empty());
 }
 
@@ -200,7 +196,7 @@ TEST_P(RoomInputTest, MacroKeysSendTheirRowsWithACooldown)
     std::strcpy(game.m_aOptionText[1], "first macro");
     std::memset(game.m_aOptionText[8], 'z', sizeof game.m_aOptionText[8]);
 
-    CtrlUp(platform::VK_F1);
+    CtrlUp("F1");
     auto sent = AllSent(30);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, C_CHAT_CHATTING);
@@ -208,22 +204,22 @@ TEST_P(RoomInputTest, MacroKeysSendTheirRowsWithACooldown)
     EXPECT_EQ(Room().m_iChatCooldown, 40);
 
     platform::AdvanceVirtualClock(1000);
-    CtrlUp(platform::VK_F1 + 7);
+    CtrlUp("F8");
     EXPECT_TRUE(SentIds(30).empty()) << "within the cooldown";
     Updates(40);
     platform::AdvanceVirtualClock(1000);
-    CtrlUp(platform::VK_F1 + 7);
+    CtrlUp("F8");
     sent = AllSent(30);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, Bytes(61, 'z'));
 
     Updates(40);
     platform::AdvanceVirtualClock(1000);
-    CtrlUp(platform::VK_F1 + 2);
+    CtrlUp("F3");
     EXPECT_TRUE(SentIds(30).empty()) << "an empty row sends nothing";
     std::strcpy(game.m_aOptionText[3], "badword!");
     platform::AdvanceVirtualClock(1000);
-    CtrlUp(platform::VK_F1 + 2);
+    CtrlUp("F3");
     EXPECT_TRUE(SentIds(30).empty());
     EXPECT_EQ(OwnLine(), Sys(kSysTextAbusive));
 }
@@ -236,13 +232,13 @@ TEST_P(RoomInputTest, MachineLikeMacrosAreRefusedForTheRun)
     std::strcpy(App().m_pGameData->m_aOptionText[1], "gg");
     ASSERT_GE(platform::Milliseconds(), 10000u);
     for (int press = 1; press <= 19; ++press) {
-        CtrlUp(platform::VK_F1);
+        CtrlUp("F1");
         EXPECT_EQ(SentIds(20), std::vector<std::uint16_t>{C_CHAT_CHATTING}) << press;
         Updates(40);
         platform::AdvanceVirtualClock(500);
     }
     EXPECT_EQ(App().m_bMacroAllowed, 1);
-    CtrlUp(platform::VK_F1);
+    CtrlUp("F1");
     EXPECT_TRUE(SentIds(20).empty());
     EXPECT_EQ(App().m_bMacroAllowed, 0);
     EXPECT_EQ(OwnLine(), Sys(kSysTextNoMacros));
@@ -250,7 +246,7 @@ TEST_P(RoomInputTest, MachineLikeMacrosAreRefusedForTheRun)
     Room().m_aszSlotLine[1][0] = '\0';
     platform::AdvanceVirtualClock(60000);
     Updates(40);
-    CtrlUp(platform::VK_F1);
+    CtrlUp("F1");
     EXPECT_TRUE(SentIds(20).empty());
     EXPECT_EQ(OwnLine(), Sys(kSysTextNoMacros));
 }
