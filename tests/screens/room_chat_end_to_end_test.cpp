@@ -49,11 +49,11 @@ click 40 462
 wait-screen 9 4000
 )";
 
-// The other player: team 1 (button 20), Ready, then a snapshot once the master's line and map are in,
-// and a line back that tells the master so.
+// The other player: a snapshot once the room has faded in, team 1 (button 20), Ready, then a snapshot once
+// the master's line and map are in, and a line back that tells the master so.
 constexpr const char* kPlayerScript = R"(wait-screen 5 100
 wait-recv 5203 4000
-wait 3
+wait 20
 snapshot @DIR@/before.png
 click 60 335
 wait-recv 5321 4000
@@ -145,14 +145,14 @@ TEST_P(RoomChatEndToEndTest, ChatMapTeamReadyAndStart)
     EXPECT_EQ(playerExit, std::optional<int>(0)) << testing::PrintToString(player.Lines());
 
     // The other player's row of the master (slot 0, the status column from x 168) shows the line, and
-    // the map name under the map list changed.
+    // the map list's box shows the new map's name.
     platform::RgbImage before, after;
     std::string error;
     ASSERT_TRUE(platform::ReadPng((dir / "before.png").string(), before, &error)) << error;
     ASSERT_TRUE(platform::ReadPng((dir / "after.png").string(), after, &error)) << error;
     ASSERT_EQ(before.width, after.width);
     EXPECT_GT(DifferentPixels(before, after, 168, 93, 330, 110), 20) << "the master's line in his row";
-    EXPECT_GT(DifferentPixels(before, after, 400, 354, 630, 368), 20) << "the map's name";
+    EXPECT_GT(DifferentPixels(before, after, 392, 328, 628, 345), 20) << "the map list shows the new map";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, RoomChatEndToEndTest, testing::Values("quorvane2", "halcyra"));
