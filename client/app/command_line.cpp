@@ -63,6 +63,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!number(out.cipherSeed, 0, 255)) return false;
         } else if (arg == "--room-slot") {
             if (!number(out.roomSlot, 0, 7)) return false;
+        } else if (arg == "--player") {
+            if (!value(out.player)) return false;
         } else if (arg.starts_with("--")) {
             error = "unknown option " + std::string(arg);
             return false;
@@ -96,6 +98,7 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "  --cipher-seed B     the cipher counters start at B (0-255), as a login would set them\n"
             "  --room-slot S       with --enter-screen 5: the player sits in slot S (0-7) of the room, as after\n"
             "                      joining it (slot 0 is the master's); the room's countdowns start at 600\n"
+            "  --player NAME       the own id and nickname, as a login would set them\n"
             "  --headless-format F the 16-bit format the headless full-screen display reports: 565 or 555\n";
     if (profile.launchTokenCheck)
         text += "\nThe program starts only when its argument equals the launch token of the settings.\n";

@@ -30,6 +30,8 @@ struct CommandLine {
     // Test tooling: the own slot of a room entered with --enter-screen 5 (-1: none given), as the
     // waiting room leaves the record after a join; slot 0 is the master's.
     int roomSlot = -1;
+    // Test tooling: the own id and nickname as a login would set them (empty: none).
+    std::string player;
 };
 
 // Parses argv; false with `error` set when an option is unknown or lacks its value.

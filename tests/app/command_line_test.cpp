@@ -41,9 +41,12 @@ TEST(CommandLineTest, TestToolingOptionsTakeBoundedNumbers)
 {
     CommandLine c;
     std::string error;
-    ASSERT_TRUE(Parse({"--enter-screen", "5", "--cipher-seed", "255", "--room-slot", "7"}, c, error)) << error;
+    ASSERT_TRUE(Parse({"--enter-screen", "5", "--cipher-seed", "255", "--player", "tester", "--room-slot", "7"}, c,
+                      error))
+        << error;
     EXPECT_EQ(c.enterScreen, 5);
     EXPECT_EQ(c.cipherSeed, 255);
+    EXPECT_EQ(c.player, "tester");
     EXPECT_EQ(c.roomSlot, 7);
     ASSERT_TRUE(Parse({}, c, error));
     EXPECT_EQ(c.enterScreen, 0) << "the logo";
