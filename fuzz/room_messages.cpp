@@ -7,22 +7,17 @@
 // draws, and must stay within its tables.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "client/app/game_app.h"
 #include "client/net/message_ids.h"
 #include "client/screens/room_screen.h"
 #include "client/variant/build_profile.h"
-#include "platform/clock.h"
-#include "platform/paths.h"
-#include "platform/window.h"
+#include "fuzz/screen_harness.h"
 
 namespace {
+
+using fuzzscreen::Check;
 
 constexpr std::uint16_t kMessages[] = {
     S_LGIN_SYSTEXT, S_LOBY_CONFIRM,   S_LOBY_WAIT,    S_WAIT_SCHAT,     S_WAIT_GUILDCHAT, S_CHAT_SHOP,
@@ -36,51 +31,9 @@ constexpr std::uint8_t kMacroKey = kMessageCount + 1;
 constexpr std::uint8_t kClick = kMessageCount + 2;
 constexpr int kOwnSlot = 2;
 
-void Check(bool condition)
-{
-    if (!condition) std::abort();
-}
-
 bool Terminated(const char* text, std::size_t size) { return strnlen(text, size) < size; }
 
-// One application for the whole run, in a folder of its own with no data files.
-struct Harness {
-    Harness()
-    {
-        folder = std::filesystem::temp_directory_path() / ("qv_fuzz_room_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        platform::SetDataFolder(folder.string());
-        platform::UseVirtualClock(100000);
-        platform::WindowOptions options;
-        options.headless = true;
-        window = platform::OpenWindow(options);
-        platform::Window& w = *window;
-        w.Queue().SetProcedure([&w](const platform::Message& m) { return WndProc(w, m); });
-        g_pApp = new CGameApp(w);
-        std::strcpy(g_pApp->m_pServerData->m_szMyName, "tester");
-        std::strcpy(g_pApp->m_pServerData->m_szMyGuild, "mine");
-    }
-    ~Harness()
-    {
-        delete g_pApp;
-        g_pApp = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    std::filesystem::path folder;
-    std::unique_ptr<platform::Window> window;
-};
-
 void Key(std::uint32_t message, int key) { g_pApp->OnWindowMessage(message, static_cast<platform::WPARAM>(key), 0); }
-
-void CtrlKey(int key)
-{
-    Key(platform::WM_KEYDOWN, platform::VK_CONTROL);
-    Key(platform::WM_KEYDOWN, key);
-    Key(platform::WM_KEYUP, key);
-    Key(platform::WM_KEYUP, platform::VK_CONTROL);
-}
 
 void CheckRoom(const GChatMode& room)
 {
@@ -98,7 +51,7 @@ void CheckRoom(const GChatMode& room)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Harness harness;
+    static fuzzscreen::Harness harness("room");
     if (size < 1) return 0;
     SelectProfile(data[0] & 1 ? kHalcyraProfile : kQuorvane2Profile);
     CGameApp& app = *g_pApp;
@@ -111,18 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.m_bFadingIn = 0;
     auto& room = static_cast<GChatMode&>(*app.Mode(kModeRoom));
 
-    std::size_t pos = 1;
-    while (pos + 3 <= size) {
-        const std::uint8_t selector = data[pos];
-        const std::size_t length = std::min<std::size_t>((data[pos + 1] << 8) | data[pos + 2], size - pos - 3);
-        pos += 3;
-        // The bytes are copied so that reading past them is caught.
-        const auto bytes = std::make_unique<std::uint8_t[]>(length ? length : 1);
-        std::memcpy(bytes.get(), data + pos, length);
-        pos += length;
-        const std::string text(reinterpret_cast<const char*>(bytes.get()), length);
+    fuzzscreen::ForEachItem(data, size, 1, [&](std::uint8_t selector, const std::uint8_t* bytes, std::size_t length) {
+        const std::string text(reinterpret_cast<const char*>(bytes), length);
         if (selector < kMessageCount) {
-            room.ProcessMessage(static_cast<int>(length), kMessages[selector], bytes.get());
+            room.ProcessMessage(static_cast<int>(length), kMessages[selector], bytes);
         } else if (selector == kTypeLine) {
             app.m_pEdit->SetText(text.c_str());
             Key(platform::WM_KEYDOWN, platform::VK_RETURN);
@@ -131,13 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             char* row = app.m_pGameData->m_aOptionText[1 + key];
             std::memset(row, 0, sizeof app.m_pGameData->m_aOptionText[0]);
             std::memcpy(row, text.data(), std::min(text.size(), sizeof app.m_pGameData->m_aOptionText[0]));
-            CtrlKey(platform::VK_F1 + key);
+            harness.CtrlKey("F" + std::to_string(1 + key));
         } else if (selector == kClick) {
             const int x = length > 0 ? bytes[0] * 640 / 256 : 0;
             const int y = length > 1 ? bytes[1] * 480 / 256 : 0;
             app.OnWindowMessage(platform::WM_LBUTTONDOWN, 0, platform::MakeMouseLParam(x, y));
         } else {
-            CtrlKey(length ? 'A' + bytes[0] % 26 : 'A');
+            harness.CtrlKey(std::string(1, static_cast<char>('A' + (length ? bytes[0] % 26 : 0))));
         }
         // Whatever the messages asked for, the screen stays.
         app.m_iPendingMode = 0;
@@ -146,6 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         room.Update();
         room.Draw();
         CheckRoom(room);
-    }
+    });
     return 0;
 }
