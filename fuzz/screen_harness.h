@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "client/app/game_app.h"
+#include "client/app/main_window.h"
 #include "platform/clock.h"
 #include "platform/key_table.h"
 #include "platform/paths.h"
@@ -35,12 +36,8 @@ public:
         std::filesystem::create_directories(m_folder);
         platform::SetDataFolder(m_folder.string());
         platform::UseVirtualClock(100000);
-        platform::WindowOptions options;
-        options.headless = true;
-        m_window = platform::OpenWindow(options);
-        platform::Window& w = *m_window;
-        w.Queue().SetProcedure([&w](const platform::Message& m) { return WndProc(w, m); });
-        g_pApp = new CGameApp(w);
+        m_window = OpenHeadlessMainWindow();
+        g_pApp = new CGameApp(*m_window);
         std::strcpy(g_pApp->m_pServerData->m_szMyName, "tester");
         std::strcpy(g_pApp->m_pServerData->m_szMyGuild, "mine");
     }

@@ -11,6 +11,7 @@
 #include "client/base/debug_print.h"
 #include "client/render/display.h"
 #include "client/app/game_app.h"
+#include "client/app/main_window.h"
 #include "client/net/hash_provider.h"
 #include "client/data/mini_notice.h"
 #include "client/net/recv_ring.h"
@@ -212,9 +213,8 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     if (!g_hMutex) return exit.Fail("Windows error", "Error!!!");
     g_bSecondInstance = existed ? 1 : 0;
 
-    window = platform::OpenWindow(windowOptions);
+    window = OpenMainWindow(windowOptions);
     platform::Window& w = *window;
-    w.Queue().SetProcedure([&w](const platform::Message& message) { return WndProc(w, message); });
 
     platform::SeedRandom(platform::Milliseconds());
     g_iZone = ReadZoneIndex();
