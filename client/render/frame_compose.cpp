@@ -60,7 +60,20 @@ inline P Load(const std::uint16_t* p)
     return v;
 }
 
-// What a shaded or overlay span shows at its pixels i .. i + lanes - 1.
+// An ink span's pixels i .. i + lanes - 1 (i below 64): the ink colour where the column is inked.
+template <typename P>
+inline P WithInk(const SpanNode& node, int i, P under)
+{
+    if constexpr (std::is_same_v<P, Pixel8>) {
+        const auto columns = static_cast<std::uint16_t>((node.m_qwInk << i) >> 56);
+        const Pixel8 inked = reinterpret_cast<Pixel8>((Splat<Pixel8>(columns) & Pixel8{128, 64, 32, 16, 8, 4, 2, 1}) != 0);
+        return (under & ~inked) | (Splat<Pixel8>(node.m_wInkColor) & inked);
+    } else {
+        return ((node.m_qwInk << i) >> 63) != 0 ? node.m_wInkColor : under;
+    }
+}
+
+// What a shaded, overlay or ink span shows at its pixels i .. i + lanes - 1.
 template <std::uint8_t Kind, typename P>
 inline P MixedPixels(const SpanNode& node, int i)
 {
@@ -70,12 +83,13 @@ inline P MixedPixels(const SpanNode& node, int i)
     } else {
         under = Splat<P>(node.m_wColor);
     }
+    if constexpr ((Kind & kSpanInk) != 0) under = WithInk<P>(node, i, under);
     if constexpr ((Kind & kSpanShaded) != 0) under = Average(under, Splat<P>(node.m_wShadeColor));
     if constexpr ((Kind & kSpanOverlay) != 0) under = MixOverlay(under, Load<P>(node.m_pOverlay + i), node.m_byLevel);
     return under;
 }
 
-// Composes a shaded or overlay span through a small buffer of 5-6-5 pixels that the writer then
+// Composes a shaded, overlay or ink span through a small buffer of 5-6-5 pixels that the writer then
 // copies or translates like source pixels.
 template <std::uint8_t Kind, typename Writer>
 void ComposeMixed(const SpanNode& node, std::uint8_t* out, int n, const Writer& w)
@@ -161,7 +175,8 @@ struct TableRgb {
 using Table24 = TableRgb<3>;
 using Table32 = TableRgb<4>;
 
-// Writes one span into its line. Kinds 3, 4, 7, 8, 11, 12 and 15 do not occur and write nothing.
+// Writes one span into its line. Kinds 3, 4, 7, 8, 11, 12 and 15 (and each with the ink bit) do not
+// occur and write nothing.
 template <typename Writer>
 [[gnu::always_inline]] inline void ComposeSpan(const SpanNode* node, std::uint8_t* line, int width, const Writer& w)
 {
@@ -188,6 +203,30 @@ template <typename Writer>
         return;
     }
     switch (node->m_byKind) {
+    case kSpanPixels | kSpanInk:
+        ComposeMixed<kSpanPixels | kSpanInk>(*node, out, n, w);
+        break;
+    case kSpanSolid | kSpanInk:
+        ComposeMixed<kSpanSolid | kSpanInk>(*node, out, n, w);
+        break;
+    case kSpanPixels | kSpanShaded | kSpanInk:
+        ComposeMixed<kSpanPixels | kSpanShaded | kSpanInk>(*node, out, n, w);
+        break;
+    case kSpanSolid | kSpanShaded | kSpanInk:
+        ComposeMixed<kSpanSolid | kSpanShaded | kSpanInk>(*node, out, n, w);
+        break;
+    case kSpanPixels | kSpanOverlay | kSpanInk:
+        ComposeMixed<kSpanPixels | kSpanOverlay | kSpanInk>(*node, out, n, w);
+        break;
+    case kSpanSolid | kSpanOverlay | kSpanInk:
+        ComposeMixed<kSpanSolid | kSpanOverlay | kSpanInk>(*node, out, n, w);
+        break;
+    case kSpanPixels | kSpanShaded | kSpanOverlay | kSpanInk:
+        ComposeMixed<kSpanPixels | kSpanShaded | kSpanOverlay | kSpanInk>(*node, out, n, w);
+        break;
+    case kSpanSolid | kSpanShaded | kSpanOverlay | kSpanInk:
+        ComposeMixed<kSpanSolid | kSpanShaded | kSpanOverlay | kSpanInk>(*node, out, n, w);
+        break;
     case kSpanPixels | kSpanShaded:
         ComposeMixed<kSpanPixels | kSpanShaded>(*node, out, n, w);
         break;

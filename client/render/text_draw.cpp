@@ -1,5 +1,6 @@
-// Glyph rasterisers and text routines of CGraphicsManager. Glyphs become solid runs, one per stretch of
-// set bits in a row; glyphs left of the clip rectangle are not rasterised.
+// Glyph rasterisers and text routines of CGraphicsManager. A rasterised glyph becomes solid runs, one per
+// stretch of set bits in a row; text goes in a row of a whole line at a time as ink spans. Glyphs left of
+// the clip rectangle are not rasterised.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -51,9 +52,9 @@ constexpr GlyphLayout k8x16{16, 8, [](const std::uint8_t* g, int r) { return sta
 constexpr GlyphLayout k8x8{8, 8, [](const std::uint8_t* g, int r) { return static_cast<std::uint32_t>(g[r]); }};
 
 // The rows of one line of text: glyphs are laid into 16 bit rows from the first glyph's pen on, and each
-// row goes into the frame as one string of runs, so a line is walked once per row rather than once per
-// glyph row. Runs of neighbouring glyphs that touch or overlap become one run; the pixels and their owner
-// are those that drawing glyph by glyph gives.
+// row goes into the frame at once as ink spans of up to 64 columns (InsertInkRow), so a line is walked
+// once per row rather than once per glyph row, and a row takes a node per 64 columns rather than two per
+// run. The pixels and their owner are those that drawing glyph by glyph gives.
 class GlyphRows {
 public:
     static constexpr int kRows = 16;
@@ -158,7 +159,7 @@ void CGraphicsManager::DrawTextBytes(int x, int y, const char* text, std::size_t
     GlyphRows rows;
     auto flush = [&] {
         rows.Flush(y, [&](int left, int line, const std::uint64_t* words, int count) {
-            InsertSolidRow(left, line, words, count, colour, depth, owner);
+            InsertInkRow(left, line, words, count, colour, depth, owner);
         });
     };
     auto put = [&](int pen, const GlyphLayout& layout, const std::uint8_t* glyph) {
