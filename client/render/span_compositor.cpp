@@ -22,7 +22,7 @@ void DropEmptyInk(SpanNode& node)
 }
 
 // Moves a node's start to x (not past its end), keeping its sources and ink aligned with its pixels.
-void MoveStart(SpanNode& node, int x)
+[[gnu::always_inline]] inline void MoveStart(SpanNode& node, int x)
 {
     const int delta = x - node.m_wStart;
     if (node.m_pPixels) node.m_pPixels += delta;
@@ -35,7 +35,7 @@ void MoveStart(SpanNode& node, int x)
 }
 
 // Ends a node at x (after its start), dropping the ink of the columns it no longer covers.
-void CutEnd(SpanNode& node, int x)
+[[gnu::always_inline]] inline void CutEnd(SpanNode& node, int x)
 {
     node.m_wEnd = static_cast<std::uint16_t>(x);
     if (node.m_byKind & kSpanInk) {
