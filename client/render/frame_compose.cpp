@@ -52,11 +52,17 @@ inline P Splat(std::uint16_t v)
     }
 }
 
-template <typename P>
-inline P Load(const std::uint16_t* p)
+// Lanes from p on; with Partial only the first count (1 to 7) are read, the others are zero.
+template <typename P, bool Partial = false>
+inline P Load(const std::uint16_t* p, int count)
 {
-    P v;
-    std::memcpy(&v, p, sizeof v);
+    P v{};
+    if constexpr (Partial) {
+        CopyShort(reinterpret_cast<std::uint8_t*>(&v), reinterpret_cast<const std::uint8_t*>(p),
+                  static_cast<std::size_t>(count) * sizeof(std::uint16_t));
+    } else {
+        std::memcpy(&v, p, sizeof v);
+    }
     return v;
 }
 
@@ -73,27 +79,49 @@ inline P WithInk(const SpanNode& node, int i, P under)
     }
 }
 
-// What a shaded, overlay or ink span shows at its pixels i .. i + lanes - 1.
-template <std::uint8_t Kind, typename P>
-inline P MixedPixels(const SpanNode& node, int i)
+// What a shaded, overlay or ink span shows at its pixels i .. i + lanes - 1 (with Partial, only the
+// first count lanes are meant and no source is read past them).
+template <std::uint8_t Kind, typename P, bool Partial = false>
+inline P MixedPixels(const SpanNode& node, int i, int count = 0)
 {
     P under;
     if constexpr ((Kind & kSpanPixels) != 0) {
-        under = Load<P>(node.m_pPixels + i);
+        under = Load<P, Partial>(node.m_pPixels + i, count);
     } else {
         under = Splat<P>(node.m_wColor);
     }
     if constexpr ((Kind & kSpanInk) != 0) under = WithInk<P>(node, i, under);
     if constexpr ((Kind & kSpanShaded) != 0) under = Average(under, Splat<P>(node.m_wShadeColor));
-    if constexpr ((Kind & kSpanOverlay) != 0) under = MixOverlay(under, Load<P>(node.m_pOverlay + i), node.m_byLevel);
+    if constexpr ((Kind & kSpanOverlay) != 0) under = MixOverlay(under, Load<P, Partial>(node.m_pOverlay + i, count), node.m_byLevel);
     return under;
 }
 
-// Composes a shaded, overlay or ink span through a small buffer of 5-6-5 pixels that the writer then
-// copies or translates like source pixels.
+struct Direct565;
+
+// Composes a shaded, overlay or ink span of n pixels, room pixels of the line from its start. Direct
+// 5-6-5 output is written eight pixels at a time; the last few are written as eight too where the line
+// has room, as the spans after this one write over the excess. Other outputs go through a small buffer
+// of 5-6-5 pixels that the writer then translates like source pixels.
 template <std::uint8_t Kind, typename Writer>
-void ComposeMixed(const SpanNode& node, std::uint8_t* out, int n, const Writer& w)
+void ComposeMixed(const SpanNode& node, std::uint8_t* out, int n, int room, const Writer& w)
 {
+    if constexpr (std::is_same_v<Writer, Direct565>) {
+        int i = 0;
+        for (; i + kVectorPixels <= n; i += kVectorPixels) {
+            const Pixel8 v = MixedPixels<Kind, Pixel8>(node, i);
+            std::memcpy(out + i * Writer::kBytes, &v, sizeof v);
+        }
+        if (i < n) {
+            const Pixel8 v = MixedPixels<Kind, Pixel8, true>(node, i, n - i);
+            if (room - i >= kVectorPixels) {
+                std::memcpy(out + i * Writer::kBytes, &v, sizeof v);
+            } else {
+                CopyShort(out + i * Writer::kBytes, reinterpret_cast<const std::uint8_t*>(&v),
+                          static_cast<std::size_t>(n - i) * Writer::kBytes);
+            }
+        }
+        return;
+    }
     constexpr int kBuffer = 64;
     alignas(16) std::uint16_t buffer[kBuffer];
     for (int done = 0; done < n; done += kBuffer) {
@@ -182,6 +210,7 @@ template <typename Writer>
 {
     constexpr int kBytes = Writer::kBytes;
     const int n = node->m_wEnd - node->m_wStart;
+    const int room = width - node->m_wStart;
     std::uint8_t* const out = line + node->m_wStart * kBytes;
     // The two common kinds first, as plain branches.
     if (node->m_byKind == kSpanSolid) {
@@ -204,46 +233,46 @@ template <typename Writer>
     }
     switch (node->m_byKind) {
     case kSpanPixels | kSpanInk:
-        ComposeMixed<kSpanPixels | kSpanInk>(*node, out, n, w);
+        ComposeMixed<kSpanPixels | kSpanInk>(*node, out, n, room, w);
         break;
     case kSpanSolid | kSpanInk:
-        ComposeMixed<kSpanSolid | kSpanInk>(*node, out, n, w);
+        ComposeMixed<kSpanSolid | kSpanInk>(*node, out, n, room, w);
         break;
     case kSpanPixels | kSpanShaded | kSpanInk:
-        ComposeMixed<kSpanPixels | kSpanShaded | kSpanInk>(*node, out, n, w);
+        ComposeMixed<kSpanPixels | kSpanShaded | kSpanInk>(*node, out, n, room, w);
         break;
     case kSpanSolid | kSpanShaded | kSpanInk:
-        ComposeMixed<kSpanSolid | kSpanShaded | kSpanInk>(*node, out, n, w);
+        ComposeMixed<kSpanSolid | kSpanShaded | kSpanInk>(*node, out, n, room, w);
         break;
     case kSpanPixels | kSpanOverlay | kSpanInk:
-        ComposeMixed<kSpanPixels | kSpanOverlay | kSpanInk>(*node, out, n, w);
+        ComposeMixed<kSpanPixels | kSpanOverlay | kSpanInk>(*node, out, n, room, w);
         break;
     case kSpanSolid | kSpanOverlay | kSpanInk:
-        ComposeMixed<kSpanSolid | kSpanOverlay | kSpanInk>(*node, out, n, w);
+        ComposeMixed<kSpanSolid | kSpanOverlay | kSpanInk>(*node, out, n, room, w);
         break;
     case kSpanPixels | kSpanShaded | kSpanOverlay | kSpanInk:
-        ComposeMixed<kSpanPixels | kSpanShaded | kSpanOverlay | kSpanInk>(*node, out, n, w);
+        ComposeMixed<kSpanPixels | kSpanShaded | kSpanOverlay | kSpanInk>(*node, out, n, room, w);
         break;
     case kSpanSolid | kSpanShaded | kSpanOverlay | kSpanInk:
-        ComposeMixed<kSpanSolid | kSpanShaded | kSpanOverlay | kSpanInk>(*node, out, n, w);
+        ComposeMixed<kSpanSolid | kSpanShaded | kSpanOverlay | kSpanInk>(*node, out, n, room, w);
         break;
     case kSpanPixels | kSpanShaded:
-        ComposeMixed<kSpanPixels | kSpanShaded>(*node, out, n, w);
+        ComposeMixed<kSpanPixels | kSpanShaded>(*node, out, n, room, w);
         break;
     case kSpanSolid | kSpanShaded:
         w.Fill(out, AverageColor565(node->m_wColor, node->m_wShadeColor), n);
         break;
     case kSpanPixels | kSpanOverlay:
-        ComposeMixed<kSpanPixels | kSpanOverlay>(*node, out, n, w);
+        ComposeMixed<kSpanPixels | kSpanOverlay>(*node, out, n, room, w);
         break;
     case kSpanSolid | kSpanOverlay:
-        ComposeMixed<kSpanSolid | kSpanOverlay>(*node, out, n, w);
+        ComposeMixed<kSpanSolid | kSpanOverlay>(*node, out, n, room, w);
         break;
     case kSpanPixels | kSpanShaded | kSpanOverlay:
-        ComposeMixed<kSpanPixels | kSpanShaded | kSpanOverlay>(*node, out, n, w);
+        ComposeMixed<kSpanPixels | kSpanShaded | kSpanOverlay>(*node, out, n, room, w);
         break;
     case kSpanSolid | kSpanShaded | kSpanOverlay:
-        ComposeMixed<kSpanSolid | kSpanShaded | kSpanOverlay>(*node, out, n, w);
+        ComposeMixed<kSpanSolid | kSpanShaded | kSpanOverlay>(*node, out, n, room, w);
         break;
     default:
         break;

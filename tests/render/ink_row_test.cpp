@@ -277,4 +277,66 @@ TEST(InkRow, DryPoolDropsWindowsAndKeepsLinesWhole)
     EXPECT_EQ(g.ObjectAtPoint(101, 0), nullptr);
 }
 
+// Ink, shaded and overlay spans reaching the right edge compose alike in every output format: the 5-6-5
+// value of each pixel through the format's table, and nothing written past a line's width.
+TEST(InkRow, EdgeSpansInEveryOutputFormat)
+{
+    constexpr int kWidth = 70, kHeight = 6, kPad = 5;
+    std::vector<std::uint16_t> ramp(kWidth), over(kWidth, 0x1234);
+    std::iota(ramp.begin(), ramp.end(), std::uint16_t{0x4321});
+    const auto dots = DotRow(kWidth);
+    auto draw = [&](CGraphicsManager& g) {
+        for (int y = 0; y < kHeight; ++y) g.InsertPixels(0, y, kWidth, ramp.data(), 1, nullptr);
+        g.InsertInkRow(kWidth - 63, 0, dots.data(), 63, 0xFFFF, 2, nullptr);   // the window ends at the edge
+        g.InsertInkRow(kWidth - 70, 1, dots.data(), 66, 0xF800, 2, nullptr);   // the last window ends 4 short
+        g.InsertInkRow(kWidth - 12, 2, dots.data(), 12, 0x07E0, 2, nullptr);
+        g.InsertInkRow(0, 3, dots.data(), 69, 0x001F, 2, nullptr);
+        g.OverlaySpans(kWidth - 13, 3, 13, over.data(), 1, nullptr);
+        g.InsertInkRow(3, 4, dots.data(), 60, 0xFFFF, 2, nullptr);
+        g.ShadeSpans(kWidth - 11, 4, 11, 0x0000, 1, nullptr);
+        g.InsertInkRow(kWidth - 9, 5, dots.data(), 9, 0xFFFF, 0, nullptr);      // ink under nothing: at depth 0
+    };
+    CGraphicsManager reference(nullptr, nullptr, kWidth, kHeight);
+    draw(reference);
+    const auto values = Compose(reference);
+
+    struct Format {
+        const char* name;
+        SurfaceFormat format;
+        int brightness;
+    };
+    for (const Format& f : {Format{"565 direct", {true, 2}, 100}, Format{"565 at 50%", {true, 2}, 50},
+                            Format{"24-bit", {true, 3}, 100}, Format{"32-bit", {true, 4}, 100},
+                            Format{"555", {false, 2}, 100}}) {
+        SCOPED_TRACE(f.name);
+        CGraphicsManager g(nullptr, nullptr, kWidth, kHeight, f.format);
+        g.SetBrightness(f.brightness);
+        draw(g);
+        const CColourTables& t = g.Tables();
+        const int bpp = t.BytesPerPixel();
+        const int pitch = kWidth * bpp + kPad;
+        std::vector<std::uint8_t> surface(static_cast<std::size_t>(pitch * kHeight), 0xAA);
+        g.ComposeFrame(surface.data(), pitch);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint16_t v = At(values, reference, x, y);
+                std::uint32_t want = v;
+                switch (g.OutputState()) {
+                case kOutput565Direct: break;
+                case kOutput565Table: want = t.m_awBright565[v]; break;
+                case kOutput24: want = t.m_adwBright24[v]; break;
+                case kOutput32: want = t.m_adwBright32[v]; break;
+                default: want = t.m_awBright555[v]; break;
+                }
+                std::uint32_t got = 0;
+                for (int b = 0; b < bpp; ++b) got |= static_cast<std::uint32_t>(surface[static_cast<std::size_t>(y * pitch + x * bpp + b)]) << (8 * b);
+                ASSERT_EQ(got, want) << x << "," << y;
+            }
+            for (int b = kWidth * bpp; b < pitch; ++b) {
+                ASSERT_EQ(surface[static_cast<std::size_t>(y * pitch + b)], 0xAA) << "padding of line " << y;
+            }
+        }
+    }
+}
+
 }  // namespace
