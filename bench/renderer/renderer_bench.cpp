@@ -349,9 +349,9 @@ void BM_Sdl2BusyFrame(benchmark::State& state)
     });
 }
 
-// A lower bound for any renderer that keeps this frame as span lists: every span of the finished busy
-// frame is written once with its final values, in line order, and composed from that order (no list
-// walk, clipping, depth rule or pool; shaded and overlay spans composed as their plain kind).
+// A lower bound for any renderer that keeps this frame as the renderer's span lists: every span of the
+// finished busy frame is written once with its final values, in line order, and composed from that order
+// (no list walk, clipping, depth rule or pool; shaded, overlay and ink spans composed as their plain kind).
 void BM_SpanModelFloor(benchmark::State& state)
 {
     Scene scene;
