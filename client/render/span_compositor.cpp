@@ -114,6 +114,47 @@ SpanNode Proto(int kind, const std::uint16_t* pixels, std::uint16_t colour, std:
     return proto;
 }
 
+
+// The window of a text row that goes into one node: columns [i, end) (end == i: none, go on at next),
+// their ink (0: one run, a solid span), and the column the next window starts at.
+struct InkWindow {
+    int end;
+    std::uint64_t ink;
+    int next;
+};
+
+// Cuts a window of up to 64 columns from column i over a plain span that ends at spanEnd (at the clip
+// rectangle's edge, where that comes first) or, unclipped, at spanStop; the row's columns end at end.
+InkWindow CutInkWindow(const RowBits& bits, int i, int spanEnd, int spanStop, int end)
+{
+    const int limit = std::min(i + kInkColumns, spanEnd);
+    const int runEnd = bits.NextClear(i, spanEnd);   // the end of i's run; i when i is not inked
+    int windowEnd = runEnd;   // a run filling the window goes in as a solid span, whole
+    std::uint64_t ink = 0;
+    if (runEnd < limit) {
+        ink = bits.At(i) & TopBits(limit - i);
+        const int inkAfter = bits.NextSet(limit, spanEnd);
+        if (limit < spanEnd && inkAfter == limit && bits.Set(limit - 1)) {
+            // A run across the window's end starts the next window: the window ends before it.
+            windowEnd = i + kInkColumns - std::countr_zero(~ink & TopBits(limit - i));
+        } else if (limit == spanStop || (inkAfter < spanEnd && inkAfter < limit + kInkColumns)) {
+            windowEnd = limit;   // up to the span's end, or up to the next window: no gap span
+        } else {
+            windowEnd = i + kInkColumns - std::countr_zero(ink);   // after its last inked column
+        }
+        ink &= TopBits(windowEnd - i);
+        // Only columns that show the span before a run across the window's end: that run starts the
+        // window instead.
+        if (ink == 0) return {i, 0, windowEnd};
+        if (windowEnd == runEnd) ink = 0;   // the window is one run: a solid span
+    }
+    // The next window starts where this one ends when ink follows within its reach (its first columns
+    // then show the span), else at the next inked column.
+    const int inkNext = bits.NextSet(windowEnd, end);
+    const bool near = windowEnd < spanEnd && inkNext < std::min(windowEnd + kInkColumns, spanEnd);
+    return {windowEnd, ink, near ? windowEnd : inkNext};
+}
+
 }  // namespace
 
 CSpanCompositor::CSpanCompositor(int width, int height)
@@ -510,74 +551,38 @@ void CSpanCompositor::InsertInkRow(int x, int line, const std::uint64_t* words, 
             node = nullptr;
             continue;
         }
-        // A window of up to 64 columns from column i, over this plain span.
-        const int limit = std::min(i + kInkColumns, spanEnd);
-        const int runEnd = bits.NextClear(i, spanEnd);   // the end of i's run; i when i is not inked
-        int windowEnd = runEnd;   // a run filling the window goes in as a solid span, whole
-        std::uint64_t ink = 0;
-        if (runEnd < limit) {
-            ink = bits.At(i) & TopBits(limit - i);
-            const int inkAfter = bits.NextSet(limit, spanEnd);
-            if (limit < spanEnd && inkAfter == limit && bits.Set(limit - 1)) {
-                // A run across the window's end starts the next window: the window ends before it.
-                windowEnd = i + kInkColumns - std::countr_zero(~ink & TopBits(limit - i));
-            } else if (limit == node->m_wEnd - x || (inkAfter < spanEnd && inkAfter < limit + kInkColumns)) {
-                windowEnd = limit;   // up to the span's end, or up to the next window: no gap span
-            } else {
-                windowEnd = i + kInkColumns - std::countr_zero(ink);   // after its last inked column
-            }
-            ink &= TopBits(windowEnd - i);
-            if (ink == 0) {
-                // Only columns that show the span before a run across the window's end: that run
-                // starts the window instead.
-                i = windowEnd;
-                continue;
-            }
-            if (windowEnd == runEnd) ink = 0;   // the window is one run: a solid span
+        const InkWindow w = CutInkWindow(bits, i, spanEnd, node->m_wEnd - x, end);
+        if (w.end == i) {
+            i = w.next;
+            continue;
         }
-        // The next window starts where this one ends when ink follows within its reach (its first
-        // columns then show the span), else at the next inked column.
-        const int inkNext = bits.NextSet(windowEnd, end);
-        const int next = windowEnd < spanEnd && inkNext < std::min(windowEnd + kInkColumns, spanEnd) ? windowEnd : inkNext;
         const int windowStart = column;
-        const int windowStop = x + windowEnd;
+        const int windowStop = x + w.end;
         const bool keepHead = windowStart > node->m_wStart;
         const bool keepTail = windowStop < node->m_wEnd;
         if (!ReserveNodes(l, (keepHead ? 1 : 0) + (keepTail ? 1 : 0))) {
-            i = next;   // dropped; a later window may need fewer nodes
+            i = w.next;   // dropped; a later window may need fewer nodes
             continue;
         }
-        SpanNode* after = node->m_pNext;
-        if (keepTail) {
-            SpanNode* const tail = TakeNode(l);
-            *tail = *node;
-            MoveStart(*tail, windowStop);
-            after = tail;
-        }
-        SpanNode* window = node;
-        if (keepHead) {
-            window = TakeNode(l);
-            *window = *node;
-            MoveStart(*window, windowStart);
-            node->m_wEnd = static_cast<std::uint16_t>(windowStart);
-            node->m_pNext = window;
-        }
-        if (ink) {
+        if (keepTail) SplitAt(l, node, windowStop);
+        SpanNode* const window = keepHead ? SplitAt(l, node, windowStart) : node;
+        SpanNode* const after = window->m_pNext;
+        if (w.ink) {
             window->m_byKind = static_cast<std::uint8_t>(window->m_byKind | kSpanInk);
-            window->m_qwInk = ink;
+            window->m_qwInk = w.ink;
             window->m_pInkOwner = owner;
             window->m_wInkColor = colour;
             window->m_wInkDepth = depth;
         } else {
             *window = solid;
             window->m_wStart = static_cast<std::uint16_t>(windowStart);
+            window->m_wEnd = static_cast<std::uint16_t>(windowStop);
+            window->m_pNext = after;
         }
-        window->m_wEnd = static_cast<std::uint16_t>(windowStop);
-        window->m_pNext = after;
         m_aiCacheX[l] = windowStop;
         m_apCacheNode[l] = after;
         node = after;
-        i = next;
+        i = w.next;
         if (!node) break;   // the window reached the end of the line
     }
 }
