@@ -1,5 +1,6 @@
 // The frame model of the renderer: every line of the frame is a list of non-overlapping spans ordered by
-// x that together cover the whole width, each with a depth (larger is nearer) and the object that drew it.
+// x that together cover the whole width, each with a depth (larger is nearer) and the object that drew it
+// (an ink span holds a text row's ink over another span: two of each, see SpanNode).
 // Drawing inserts runs into these lists; composition (CGraphicsManager) walks them once per frame, and the
 // same lists answer which object lies under a point until the next frame begins.
 #pragma once
