@@ -1,8 +1,10 @@
 // Composition of CGraphicsManager: each line's span list is walked once and written into the locked
 // surface in its pixel format through the colour tables.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "client/render/copy_short.h"
 #include "client/render/graphics_manager.h"
@@ -203,6 +205,32 @@ struct TableRgb {
 using Table24 = TableRgb<3>;
 using Table32 = TableRgb<4>;
 
+// The composers of the kinds with shading, an overlay or ink, by kind; null for the kinds that do not
+// occur (3, 4, 7, 8, 11, 12, 15 and each with the ink bit).
+constexpr int kMixedKinds = 32;
+template <typename Writer>
+using MixedWriter = void (*)(const SpanNode&, std::uint8_t*, int, int, const Writer&);
+
+template <typename Writer, std::size_t Kind>
+constexpr MixedWriter<Writer> MixedWriterFor()
+{
+    constexpr std::size_t base = Kind & (kSpanPixels | kSpanSolid);
+    if constexpr ((base == kSpanPixels || base == kSpanSolid) && (Kind & ~base) != 0) {
+        return &ComposeMixed<static_cast<std::uint8_t>(Kind), Writer>;
+    } else {
+        return nullptr;
+    }
+}
+
+template <typename Writer, std::size_t... Kinds>
+constexpr std::array<MixedWriter<Writer>, kMixedKinds> MixedWriters(std::index_sequence<Kinds...>)
+{
+    return {MixedWriterFor<Writer, Kinds>()...};
+}
+
+template <typename Writer>
+constexpr std::array<MixedWriter<Writer>, kMixedKinds> kMixedWriters = MixedWriters<Writer>(std::make_index_sequence<kMixedKinds>{});
+
 // Writes one span into its line. Kinds 3, 4, 7, 8, 11, 12 and 15 (and each with the ink bit) do not
 // occur and write nothing.
 template <typename Writer>
@@ -231,51 +259,12 @@ template <typename Writer>
         w.Pixels(out, node->m_pPixels, n);
         return;
     }
-    switch (node->m_byKind) {
-    case kSpanPixels | kSpanInk:
-        ComposeMixed<kSpanPixels | kSpanInk>(*node, out, n, room, w);
-        break;
-    case kSpanSolid | kSpanInk:
-        ComposeMixed<kSpanSolid | kSpanInk>(*node, out, n, room, w);
-        break;
-    case kSpanPixels | kSpanShaded | kSpanInk:
-        ComposeMixed<kSpanPixels | kSpanShaded | kSpanInk>(*node, out, n, room, w);
-        break;
-    case kSpanSolid | kSpanShaded | kSpanInk:
-        ComposeMixed<kSpanSolid | kSpanShaded | kSpanInk>(*node, out, n, room, w);
-        break;
-    case kSpanPixels | kSpanOverlay | kSpanInk:
-        ComposeMixed<kSpanPixels | kSpanOverlay | kSpanInk>(*node, out, n, room, w);
-        break;
-    case kSpanSolid | kSpanOverlay | kSpanInk:
-        ComposeMixed<kSpanSolid | kSpanOverlay | kSpanInk>(*node, out, n, room, w);
-        break;
-    case kSpanPixels | kSpanShaded | kSpanOverlay | kSpanInk:
-        ComposeMixed<kSpanPixels | kSpanShaded | kSpanOverlay | kSpanInk>(*node, out, n, room, w);
-        break;
-    case kSpanSolid | kSpanShaded | kSpanOverlay | kSpanInk:
-        ComposeMixed<kSpanSolid | kSpanShaded | kSpanOverlay | kSpanInk>(*node, out, n, room, w);
-        break;
-    case kSpanPixels | kSpanShaded:
-        ComposeMixed<kSpanPixels | kSpanShaded>(*node, out, n, room, w);
-        break;
-    case kSpanSolid | kSpanShaded:
+    if (node->m_byKind == (kSpanSolid | kSpanShaded)) {
         w.Fill(out, AverageColor565(node->m_wColor, node->m_wShadeColor), n);
-        break;
-    case kSpanPixels | kSpanOverlay:
-        ComposeMixed<kSpanPixels | kSpanOverlay>(*node, out, n, room, w);
-        break;
-    case kSpanSolid | kSpanOverlay:
-        ComposeMixed<kSpanSolid | kSpanOverlay>(*node, out, n, room, w);
-        break;
-    case kSpanPixels | kSpanShaded | kSpanOverlay:
-        ComposeMixed<kSpanPixels | kSpanShaded | kSpanOverlay>(*node, out, n, room, w);
-        break;
-    case kSpanSolid | kSpanShaded | kSpanOverlay:
-        ComposeMixed<kSpanSolid | kSpanShaded | kSpanOverlay>(*node, out, n, room, w);
-        break;
-    default:
-        break;
+        return;
+    }
+    if (node->m_byKind < kMixedKinds) {
+        if (const MixedWriter<Writer> compose = kMixedWriters<Writer>[node->m_byKind]) compose(*node, out, n, room, w);
     }
 }
 

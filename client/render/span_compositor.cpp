@@ -204,14 +204,19 @@ void CSpanCompositor::BeginFrame(int background)
     }
 }
 
+inline bool CSpanCompositor::ClipLine(int line, long long& left, long long& right) const
+{
+    if (line < std::max(m_iClipTop, 0) || line >= std::min(m_iClipBottom, m_iHeight)) return false;
+    if (!m_apLineHead[static_cast<std::size_t>(line)]) return false;
+    left = std::max(m_iClipLeft, 0);
+    right = std::min(m_iClipRight, m_iWidth);
+    return true;
+}
+
 inline bool CSpanCompositor::ClipRun(int x, int line, int length, ClippedRun& run) const
 {
-    const int top = std::max(m_iClipTop, 0);
-    const int bottom = std::min(m_iClipBottom, m_iHeight);
-    if (line < top || line >= bottom || length <= 0) return false;
-    if (!m_apLineHead[static_cast<std::size_t>(line)]) return false;
-    const long long left = std::max(m_iClipLeft, 0);
-    const long long right = std::min(m_iClipRight, m_iWidth);
+    long long left = 0, right = 0;
+    if (length <= 0 || !ClipLine(line, left, right)) return false;
     const long long end = static_cast<long long>(x) + length;
     if (end <= left || x >= right) return false;
     const long long start = std::max<long long>(x, left);
@@ -374,11 +379,9 @@ void CSpanCompositor::InsertSolidBits(int x, int line, std::uint32_t bits, std::
 void CSpanCompositor::InsertSolidRow(int x, int line, const std::uint64_t* words, int count, std::uint16_t colour,
                                      std::uint16_t depth, CDrawObject* owner)
 {
-    if (count <= 0 || line < std::max(m_iClipTop, 0) || line >= std::min(m_iClipBottom, m_iHeight)) return;
+    long long left = 0, right = 0;
+    if (count <= 0 || !ClipLine(line, left, right)) return;
     const auto l = static_cast<std::size_t>(line);
-    if (!m_apLineHead[l]) return;
-    const long long left = std::max(m_iClipLeft, 0);
-    const long long right = std::min(m_iClipRight, m_iWidth);
     const SpanNode proto = Proto(kSpanSolid, nullptr, colour, 0, depth, owner);
 
     // The runs, found a batch at a time: runs begin and end where a column differs from the one before
@@ -521,12 +524,10 @@ void CSpanCompositor::InsertSolidRuns(std::size_t l, int x, const int* bounds, i
 void CSpanCompositor::InsertInkRow(int x, int line, const std::uint64_t* words, int count, std::uint16_t colour,
                                    std::uint16_t depth, CDrawObject* owner)
 {
-    if (count <= 0 || line < std::max(m_iClipTop, 0) || line >= std::min(m_iClipBottom, m_iHeight)) return;
+    long long left = 0, right = 0;
+    if (count <= 0 || !ClipLine(line, left, right)) return;
     const auto l = static_cast<std::size_t>(line);
-    if (!m_apLineHead[l]) return;
     // The row's columns inside the clip rectangle, counted from x.
-    const long long left = std::max(m_iClipLeft, 0);
-    const long long right = std::min(m_iClipRight, m_iWidth);
     const int first = static_cast<int>(std::clamp<long long>(left - x, 0, count));
     const int end = static_cast<int>(std::clamp<long long>(right - x, 0, count));
     if (first >= end) return;

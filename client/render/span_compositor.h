@@ -129,6 +129,9 @@ private:
         int end;        // x after the last drawn
         int skipped;    // source pixels cut off on the left
     };
+    // The clip rectangle's columns inside the frame, [left, right); false when the line lies outside
+    // the rectangle or the frame, or holds no spans.
+    bool ClipLine(int line, long long& left, long long& right) const;
     bool ClipRun(int x, int line, int length, ClippedRun& run) const;
     void InsertRun(int x, int line, int length, const SpanNode& proto);
     // Turns an ink span into the plain spans it stands for, in place; false (the span then stands for
