@@ -54,10 +54,11 @@ double MemcpyNanoseconds()
     return ns;
 }
 
-std::unique_ptr<CPictureFrame> Frame(int id, bool raw, int width, int height, std::vector<std::uint16_t> plane)
+// A frame holding a span plane: row records, as picture files store them.
+std::unique_ptr<CPictureFrame> SpanFrame(int id, int width, int height, const std::vector<std::uint16_t>& plane)
 {
     auto frame = std::make_unique<CPictureFrame>(id);
-    frame->m_bRaw = raw ? 1 : 0;
+    frame->m_bRaw = 0;
     frame->m_iWidth = width;
     frame->m_iHeight = height;
     frame->m_iPlaneWords = static_cast<int>(plane.size());
@@ -105,10 +106,10 @@ std::vector<std::uint16_t> SpriteRows()
 struct Scene {
     Scene() : g(nullptr, nullptr, kWidth, kHeight), surface(kFrameBytes)
     {
-        g.AddPicture(Frame(kBackgroundId, true, kWidth, kHeight, BackgroundPixels()));
-        g.AddPicture(Frame(kSpriteId, false, kSpriteSize, kSpriteSize, SpriteRows()));
-        g.AddPicture(Frame(kOverlayId, true, kOverlayWidth, kOverlayHeight,
-                           std::vector<std::uint16_t>(kOverlayWidth * kOverlayHeight, kOverlayColour)));
+        g.AddPicture(CPictureFrame::MakeRaw(kBackgroundId, kWidth, kHeight, BackgroundPixels()));
+        g.AddPicture(SpanFrame(kSpriteId, kSpriteSize, kSpriteSize, SpriteRows()));
+        g.AddPicture(CPictureFrame::MakeRaw(kOverlayId, kOverlayWidth, kOverlayHeight,
+                                            std::vector<std::uint16_t>(kOverlayWidth * kOverlayHeight, kOverlayColour)));
         g.SetGlyphSource(&glyphs);
         g.SetBrightness(100);   // direct 5-6-5 output
         for (int i = 0; i < kTextLines; ++i) {
