@@ -18,12 +18,12 @@ void PutCardHead(CBodyWriter& w, const PlayerCard& card)
 }
 
 // The guild field of 13 bytes (12 characters and one more), the guild colour, the slot value and the
-// two 32-bit values, all of which the peer leaves at zero.
+// two 32-bit values, which the peer leaves at zero.
 void PutCardTail(CBodyWriter& w, const PlayerCard& card)
 {
     w.PutText(card.guild, kNameSize);
     w.PutU8(0);
-    w.PutU16(0);
+    w.PutU16(card.guildColour);
     w.PutU16(0);
     w.PutU32(0);
     w.PutU32(0);
@@ -42,7 +42,7 @@ void PutEntry(CBodyWriter& w, const RoomEntry& room)
     w.PutU8(room.state);
     if (room.state == kRoomEmptyEntry) return;
     w.PutText(room.title, kTitleSize);
-    w.PutU8(0);   // flags
+    w.PutU8(room.flags);
     w.PutU8(room.limit);
     w.PutU8(room.locked ? 1 : 0);
 }
@@ -75,6 +75,15 @@ Body I32Body(std::int32_t value)
 
 Body TextBody(std::string_view text) { return Body(text.begin(), text.end()); }
 
+Body WaitChatBody(std::string_view name, std::string_view text)
+{
+    std::string line = "[" + std::string(name.substr(0, kNameSize));
+    line.resize(1 + kNameSize, ' ');
+    line += "] ";
+    line += text;
+    return TextBody(line);
+}
+
 Body RankingBody(const std::vector<RankingRow>& rows)
 {
     BodyBuilder b;
@@ -105,11 +114,18 @@ Body RoomPageBody(const std::vector<RoomEntry>& rooms)
     return b.Take();
 }
 
-Body RoomDetailBody(const RoomEntry& room)
+Body RoomUpdateBody(const RoomEntry& room)
+{
+    BodyBuilder b;
+    PutEntry(*b, room);
+    return b.Take();
+}
+
+Body RoomDetailBody(const RoomEntry& room, int announced)
 {
     BodyBuilder b;
     b->PutU16(room.number);
-    b->PutU8(static_cast<std::uint8_t>(room.members.size()));
+    b->PutU8(static_cast<std::uint8_t>(announced >= 0 ? announced : static_cast<int>(room.members.size())));
     b->PutU8(0);
     for (const PlayerCard& member : room.members) PutUser(*b, member);
     return b.Take();
@@ -122,9 +138,9 @@ Body AllRoomsBody(const std::vector<RoomEntry>& rooms)
     for (const RoomEntry& room : rooms) {
         b->PutU16(room.number);
         b->PutText(room.title, kTitleSize);
-        b->PutU8(0);
+        b->PutU8(room.flags);
         b->PutU8(room.limit);
-        b->PutU8(0);   // mode
+        b->PutU8(room.locked ? 1 : 0);   // the list's third byte: the password flag of the shown page
     }
     return b.Take();
 }

@@ -36,13 +36,16 @@ Body U8Body(std::uint8_t value);
 Body U16Body(std::uint16_t value);
 Body I32Body(std::int32_t value);
 Body TextBody(std::string_view text);
+// A waiting-room chat line as the clients send it and the server relays it: "[%-12s] %s".
+Body WaitChatBody(std::string_view name, std::string_view text);
 
 // What the lists show of a player: grade and mark pictures, name, guild.
 struct PlayerCard {
-    std::string name;
-    std::string guild;
+    std::string name{};
+    std::string guild{};
     std::uint8_t grade = 3;
     std::uint8_t mark = 0;
+    std::uint16_t guildColour = 0;   // an index of the clients' guild colour table
 };
 
 // S_LOBY_RANKING: places 1, 2, ... in the order given (at most 15), marks and scores beside them.
@@ -57,10 +60,11 @@ Body RankingBody(const std::vector<RankingRow>& rows);
 struct RoomEntry {
     std::uint16_t number = 0;
     std::uint8_t state = 0;        // 0 open, 1 playing, 3 an empty entry
-    std::string title;
+    std::string title{};
     std::uint8_t limit = 8;
     bool locked = false;           // joining needs a password
-    std::vector<PlayerCard> members;
+    std::vector<PlayerCard> members{};
+    std::uint8_t flags = 0;        // the room's flag byte (the clients show a mark for it)
 };
 inline constexpr std::uint8_t kRoomOpen = 0;
 inline constexpr std::uint8_t kRoomPlaying = 1;
@@ -69,8 +73,10 @@ inline constexpr int kPageRooms = 6;
 
 // S_WAIT_ROOMLIST: six entries, the given rooms first, then empty entries.
 Body RoomPageBody(const std::vector<RoomEntry>& rooms);
-// S_WAIT_ROOMDETAIL: the room's members.
-Body RoomDetailBody(const RoomEntry& room);
+// S_WAIT_ROOMUPDATE: one entry.
+Body RoomUpdateBody(const RoomEntry& room);
+// S_WAIT_ROOMDETAIL: the room's members; `announced` (when not negative) is the count the body claims.
+Body RoomDetailBody(const RoomEntry& room, int announced = -1);
 // S_WAIT_LOOKWAIT: every room.
 Body AllRoomsBody(const std::vector<RoomEntry>& rooms);
 // S_WAIT_USERLIST.
