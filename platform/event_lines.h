@@ -1,7 +1,8 @@
 // The lines the program prints on standard output for tests and scripts to follow it: "screen N" at
 // every screen switch, "error N" on entering the error screen, and, when frame tracing is on,
 // "sent XXXX" / "recv XXXX" (the message id in four hexadecimal digits) for every frame. Any thread may
-// report; each line is written whole and flushed.
+// report; each line is written whole and flushed. Screens and received frames are also remembered for
+// the script driver.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +20,9 @@ void EnableEventLines(bool screens, bool frames);
 
 // The screen last reported (0 before any).
 int CurrentScreen();
+
+// How many frames with this message id were reported received so far (counted whether or not the
+// lines are printed; the script driver waits on them).
+std::uint32_t ReceivedCount(std::uint16_t id);
 
 }  // namespace platform
