@@ -8,24 +8,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "client/net/message_ids.h"
 #include "client/screens/room_screen.h"
 #include "client/variant/build_profile.h"
 #include "fuzz/screen_harness.h"
+#include "fuzz/screen_messages.h"
 
 namespace {
 
 using fuzzscreen::Check;
 
-constexpr std::uint16_t kMessages[] = {
-    S_LGIN_SYSTEXT, S_LOBY_CONFIRM,   S_LOBY_WAIT,    S_WAIT_SCHAT,     S_WAIT_GUILDCHAT, S_CHAT_SHOP,
-    S_CHAT_WAIT,    S_CHAT_STATUS,    S_CHAT_STATUS_EXT, S_CHAR_NEWSLOT, S_CHAT_START,    S_CHAT_MASTER,
-    S_CHAT_SLOT,    S_CHAT_CHATTING,  S_CHAT_CHARACTER, S_CHAT_TEAM,    S_CHAT_STAGE,     S_CHAT_NUMBER,
-    S_CHAT_ITEM,    S_CHAT_READY,     S_CHAT_TITLE,   S_CHAT_EXT,       S_PLAY_COMMAND,
-};
-constexpr std::size_t kMessageCount = sizeof kMessages / sizeof kMessages[0];
+constexpr auto& kMessages = screenmessages::kRoom;
+constexpr std::size_t kMessageCount = std::size(kMessages);
 constexpr std::uint8_t kTypeLine = kMessageCount;
 constexpr std::uint8_t kMacroKey = kMessageCount + 1;
 constexpr std::uint8_t kClick = kMessageCount + 2;

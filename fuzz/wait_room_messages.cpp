@@ -5,25 +5,21 @@
 // tables.
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "client/net/message_ids.h"
 #include "client/screens/wait_mode.h"
 #include "client/variant/build_profile.h"
 #include "fuzz/screen_harness.h"
+#include "fuzz/screen_messages.h"
 
 namespace {
 
 using fuzzscreen::Check;
 
-constexpr std::uint16_t kMessages[] = {
-    S_LGIN_SYSTEXT,      S_WAIT_LOBY,       S_WAIT_CHAT,       S_WAIT_COMMAND,    S_PLAY_COMMAND,
-    S_WAIT_SCHAT,        S_WAIT_GUILDCHAT,  S_WAIT_USERLIST,   S_WAIT_LOGIN,      S_WAIT_FINDUSER,
-    S_WAIT_FINDBUDDY,    S_WAIT_FINDGUILD,  S_WAIT_FINDGUILDNAME, S_WAIT_MAKEROOM, S_WAIT_JOINROOM,
-    S_WAIT_ROOMLIST,     S_WAIT_ROOMUPDATE, S_WAIT_ROOMSTATE,  S_WAIT_ROOMMEMBER, S_WAIT_ROOMCOUNT,
-    S_WAIT_ROOMDETAIL,   S_WAIT_LOOKWAIT,   S_CHAT_ENTER,      S_WAIT_SHOP,
-};
-constexpr std::size_t kMessageCount = sizeof kMessages / sizeof kMessages[0];
+constexpr auto& kMessages = screenmessages::kWaitRoom;
+constexpr std::size_t kMessageCount = std::size(kMessages);
 
 void CheckScreen(const GWaitMode& wait)
 {
