@@ -109,7 +109,7 @@ CColumnObject* CBattle::PutColumn(std::unique_ptr<CColumnObject> column)
     const int placed = column->m_byPlaced;
     auto* inserted = static_cast<CColumnObject*>(m_pWorld->Insert(std::move(column)));
     // One of its kind already stands: the turn logic hears of it rather than waiting for this one.
-    if (!inserted && m_Ports.pTurns) m_Ports.pTurns->ColumnRefused(sub, placed);
+    if (!inserted) ColumnRefused(sub, placed);
     return inserted;
 }
 
