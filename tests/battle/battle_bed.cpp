@@ -141,6 +141,13 @@ BattleBed::~BattleBed()
     SelectProfile(kQuorvane2Profile);
 }
 
+void BattleBed::WriteGameData(const datagen::GameDataSet& set)
+{
+    std::string error;
+    EXPECT_TRUE(datagen::WriteGameDataFiles(m_Dir.path(), set, &error)) << error;
+    m_GameData.Load(&m_CodecA);
+}
+
 void BattleBed::WriteStage(const std::string& baseName, const stagefixture::StageOptions& options)
 {
     stagefixture::WriteStage(m_Dir.path(), baseName, options);

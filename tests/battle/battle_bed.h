@@ -29,6 +29,7 @@
 #include "client/variant/build_profile.h"
 #include "client/widgets/push_button.h"
 #include "tests/battle/stage_fixture.h"
+#include "tools/mkdata/lib/game_data_files.h"
 #include "tests/support/test_support.h"
 
 namespace battlebed {
@@ -182,6 +183,8 @@ public:
     CGraphicsManager& Graphics() { return *m_pGraphics; }
     const std::filesystem::path& DataDir() const { return m_Dir.path(); }
 
+    // Game data other than the generator's default set, written and loaded again.
+    void WriteGameData(const datagen::GameDataSet& set);
     // Writes the fixture (under another name or with options) into the data folder.
     void WriteStage(const std::string& baseName, const stagefixture::StageOptions& options = {});
     bool LoadStage(const std::string& baseName = kStage);

@@ -244,22 +244,28 @@ TEST_P(SecondShotTest, TheSecondShotFiresOnlyAfterBothTheLocalEndAndTheEcho)
     Turn(1);
     CTank* shooter = battle.Tank(1);
     shooter->m_bDoubleShot = 1;
-    shooter->m_iShotAngle = 60;
-    shooter->m_iShotPower = 50;
     const std::uint8_t secondShot[] = {kRelaySecondShot};
-    const auto fired = [&] { return bed.screen.digests.size() == 1 && shooter->m_iAnim == CTank::kFiring; };
+    bed.Echo(1, CRelayEncoder(BattleBed::kRoom).Fire(shooter->m_iX, shooter->m_iY, 1, 0, 60, 30, 0).Bytes());
+    ASSERT_EQ(bed.screen.digests.size(), 1u);
+    if (echoFirst) bed.Echo(1, secondShot);
 
-    if (echoFirst) {
-        bed.Echo(1, secondShot);
-        EXPECT_FALSE(fired());
-        battle.EndShot(0, 1);
-    } else {
-        battle.EndShot(0, 1);
-        EXPECT_FALSE(fired());
-        EXPECT_FALSE(battle.SimulationRunning()) << "the wait runs at each client's own pace";
-        bed.Echo(1, secondShot);
+    // The first shot flies until its end here.
+    int ticks = 0;
+    while (!bed.Shells().empty() || ticks < 12) {
+        bed.Tick();
+        ASSERT_LT(++ticks, 1000);
     }
-    EXPECT_TRUE(fired());
+    if (echoFirst) {
+        EXPECT_EQ(bed.screen.digests.size(), 2u) << "the echo came first: the second shot went at the end";
+    } else {
+        EXPECT_EQ(bed.screen.digests.size(), 1u);
+        EXPECT_FALSE(battle.SimulationRunning()) << "the wait runs at each client's own pace";
+        bed.Tick(30);
+        EXPECT_EQ(bed.screen.digests.size(), 1u);
+        bed.Echo(1, secondShot);
+        EXPECT_EQ(bed.screen.digests.size(), 2u);
+    }
+    EXPECT_EQ(shooter->m_iAnim, CTank::kFiring);
     EXPECT_EQ(shooter->m_bDoubleShot, 0);
     EXPECT_TRUE(battle.SimulationRunning());
     EXPECT_EQ(battle.m_iReadyTicks, 0);
