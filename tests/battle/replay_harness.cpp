@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
-#include <set>
 
+#include "client/base/game_settings.h"
 #include "client/battle/shell.h"
+#include "client/net/frame.h"
 #include "client/net/message_ids.h"
 #include "platform/window_messages.h"
 
@@ -127,7 +128,6 @@ LiveBattle::LiveBattle(const BattleSetup& setup, Script script) : m_Setup(setup)
         client->slot = p.slot;
         client->bed = std::make_unique<BattleBed>(BedTurns::kOwn);
         StartBattle(*client->bed, setup, p.slot, false);
-        m_abAlive[static_cast<std::size_t>(p.slot)] = true;
         m_Clients.push_back(std::move(client));
     }
 }
@@ -145,12 +145,15 @@ const std::vector<RecordingScreen::Digest>& LiveBattle::Digests(int slot) { retu
 
 bool LiveBattle::Run(int playedTurns, int tickCap)
 {
-    if (m_iTurnSlot < 0) {
-        for (int s = 0; s < CBattle::kSlots && m_iTurnSlot < 0; ++s)
-            if (m_abAlive[static_cast<std::size_t>(s)]) m_iTurnSlot = s;
-        AskForSetup();
+    if (!m_pServer) {
+        std::vector<gamepeer::BattlePlayer> players;
+        for (const Player& p : m_Setup.players) players.push_back({p.slot, static_cast<std::uint8_t>(p.team)});
+        m_pServer = std::make_unique<gamepeer::GameBattle>(players, m_Setup.master, playedTurns,
+                                                           BattleBed::kRoom, static_cast<BattleOutput&>(*this));
+        // Every client has loaded the battle (the play screen's camera tour reports it).
+        for (const Player& p : m_Setup.players) m_pServer->Ready(p.slot);
     }
-    while (m_iPlayedTurns < playedTurns && !m_bOver) {
+    while (m_pServer->CurrentPhase() != gamepeer::GameBattle::Phase::GameOver) {
         if (m_iTick >= tickCap) return false;
         Step();
     }
@@ -172,7 +175,6 @@ void LiveBattle::Step()
         client->bed->Tick();
     }
     for (auto& client : m_Clients) {
-        // Serving may make this client send more (nothing does today); take what is there now.
         const std::vector<SentFrame>& sent = client->bed->sink.frames;
         while (client->seen < sent.size()) {
             const SentFrame frame = sent[client->seen++];
@@ -251,107 +253,42 @@ void LiveBattle::Drive(Seat& client)
     }
 }
 
-void LiveBattle::SendTo(int slot, std::uint16_t id, std::vector<std::uint8_t> body)
+void LiveBattle::SendToSlot(int slot, std::uint16_t id, const gamepeer::Body& body)
 {
+    gamepeer::Body sent = body;
+    // The battle's bonus bytes come with the set-up requests the script names.
+    if (id == S_PLAY_SETUP) {
+        const auto bonus = m_Setup.bonusAtSetup.find(m_iSetups++);
+        if (bonus != m_Setup.bonusAtSetup.end() && !sent.empty()) sent[0] = static_cast<std::uint8_t>(bonus->second);
+    }
     for (auto& client : m_Clients)
-        if (client->slot == slot) client->inbox.push_back({0, id, std::move(body)});
-}
-
-void LiveBattle::SendAll(std::uint16_t id, const std::vector<std::uint8_t>& body)
-{
-    for (auto& client : m_Clients) client->inbox.push_back({0, id, body});
+        if (client->slot == slot) client->inbox.push_back({0, id, sent});
 }
 
 void LiveBattle::Serve(int slot, const SentFrame& frame)
 {
-    const auto index = static_cast<std::size_t>(slot);
+    gamepeer::GameBattle& server = *m_pServer;
     switch (frame.id) {
-    case C_PLAY_RELAY:
-        if (frame.relay && (frame.relay->code == kRelayFire || frame.relay->code == kRelayItemShot))
-            m_bShotInFlight = true;
-        if (frame.relay && frame.relay->code == kRelaySteal) m_bShotInFlight = false;
-        SendAll(S_PLAY_RELAY, battlebed::EchoBody(slot, frame.body));
-        return;
-    case C_PLAY_ITEMRELAY: SendAll(S_PLAY_ITEMRELAY, battlebed::EchoBody(slot, frame.body)); return;
-    case C_PLAY_SETUP: {
-        if (slot != m_Setup.master || m_bTurnOut || frame.body.size() != CTurnData::kSetupBytes) return;
-        std::vector<std::uint8_t> turn = frame.body;
-        turn.push_back(static_cast<std::uint8_t>(m_iTurnSlot));
-        m_abReady.fill(false);
-        m_bTurnDone = m_bShotEnd = m_bShotInFlight = false;
-        m_bTurnOut = true;
-        SendAll(S_PLAY_TURN, turn);
+    case C_PLAY_READY: server.Ready(slot); return;
+    case C_PLAY_SETUP: server.Setup(slot, frame.body); return;
+    case C_PLAY_SHOTEND:
+    case C_PLAY_PASS: {
+        const std::uint16_t delay =
+            frame.body.size() >= 2 ? static_cast<std::uint16_t>(frame.body[0] << 8 | frame.body[1]) : 0;
+        server.TurnDone(slot, frame.id == C_PLAY_SHOTEND, delay);
         return;
     }
-    case C_PLAY_READY:
-        m_abReady[index] = true;
-        CheckTurnEnd();
+    case C_PLAY_DEAD: server.Dead(slot); return;
+    case C_PLAY_RELAY:
+    case C_PLAY_ITEMRELAY: {
+        gamepeer::Body wire = frame.body;
+        ScrambleRelayBody(wire.data(), wire.size(), CurrentSettings().relayTable);
+        server.Relay(slot, frame.id, frame.body, wire);
         return;
-    case C_PLAY_SHOTEND:
-    case C_PLAY_PASS:
-        if (slot == m_iTurnSlot && m_bTurnOut) {
-            m_bTurnDone = true;
-            m_bShotEnd = frame.id == C_PLAY_SHOTEND;
-        }
-        CheckTurnEnd();
-        return;
-    case C_PLAY_DEAD:
-        if (!m_abAlive[index]) return;
-        m_abAlive[index] = false;
-        SendAll(S_PLAY_DEAD, {static_cast<std::uint8_t>(slot)});
-        CheckTurnEnd();
-        return;
+    }
+    case C_PLAY_CHAT: server.Leave(slot); return;
     default: return;
     }
-}
-
-void LiveBattle::CheckTurnEnd()
-{
-    if (!m_bTurnOut) return;
-    bool othersReady = true;
-    for (auto& client : m_Clients)
-        if (client->slot != m_iTurnSlot && !m_abReady[static_cast<std::size_t>(client->slot)]) othersReady = false;
-    const bool turnPlayerReady = m_abReady[static_cast<std::size_t>(m_iTurnSlot)];
-    // After a shot the other clients report when their shell ended; a pass with nothing in the air
-    // ends the turn on the passing client alone.
-    const bool othersReport = m_bShotEnd || m_bShotInFlight;
-    if (m_bTurnDone && (!othersReport || othersReady))
-        NextTurn(true);
-    else if (!m_bTurnDone && othersReady && turnPlayerReady)
-        NextTurn(m_bShotInFlight);   // with no shot, only the turn's events ran: the same player goes again
-}
-
-int LiveBattle::LivingTeams() const
-{
-    std::set<int> teams;
-    for (const Player& p : m_Setup.players)
-        if (m_abAlive[static_cast<std::size_t>(p.slot)]) teams.insert(p.team);
-    return static_cast<int>(teams.size());
-}
-
-void LiveBattle::NextTurn(bool played)
-{
-    m_bTurnOut = false;
-    if (played) ++m_iPlayedTurns;
-    if (LivingTeams() <= 1) {
-        m_bOver = true;
-        return;
-    }
-    if (played || !m_abAlive[static_cast<std::size_t>(m_iTurnSlot)]) {
-        int next = m_iTurnSlot;
-        do {
-            next = (next + 1) % CBattle::kSlots;
-        } while (!m_abAlive[static_cast<std::size_t>(next)]);
-        m_iTurnSlot = next;
-    }
-    AskForSetup();
-}
-
-void LiveBattle::AskForSetup()
-{
-    const auto bonus = m_Setup.bonusAtSetup.find(m_iSetups++);
-    SendTo(m_Setup.master, S_PLAY_SETUP,
-           {static_cast<std::uint8_t>(bonus == m_Setup.bonusAtSetup.end() ? 0 : bonus->second)});
 }
 
 // ---- replay ----

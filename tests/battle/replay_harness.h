@@ -1,8 +1,8 @@
 // The replay harness: a scripted battle of several clients in one process, each a battle on its own test
-// bed, with a small game server between them (turn set-ups from the room master, turns to everybody, the
-// relay echo, the turn's end on C_PLAY_SHOTEND / C_PLAY_PASS and C_PLAY_READY, deaths); the frames one
-// client received, recorded with the tick they came at; and the replay of such a recording into a fresh
-// battle as any slot, with the own tank following its recorded relays like every other tank.
+// bed, with the test peer's battle server between them (set-ups from the room master, turns to everybody,
+// the relay echo, the turn's end, deaths); the frames one client received, recorded with the tick they
+// came at; and the replay of such a recording into a fresh battle as any slot, with the own tank
+// following its recorded relays like every other tank.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/battle/battle_bed.h"
+#include "tools/testpeer/lib/game_battle.h"
 
 namespace replay {
 
@@ -62,19 +63,19 @@ void StartBattle(battlebed::BattleBed& bed, const BattleSetup& setup, int ownSlo
 // Hands a received frame to the battle as the play screen does.
 void Deliver(CBattle& battle, std::uint16_t id, std::span<const std::uint8_t> body);
 
-class LiveBattle {
+class LiveBattle : private gamepeer::BattleOutput {
 public:
     LiveBattle(const BattleSetup& setup, Script script);
-    ~LiveBattle();
+    ~LiveBattle() override;
 
-    // Runs until `playedTurns` turns were played or the game is over; false when `tickCap` ticks pass
-    // first.
+    // Runs until `playedTurns` turns were played (the server then ends the game) or the game is over;
+    // false when `tickCap` ticks pass first.
     bool Run(int playedTurns, int tickCap);
 
     // Every frame the room master's client received (the others received the same, less S_PLAY_SETUP).
     const std::vector<Frame>& Recorded() const { return m_Recorded; }
     int Ticks() const { return m_iTick; }
-    int PlayedTurns() const { return m_iPlayedTurns; }
+    int PlayedTurns() const { return m_pServer ? m_pServer->PlayedTurns() : 0; }
     battlebed::BattleBed& Bed(int slot);
     const std::vector<battlebed::RecordingScreen::Digest>& Digests(int slot);
 
@@ -83,29 +84,17 @@ private:
     void Step();
     void Drive(Seat& client);
     void Serve(int slot, const battlebed::SentFrame& frame);
-    void SendTo(int slot, std::uint16_t id, std::vector<std::uint8_t> body);
-    void SendAll(std::uint16_t id, const std::vector<std::uint8_t>& body);
-    void CheckTurnEnd();
-    void NextTurn(bool played);
-    void AskForSetup();
-    int LivingTeams() const;
+    // The server's output: into the clients' in-boxes, read before their next tick.
+    void SendToSlot(int slot, std::uint16_t id, const gamepeer::Body& body) override;
+    void Log(const std::string&) override {}
 
     BattleSetup m_Setup;
     Script m_Script;
     std::vector<std::unique_ptr<Seat>> m_Clients;
+    std::unique_ptr<gamepeer::GameBattle> m_pServer;
     std::vector<Frame> m_Recorded;
     int m_iTick = 0;
-    // The server's side of the turn.
-    std::array<bool, CBattle::kSlots> m_abAlive{};
-    std::array<bool, CBattle::kSlots> m_abReady{};
-    int m_iTurnSlot = -1;
-    bool m_bTurnOut = false;     // S_PLAY_TURN is out
-    bool m_bTurnDone = false;    // its player shot or passed
-    bool m_bShotEnd = false;     // ... with C_PLAY_SHOTEND
-    bool m_bShotInFlight = false;
     int m_iSetups = 0;
-    int m_iPlayedTurns = 0;
-    bool m_bOver = false;
 };
 
 struct ReplayOptions {
