@@ -191,6 +191,16 @@ bool BattleBed::FourPlayers(int ownSlot)
     return CreatePlayers(ownSlot);
 }
 
+void BattleBed::ClearAllButTanks()
+{
+    CObjectList& world = *m_pBattle->m_pWorld;
+    for (CDrawObject* o = world.First(); o;) {
+        CDrawObject* next = world.Next(o);
+        if (o->m_nType != CTank::kType) world.Remove(o);
+        o = next;
+    }
+}
+
 CTank* BattleBed::Place(int slot, int type, int x, int team, int ownSlot)
 {
     AddPlayer(slot, type, x, team);

@@ -219,6 +219,8 @@ public:
         return found;
     }
     std::vector<CShell*> Shells() { return ObjectsOf<CShell>(CShell::kType); }
+    // Every object of the world but the tanks goes (the battle's pointers to tanks stay good).
+    void ClearAllButTanks();
     // A shell of a tank type's weapon put into the world at (x, y) px with velocity (vx, vy) in 1/100 px
     // a tick and the wind as its acceleration: the weapon's values from the game data, team 0, ending
     // the shot.

@@ -94,6 +94,9 @@ TEST_F(MapEventTest, AMeteorShowerExpandsItsValueIntoMeteors)
 TEST_F(MapEventTest, TheStageEventsOpeningShowsOnlyForTheThreeStageEvents)
 {
     for (const int kind : {0, 1, 2, 3, 4}) {
+        // A new battle: the world's tanks go, and with them every pointer to them (as the play screen
+        // leaves a battle).
+        battle.m_pMyTank = battle.m_pTurnTank = battle.m_pShotTank = nullptr;
         battle.m_pWorld->ClearItems();
         battle.CreatePlayers();
         bed.Settings().m_byStageEvent = static_cast<std::uint8_t>(kind);

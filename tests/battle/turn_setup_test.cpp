@@ -168,7 +168,7 @@ TEST_F(TurnSetupTest, AnEventTurnMakesTheNextSetUpQuietAndABonusOnItsWayWaits)
     EXPECT_EQ(battle.m_byQuietSetup, 0);
 
     // The next request brings no bonus: the kept one goes out in its place, and with it the jackpot ends.
-    battle.m_pWorld->ClearItems();   // whatever the first turn started
+    bed.ClearAllButTanks();   // whatever the first turn started
     battle.m_iFireWallTurns = 0;
     const Bytes full = Request(0);
     ASSERT_EQ(full.size(), 16u);
