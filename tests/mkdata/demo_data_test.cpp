@@ -14,6 +14,7 @@
 
 #include "client/app/game_app.h"
 #include "client/app/game_mode.h"
+#include "client/battle/tank.h"
 #include "client/battle/terrain.h"
 #include "client/data/game_data.h"
 #include "client/data/lzh_codec.h"
@@ -96,9 +97,84 @@ TEST_F(DemoData, EveryScreenPictureFileReadsWhole)
     }
 }
 
+// What the loading screen reads for the battle, with the frames the battle draws from each.
+constexpr PictureCase kBattlePictures[] = {
+    {"load!!.i16", 2},     {"play!!.i16", 240},   {"event_item.i16", 1}, {"explo.i16", 28},   {"explos.i16", 18},
+    {"here.i16", 8},       {"Flame.i16", 1},      {"Smoke.i16", 7},      {"Rain.i16", 1},     {"pwall.i16", 9},
+    {"Tornado.i16", 8},    {"Laser.i16", 11},     {"Powerup.i16", 8},    {"Shield.i16", 5},   {"Fire.i16", 1},
+    {"Chemi.i16", 1},      {"Mine.i16", 1},       {"ion.i16", 18},       {"transfer.i16", 10}, {"Item.i16", 1},
+    {"homming.i16", 1},    {"meteor.i16", 80},    {"playitem!.i16", 1},  {"eventspr.i16", 18}, {"FItem.i16", 8},
+    {"ItemUp!.i16", 5},    {"BRock.i16", 20},     {"BSWater.i16", 18},   {"BLWater.i16", 18}, {"BLaser.i16", 20},
+    {"notice.i16", 1},     {"zucomix.i16", 1},
+};
+
+TEST_F(DemoData, EveryBattlePictureFileReadsWhole)
+{
+    for (const PictureCase& c : kBattlePictures) {
+        const auto frames = Pictures(c.file);
+        EXPECT_GE(static_cast<int>(frames.size()), c.minFrames) << c.file;
+    }
+    // The loading screen uncovers the rows of a raw progress picture, 356 of them at the end.
+    const auto loading = Pictures("load!!.i16");
+    ASSERT_EQ(loading.size(), 2u);
+    EXPECT_TRUE(loading[1]->m_bRaw);
+    EXPECT_GE(loading[1]->m_iHeight, 356);
+    for (int type = 1; type <= 13; ++type) {
+        const int explosion = type == 13 ? 0 : type;
+        for (const char* second : {"1", "2"}) {
+            char name[32];
+            std::snprintf(name, sizeof name, "explo%02d%s.i16", explosion, second);
+            EXPECT_GE(Pictures(name).size(), 20u) << name;
+        }
+    }
+}
+
+// Loaded at the ids the loading screen gives them, every tank picture the battle can ask for (each
+// animation, frame and tilt of each type) and every shell picture (both weapons, both directions,
+// plain and rotated) is there.
+TEST_F(DemoData, EveryTankAndShellPictureTheBattleDrawsIsLoaded)
+{
+    platform::SetDataFolder(Dir().string());
+    CLzhCodec codecA, codecB;
+    CGraphicsManager graphics(&codecA, &codecB, 640, 480);
+    for (int type = 1; type <= 13; ++type) {
+        char tank[32], shells[32];
+        std::snprintf(tank, sizeof tank, "char%02d.i16", type);
+        std::snprintf(shells, sizeof shells, "bullet%02d.i16", type);
+        const int base = 10000 + 1000 * (type - 1);
+        ASSERT_GT(graphics.LoadPictureFile(base, tank), 0) << tank;
+        ASSERT_GT(graphics.LoadPictureFile(base + 900, shells), 0) << shells;
+        for (int anim = 0; anim < CTank::kAnimCount; ++anim)
+            for (int frame = 0; frame < CTank::AnimFrames(anim); ++frame)
+                for (int tilt = -2; tilt <= 2; ++tilt)
+                    EXPECT_NE(graphics.FindPicture(CTank::PictureId(type, anim, frame, tilt)), nullptr)
+                        << tank << " anim " << anim << " frame " << frame << " tilt " << tilt;
+        for (const int weapon : {base + 900, base + 932})
+            for (int picture = 0; picture < 8; ++picture) {
+                EXPECT_NE(graphics.FindPicture(weapon + picture), nullptr) << shells << " " << weapon + picture;
+                const int rotated = weapon + (weapon % 1000 == 900 ? 64 : 40) + picture;
+                const CPictureFrame* frame = graphics.FindPicture(rotated);
+                ASSERT_NE(frame, nullptr) << shells << " " << rotated;
+                EXPECT_TRUE(frame->m_bRaw) << shells << " " << rotated;
+            }
+    }
+    platform::SetDataFolder("");
+}
+
+// The first shell picture and the rotation tables agree, so the client draws turned shells.
+TEST_F(DemoData, RotationSelfTestPasses)
+{
+    platform::SetDataFolder(Dir().string());
+    CLzhCodec codecA, codecB;
+    CGraphicsManager graphics(&codecA, &codecB, 640, 480);
+    ASSERT_TRUE(graphics.LoadRotationTables());
+    EXPECT_EQ(graphics.m_bRotateOk, 1);
+    platform::SetDataFolder("");
+}
+
 TEST_F(DemoData, PalettesReadWithTheirBlendTables)
 {
-    std::vector<std::string> names = {"Wait!!.pal", "stage10014.pal"};
+    std::vector<std::string> names = {"Wait!!.pal", "Lobby!!.pal", "notice.pal", "stage10014.pal"};
     for (int stage = 0; stage < 20; ++stage) {
         char name[32];
         std::snprintf(name, sizeof name, "stage%05d.pal", stage);
