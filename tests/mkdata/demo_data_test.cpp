@@ -25,6 +25,7 @@
 #include "client/variant/build_profile.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "platform/tcp_socket.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -327,6 +328,33 @@ TEST_F(DemoData, GameDataLoads)
     auto data = std::make_unique<CGameData>();
     EXPECT_EQ(data->Load(&codec), 1);
     platform::SetDataFolder("");
+}
+
+// Both programs start on a demo set of their own (ip.dat laid out by the settings file): with no broker
+// listening they reach the error screen with code 1, so every start-up check of the data folder (the
+// second program's map files among them) has passed.
+TEST(DemoDataPrograms, BothProgramsPassTheirStartUpChecks)
+{
+    constexpr const char* kToken = "0123456789ABCDE";
+    testsupport::TempDir dir;
+    platform::TcpListener freed;
+    ASSERT_TRUE(freed.Listen(0));
+    const int port = freed.Port();
+    freed.Close();
+    testsupport::WriteFile(dir / "client.cfg",
+                           std::string("launch_token = ") + kToken + "\nbroker_port_base = " + std::to_string(port) + "\n");
+    ASSERT_EQ(testsupport::RunProgram({testsupport::BinPath("mkdata").string(), "demo", "--settings",
+                                       (dir / "client.cfg").string(), (dir / "data").string()})
+                  .exitCode,
+              0);
+    testsupport::WriteFile(dir / "s.txt", "wait 12\nquit\n");
+    for (const char* program : {"quorvane2", "halcyra"}) {
+        const auto result = testsupport::RunProgram({testsupport::BinPath(program).string(), "--settings",
+                                                     (dir / "client.cfg").string(), "--data", (dir / "data").string(),
+                                                     "--script", (dir / "s.txt").string(), "--headless", "--fast", kToken});
+        EXPECT_EQ(result.exitCode, 0) << program << "\n" << result.out;
+        EXPECT_NE(result.out.find("screen 8\nerror 1\n"), std::string::npos) << program << "\n" << result.out;
+    }
 }
 
 }  // namespace
