@@ -6,6 +6,7 @@
 
 #include "tools/mkdata/lib/picture_file.h"
 #include "tools/mkdata/lib/shape_pictures.h"
+#include "tools/mkdata/lib/stage_canvas.h"
 
 namespace datagen {
 
@@ -43,11 +44,7 @@ constexpr EffectFile kEffects[] = {
     {"BLWater.i16", 18, 48, 48, Shape::Puff, 70, 120, 230},     {"BLaser.i16", 20, 32, 32, Shape::Ring, 120, 250, 250},
 };
 
-std::uint16_t Shade(std::uint8_t r, std::uint8_t g, std::uint8_t b, int percent)
-{
-    auto s = [percent](int c) { return static_cast<std::uint8_t>(std::clamp(c * percent / 100, 0, 255)); };
-    return MakeColor565(s(r), s(g), s(b));
-}
+std::uint16_t Shade(std::uint8_t r, std::uint8_t g, std::uint8_t b, int percent) { return Rgb{r, g, b}.Scaled(percent).Colour(); }
 
 // One frame of a strip: frame f of `frames`, centred on the anchor (columns hang from it, markers stand
 // on it).

@@ -22,7 +22,7 @@ enum class Material : std::uint8_t {
 struct Rgb {
     std::uint8_t r, g, b;
     std::uint16_t Colour() const { return MakeColor565(r, g, b); }
-    // The colour scaled by percent (0..100).
+    // The colour scaled by percent (0..100; above 100 brightens, up to white).
     Rgb Scaled(int percent) const;
 };
 
