@@ -148,20 +148,46 @@ Bytes LoadingScreenFile()
     return BuildPictureFile({FullScreen("LOADING", MakeColor565(30, 40, 70)), progress});
 }
 
-// play!!.i16: pictures 1000-1239 of the play screen, the panel first (drawn at row 377).
+// play!!.i16: pictures 1000-1239 of the play screen: the panel (drawn at row 377), the chat line and its
+// caret, the delay figure's characters (1015 + character code), the power markers, the dial's hub,
+// and numbered boxes for the team, type, emote and gift pictures.
+constexpr int kPlayFirst = 1000, kPlayEnd = 1240;
+constexpr int kPlayCharacters = 1015, kPowerMarks = 1037, kDialHub = 1054;
+
+PictureFrame PlayScreenFrame(int id)
+{
+    PictureFrame frame;
+    frame.raw = false;
+    const std::uint16_t colour = MakeColor565(70, 90, static_cast<std::uint8_t>(110 + (id % 7) * 10));
+    const int character = id - kPlayCharacters;
+    if (id == kPlayFirst) {
+        frame.image = PlaceholderImage(640, 103, colour, "PLAY PANEL");
+    } else if (id == kPlayFirst + 1) {
+        frame.image = PlaceholderImage(344, 20, colour, "CHAT");
+    } else if (id == kPlayFirst + 2) {
+        frame.image = Image::Filled(2, 12, MakeColor565(255, 255, 255));
+    } else if (id == kPowerMarks || id == kPowerMarks + 1) {
+        frame.image = Image::Filled(9, 6, kKeyColour);
+        for (int row = 0; row < 5; ++row) FillRect(frame.image, row, row, 9 - 2 * row, 1, MakeColor565(250, 220 - 120 * (id - kPowerMarks), 60));
+        frame.offsetX = -4;
+    } else if (id == kDialHub) {
+        frame.image = Image::Filled(9, 9, kKeyColour);
+        FillDisc(frame.image, 4, 4, 4, MakeColor565(200, 200, 210));
+        frame.offsetX = -4;
+        frame.offsetY = -4;
+    } else if (character == '-' || (character >= '0' && character <= '9')) {
+        frame.image = Image::Filled(8, 10, kKeyColour);
+        DrawLabel(frame.image, std::string(1, static_cast<char>(character)), 1, 1, MakeColor565(255, 255, 255));
+    } else {
+        frame.image = PlaceholderImage(24, 16, colour, std::to_string(id - kPlayFirst));
+    }
+    return frame;
+}
+
 Bytes PlayScreenFile()
 {
     std::vector<PictureFrame> frames;
-    for (int id = 1000; id < 1240; ++id) {
-        PictureFrame frame;
-        frame.raw = false;
-        const bool panel = id == 1000, chat = id == 1001, digit = id >= 1015 && id < 1015 + 64;
-        const int w = panel ? 640 : chat ? 344 : digit ? 8 : 24, h = panel ? 103 : chat ? 20 : digit ? 10 : 16;
-        const std::string label = panel ? "PLAY PANEL" : chat ? "CHAT" : digit ? std::string() : std::to_string(id - 1000);
-        frame.image = PlaceholderImage(w, h, MakeColor565(70, 90, static_cast<std::uint8_t>(110 + (id % 7) * 10)), label);
-        if (digit && id - 1015 >= '0' && id - 1015 <= '9') DrawLabel(frame.image, std::string(1, static_cast<char>(id - 1015)), 1, 1, MakeColor565(255, 255, 255));
-        frames.push_back(std::move(frame));
-    }
+    for (int id = kPlayFirst; id < kPlayEnd; ++id) frames.push_back(PlayScreenFrame(id));
     return BuildPictureFile(frames);
 }
 
