@@ -35,8 +35,9 @@ public:
     CBattle& operator=(const CBattle&) = delete;
 
     // ---- the stage ----
-    // Loads "stage%05d" of the stage number into the terrain. A stage the terrain refuses leaves the
-    // battle (C_PLAY_CHAT) and gives false.
+    // Loads "stage%05d" of the stage number into the terrain. A stage the terrain refuses gives false and
+    // marks the battle refused (m_bStageRefused): the play screen's set-up then leaves the battle, where
+    // the server's answer is heard.
     bool LoadStage(int stage);
     bool LoadStage(const char* baseName);
     void UnloadStage();
@@ -71,6 +72,24 @@ public:
     void StartTornado(int turns, int x);
     int RunPendingEvent(int readyFlag);
     void SpawnMine(int x, int y, int owner);
+
+    // ---- entry points of the turn logic (battle_entry_points.cpp, filled in by the turns work) ----
+    // The battle's part of each play-screen update: the own tank's shake, the ready report after another
+    // player's shot, the camera, the leaves and the rain, and the world's tick.
+    void Tick();
+    // S_PLAY_SETUP: the server asks for a turn set-up (the room master answers with C_PLAY_SETUP).
+    void OnSetupRequest(std::span<const std::uint8_t> body);
+    // S_PLAY_TURN: applies a turn; false for a body that holds no turn (the play screen then ignores it).
+    bool ApplyTurnInfo(std::span<const std::uint8_t> body);
+    // S_PLAY_DEAD: the player of a slot is out.
+    void OnPlayerDead(int slot);
+    // S_PLAY_RELAY and S_PLAY_ITEMRELAY: the sender's slot byte and the scrambled relay body.
+    void OnRelayMessage(std::uint16_t id, std::span<const std::uint8_t> body);
+    // The own player uses the item of slot 0..3 (the play screen sends C_PLAY_USEITEM).
+    void UseItem(int slot);
+    // The falling leaves of the battle's start: one every 60 tenths of a pixel from the top to 9600, at
+    // random x over the stage and 1000 px beyond either side, each on a random frame of the stage's leaves.
+    void SpawnStartLeaves();
 
     // ---- what the battle sends and plays ----
     void Send(std::uint16_t id, std::span<const std::uint8_t> body = {}, int encipher = 0);
@@ -128,6 +147,24 @@ public:
     int m_iGiftItem = -1;
     int m_iGiftValue = 0;
     int m_bStageRefused = 0;
+
+    // ---- battle state the play screen's set-up starts and the turn logic keeps ----
+    int m_bStageEventArmed = 0;     // the stage event's opening is still to be shown
+    int m_iWindDrift = 1;           // +1 or -1
+    int m_iWindFlipCountdown = 0;   // set-ups until the drift turns
+    int m_iReadyTicks = 0;          // 1 once another player's shot ended: C_PLAY_READY 20 ticks later
+    int m_iDeferredBonus = 0;
+    int m_iJackpotSlot = 0;
+    int m_iJackpotCount = 0;
+    int m_iLastTurnSlot = -1;
+    int m_iSameTurnCount = 0;
+    int m_iLeafTick = 0;            // 0..3: a leaf falls when it comes round to 0
+    // The panel's item slots under the mouse: the slot a click uses (-1 none), the slot hovered (10: the
+    // centring hint) and how long it has been hovered.
+    int m_iItemSlotPick = -1;
+    int m_iItemSlotHover = -1;
+    int m_iItemSlotHoverPrev = -1;
+    int m_iItemHoverTicks = 0;
 
     // The simulation draws only from m_Random, seeded where every client seeds it alike; the visual
     // effects (overlays, idle variants, smoke, leaves, rain drops) draw from m_VisualRandom.

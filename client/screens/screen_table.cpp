@@ -1,7 +1,9 @@
 #include "client/app/screen_table.h"
 
+#include "client/screens/loading_mode.h"
 #include "client/screens/lobby_mode.h"
 #include "client/screens/option_mode.h"
+#include "client/screens/play_mode.h"
 #include "client/screens/room_screen.h"
 #include "client/screens/server_mode.h"
 #include "client/screens/small_screens.h"
@@ -11,7 +13,9 @@ std::unique_ptr<GMode> CreateScreen(int id)
     switch (id) {
     case kModeLobby: return std::make_unique<GLobbyMode>();
     case kModeRoom: return std::make_unique<GChatMode>();
+    case kModePlay: return std::make_unique<GPlayMode>();
     case kModeError: return std::make_unique<GErrorMode>();
+    case kModeLoading: return std::make_unique<GLoadingMode>();
     case kModeOption: return std::make_unique<GOptionMode>();
     case kModeLogo: return std::make_unique<GLogoMode>();
     case kModeNotice: return std::make_unique<GNoticeMode>();

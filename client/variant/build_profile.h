@@ -67,6 +67,16 @@ struct BuildProfile {
     // Size of an accepted login reply: its last two 32-bit values end it (72 bytes; 76 in the second
     // program, whose reply leaves 4 bytes unread before them).
     std::size_t loginReplySize;
+    // Loading screen: the event-item pictures ("event_item.i16" at 4000) are loaded by the first running
+    // update (first program); the second program's tanks draw no event items and loads none.
+    bool loadEventItemPictures;
+    // Play screen: its entry hands the stage palette to the display (second program).
+    bool playSetsStagePalette;
+    // Play screen: ticks before the exit button of a living player may give up the battle.
+    int exitStartDelay;
+    // Battle tick: the leaf counter is tested before it is advanced, so the first leaf falls on the first
+    // update (second program); the first program advances first (the first leaf on the fourth).
+    bool leafTestBeforeAdvance;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -95,6 +105,10 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .roomListRangeTest = true,
     .eventItemPrizes = false,
     .loginReplySize = 72,
+    .loadEventItemPictures = true,
+    .playSetsStagePalette = false,
+    .exitStartDelay = 600,
+    .leafTestBeforeAdvance = false,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -123,6 +137,10 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .roomListRangeTest = false,
     .eventItemPrizes = true,
     .loginReplySize = 76,
+    .loadEventItemPictures = false,
+    .playSetsStagePalette = true,
+    .exitStartDelay = 6000,
+    .leafTestBeforeAdvance = true,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).

@@ -1,24 +1,12 @@
 #include "tools/mkdata/lib/room_pictures.h"
 
-#include <string>
-#include <vector>
-
-#include "tools/mkdata/lib/picture_file.h"
+#include "tools/mkdata/lib/placeholder_pictures.h"
 
 namespace datagen {
 
 namespace {
 
-// Pictures first..last (ids as the room draws them) with their size, colour and label; a label of one
-// "#" is the picture's number within its range, "#4" that number for buttons of four looks each. Later
-// rows win where the sheet's ranges overlap.
-struct SheetRange {
-    int first, last;
-    int width, height;
-    std::uint8_t r, g, b;
-    const char* label;
-};
-
+// The room's pictures by id (later rows win where ranges overlap).
 constexpr SheetRange kRanges[] = {
     {1000, 1000, 640, 480, 24, 32, 48, ""},               // background
     {1001, 1001, 2, 14, 255, 255, 255, ""},               // caret
@@ -54,23 +42,7 @@ constexpr SheetRange kRanges[] = {
 
 }  // namespace
 
-Bytes BuildRoomPictureFile()
-{
-    std::vector<PictureFrame> frames(kRoomSheetFrames);
-    for (int i = 0; i < kRoomSheetFrames; ++i)
-        frames[static_cast<std::size_t>(i)].image = PlaceholderImage(8, 8, MakeColor565(90, 90, 90), "");
-    for (const SheetRange& range : kRanges) {
-        for (int id = range.first; id <= range.last; ++id) {
-            const std::string kind = range.label;
-            const std::string label = kind == "#"    ? std::to_string(id - range.first)
-                                      : kind == "#4" ? std::to_string((id - range.first) / 4)
-                                                     : kind;
-            frames[static_cast<std::size_t>(id - kRoomSheetFirstId)].image =
-                PlaceholderImage(range.width, range.height, MakeColor565(range.r, range.g, range.b), label);
-        }
-    }
-    return BuildPictureFile(frames);
-}
+Bytes BuildRoomPictureFile() { return BuildSheetFile(kRoomSheetFirstId, kRoomSheetFrames, kRanges); }
 
 bool WriteRoomPictures(const std::filesystem::path& dir, std::string* error)
 {
