@@ -35,7 +35,7 @@ constexpr int kRingX = 20, kRingY = 10, kRingPitch = 16;
 constexpr int kInfoRight = 634;
 constexpr int kStageLineY = 330, kStageLineLowY = 345, kBonusLineY = 375, kMusicLineY = 345, kSpeedLineY = 360;
 constexpr int kLastNamedStage = 13;     // stages 0..13 show their music and keep the stage line up
-constexpr int kLookAlikeType = 13;
+constexpr int kTeamBonusType = 13;     // the tank type whose players earn the team bonus anywhere
 constexpr std::size_t kInfoBytes = 160;
 
 // The item tooltip.
@@ -132,12 +132,13 @@ void GPlayMode::DrawChatRing()
     }
 }
 
-void GPlayMode::DrawInfoTexts()
+std::vector<GPlayMode::InfoLine> GPlayMode::InfoTexts() const
 {
     const CGameApp& app = App();
     const CServerData& data = Data();
     const CBattleSettings& settings = app.m_Settings;
     const int stage = data.m_wStage;
+    std::vector<InfoLine> lines;
     char text[kInfoBytes];
 
     if (stage == 0) {
@@ -148,28 +149,35 @@ void GPlayMode::DrawInfoTexts()
         std::snprintf(text, sizeof text, "%.*s - %.*s", static_cast<int>(name.size()), name.data(),
                       static_cast<int>(mode.size()), mode.data());
     }
-    RightText(stage <= kLastNamedStage ? kStageLineY : kStageLineLowY, text);
+    lines.push_back({stage <= kLastNamedStage ? kStageLineY : kStageLineLowY, text});
 
-    std::string bonus(64, '\0');
-    bonus.resize(static_cast<std::size_t>(std::snprintf(bonus.data(), bonus.size(), playtext::kBonusFormat, playtext::StageBonus(stage))));
+    std::snprintf(text, sizeof text, playtext::kBonusFormat, playtext::StageBonus(stage));
+    std::string bonus = text;
     bonus += "%";
     const CTank* own = Battle().m_pMyTank;
-    if (m_iTeamCount > 0 && data.m_byPlayerCount / m_iTeamCount > 1 && (stage == 0 || (own && own->m_iType == kLookAlikeType)))
+    // No teams listed, no team bonus.
+    if (m_iTeamCount > 0 && data.m_byPlayerCount / m_iTeamCount > 1 && (stage == 0 || (own && own->m_iType == kTeamBonusType)))
         bonus += playtext::kTeamBonusMark;
     if (settings.m_byStageEvent != 0) bonus += playtext::kDoubleRing;
-    RightText(kBonusLineY, bonus);
+    lines.push_back({kBonusLineY, bonus});
 
     if (stage <= kLastNamedStage) {
         const std::string_view title = playtext::MusicTitle(data.m_iBgmId);
         std::snprintf(text, sizeof text, "BGM : %.*s", static_cast<int>(title.size()), title.data());
-        RightText(kMusicLineY, text);
+        lines.push_back({kMusicLineY, text});
     }
 
     const std::string_view speed = playtext::GameSpeedLabel(settings.m_iGameSpeed);
     const std::string_view damage = SettingName(TeamDamageNames(), settings.m_iTeamDamage);
     std::snprintf(text, sizeof text, "%.*s, %.*s", static_cast<int>(speed.size()), speed.data(),
                   static_cast<int>(damage.size()), damage.data());
-    RightText(kSpeedLineY, text);
+    lines.push_back({kSpeedLineY, text});
+    return lines;
+}
+
+void GPlayMode::DrawInfoTexts()
+{
+    for (const InfoLine& line : InfoTexts()) RightText(line.y, line.text);
 }
 
 void GPlayMode::DrawTooltip()

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/app/game_mode.h"
 #include "client/screens/macro_timing.h"
@@ -65,6 +67,13 @@ public:
     // A line written straight into the next ring slot (system texts, command replies, the ignore list),
     // cut to 79 bytes.
     void PutRingLine(std::string_view text, std::uint8_t colour);
+
+    // The information texts of the frame, each drawn right-aligned at its row.
+    struct InfoLine {
+        int y;
+        std::string text;
+    };
+    std::vector<InfoLine> InfoTexts() const;
 
     // ---- state ----
     CMacroTiming m_Macros;                  // the last twenty chat lines entered and their times

@@ -30,6 +30,7 @@ protected:
     };
     static constexpr int kStage = 1;
     static constexpr std::uint16_t kRoom = 0x0102;
+    static constexpr int kChinese = 3;
 
     static void SetUpTestSuite()
     {
@@ -47,6 +48,7 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(s_art->path()))
             std::filesystem::create_symlink(entry.path(), m_dir.path() / entry.path().filename());
         ScreenTest::SetUp();
+        App().m_pGameData->m_iLanguage = kChinese;   // as the start-up sets it
     }
 
     CServerData& Data() { return *App().m_pServerData; }
