@@ -100,15 +100,6 @@ protected:
         EnterPlay();
     }
 
-    // A turn frame (turn data of zeros but the wind, and the slot).
-    static std::vector<std::uint8_t> TurnBody(int slot, int wind = 0)
-    {
-        std::vector<std::uint8_t> body(17, 0);
-        body[0] = static_cast<std::uint8_t>(wind);
-        body[16] = static_cast<std::uint8_t>(slot);
-        return body;
-    }
-
     // The chat line opened, the text typed and Enter pressed; the battle's turns have begun.
     void Say(const std::string& text)
     {
@@ -151,6 +142,15 @@ protected:
 
     static inline std::unique_ptr<testsupport::TempDir> s_art;
 };
+
+// An S_PLAY_TURN body: turn data of zeros but the wind, and the turn's slot.
+inline std::vector<std::uint8_t> TurnBody(int slot, int wind = 0)
+{
+    std::vector<std::uint8_t> body(17, 0);
+    body[0] = static_cast<std::uint8_t>(wind);
+    body[16] = static_cast<std::uint8_t>(slot);
+    return body;
+}
 
 // The first n bytes of an enciphered body (the server reads them with the cipher's padding after them).
 inline std::vector<std::uint8_t> HeadOf(const PeerFrame& frame, std::size_t n)

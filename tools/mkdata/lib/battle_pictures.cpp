@@ -17,7 +17,7 @@ constexpr int kTankTypes = 13;
 
 // play!!.i16 by id (later rows win where ranges overlap).
 constexpr SheetRange kPlayRanges[] = {
-    {1000, 1000, 640, 103, 40, 48, 64, "PANEL"},
+    {1000, 1000, 640, 103, 40, 48, 64, ""},              // the panel
     {1001, 1001, 340, 20, 30, 30, 40, ""},              // the chat line
     {1002, 1002, 2, 12, 255, 255, 255, ""},             // its caret
     {1003, 1006, 40, 18, 150, 60, 60, "EXIT"},
