@@ -38,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(Terminated(rows[i].szName, CServerRow::kNameSize));
             Check(delays[i] >= 0 && delays[i] <= 0xFFFF);
             (void)server_list::ViewRow(rows[i], i % 2 == 0, true);
-            (void)server_list::ShownServerName(rows[i].szName);
         }
         break;
     }

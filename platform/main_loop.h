@@ -1,7 +1,8 @@
 // The program's message loop: while a message waits it is taken and dispatched to the window's
 // procedure; otherwise the program's tick runs once, then the script driver (if any), and then the loop
 // idles: it waits briefly for a message, or with the virtual clock (--fast) moves the clock on by one
-// tick instead. The loop ends with the quit message (its wParam is the result).
+// tick instead; a steady stream of messages moves the virtual clock on too, by one tick per few dozen
+// messages. The loop ends with the quit message (its wParam is the result).
 #pragma once
 
 #include <functional>

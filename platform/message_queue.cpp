@@ -96,6 +96,7 @@ void MessageQueue::HandleSentMessages(std::unique_lock<std::mutex>& lock)
         auto record = m_sent.front();
         m_sent.pop_front();
         record->state = SentRecord::State::Handling;
+        ++m_handled;
         Procedure procedure = m_procedure;
         lock.unlock();
         const LRESULT result = procedure ? procedure(record->message) : 0;
@@ -145,6 +146,7 @@ LRESULT MessageQueue::Dispatch(const Message& message)
         std::lock_guard lock(m_mutex);
         procedure = m_procedure;
     }
+    ++m_handled;
     return procedure ? procedure(message) : 0;
 }
 

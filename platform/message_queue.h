@@ -62,6 +62,9 @@ public:
 
     std::size_t PostedCount() const;
     std::size_t SentCount() const;
+    // Window thread: how many messages the queue has handed to the procedure so far (sent ones handled
+    // and posted ones dispatched).
+    std::uint64_t HandledCount() const { return m_handled; }
 
 private:
     struct SentRecord {
@@ -83,6 +86,7 @@ private:
     std::condition_variable m_senderWake;   // senders wait for their record
     std::deque<Message> m_posted;
     std::deque<std::shared_ptr<SentRecord>> m_sent;
+    std::uint64_t m_handled = 0;   // window thread only
     std::vector<Timer> m_timers;
     Procedure m_procedure;
     std::thread::id m_windowThread;

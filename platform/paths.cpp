@@ -32,6 +32,22 @@ std::string DataPath(std::string_view gamePath)
     return Folder() + "/" + path;
 }
 
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty()) return path;
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+bool EnterDataFolder()
+{
+    if (Folder().empty()) return true;
+    std::error_code ec;
+    std::filesystem::current_path(Folder(), ec);
+    return !ec;
+}
+
 std::string ProgramFolder()
 {
     std::error_code ec;

@@ -18,4 +18,10 @@ std::string DataPath(std::string_view gamePath);
 // The folder of the running program (from /proc/self/exe), without a trailing slash.
 std::string ProgramFolder();
 
+// A path made absolute against the current folder (unchanged when it is empty or already absolute).
+std::string AbsolutePath(const std::string& path);
+// Makes the data folder the working folder, for what names its files relative to the working folder
+// (the input-method library's wenlex/ files). False when it cannot be entered.
+bool EnterDataFolder();
+
 }  // namespace platform

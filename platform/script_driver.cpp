@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -129,6 +130,10 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
             command.op = Op::Snapshot;
             command.text = NextWord(rest);
             if (command.text.empty()) return fail("snapshot: the file name is missing");
+            // Relative to the folder the program was started from, whatever folder it works in later.
+            std::error_code error;
+            if (const auto absolute = std::filesystem::absolute(command.text, error); !error)
+                command.text = absolute.string();
         } else if (word == "quit") {
             command.op = Op::Quit;
         } else {

@@ -12,7 +12,8 @@
 //   keydown NAME, keyup NAME press or release a key
 //   type TEXT                the rest of the line (UTF-8) as typed text: WM_CHAR bytes in the window's
 //                            code page, no key messages
-//   snapshot FILE.png        write the last presented frame as a PNG
+//   snapshot FILE.png        write the last presented frame as a PNG (a relative name is taken from the
+//                            folder the script was read in)
 //   quit                     destroy the window (WM_DESTROY, then the program's quit message)
 // The end of the script acts as quit.
 //

@@ -52,6 +52,16 @@ int PollOne(int fd, short events, int timeoutMs)
 
 }  // namespace
 
+bool IsSelfConnected(int fd)
+{
+    sockaddr_in local{}, peer{};
+    socklen_t localSize = sizeof local, peerSize = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0) return false;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) return false;
+    return local.sin_family == peer.sin_family && local.sin_port == peer.sin_port &&
+           local.sin_addr.s_addr == peer.sin_addr.s_addr;
+}
+
 std::uint32_t ParseDottedAddress(const std::string& text)
 {
     const in_addr_t address = inet_addr(text.c_str());
@@ -118,6 +128,9 @@ bool TcpSocket::Connect(std::uint32_t address, std::uint16_t port, int timeoutMs
         }
     }
     if (error == 0 && !SetBlocking(fd, true)) error = errno;
+    // A connect to a port of the local ephemeral range with nothing listening can land on its own
+    // socket (TCP simultaneous open); that is no peer.
+    if (error == 0 && IsSelfConnected(fd)) error = ECONNREFUSED;
     if (error != 0) {
         ::close(fd);
         std::lock_guard lock(m_mutex);

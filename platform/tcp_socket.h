@@ -21,6 +21,10 @@ std::uint32_t ParseDottedAddress(const std::string& text);
 // The first IPv4 address of a host name; nothing when the name is unknown.
 std::optional<std::uint32_t> LookupHostAddress(const std::string& name);
 
+// Whether the connected descriptor's local and peer addresses are the same: a connect that reached
+// its own socket. Connect refuses such a connection.
+bool IsSelfConnected(int fd);
+
 class TcpListener;
 
 class TcpSocket {

@@ -210,7 +210,9 @@ std::unique_ptr<Window> OpenWindow(const WindowOptions& options)
     WindowOptions headless = options;
     headless.headless = true;
     headless.registerInstance = false;
-    return std::make_unique<HeadlessWindow>(headless);
+    HeadlessOptions backends;
+    backends.display.fullScreenFormat = options.headlessFullScreenFormat;
+    return std::make_unique<HeadlessWindow>(headless, backends);
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 
 #include "platform/code_page.h"
 #include "platform/message_queue.h"
+#include "platform/pixel_format.h"
 
 namespace platform {
 
@@ -37,6 +38,8 @@ struct WindowOptions {
     bool headless = false;            // no system window: frames in memory, null sound
     bool registerInstance = false;    // findable by ClosePreviousInstance (OpenWindow sets it for SDL)
     CodePage codePage = CodePage::Gbk;   // of WM_CHAR bytes
+    // Headless: the format the full-screen 16-bit mode reports (5-6-5 or, as some drivers give, 5-5-5).
+    PixelFormat headlessFullScreenFormat = PixelFormat::Rgb565;
 };
 
 enum class MouseButton { Left, Right };

@@ -33,6 +33,10 @@ int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
         return 0;
     }
 
+    // The program works in its data folder (see WinMain): the paths it was given keep naming what they
+    // named from the folder it was started in.
+    for (std::string* path : {&options.settingsPath, &options.dataDir, &options.script})
+        *path = platform::AbsolutePath(*path);
     const std::string settingsPath = options.settingsPath.empty()
         ? platform::ProgramFolder() + "/" + kSettingsFileName
         : options.settingsPath;

@@ -49,6 +49,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.dataDir)) return false;
         } else if (arg == "--settings") {
             if (!value(out.settingsPath)) return false;
+        } else if (arg == "--headless-format") {
+            std::string format;
+            if (!value(format)) return false;
+            if (format != "555" && format != "565") {
+                error = "--headless-format takes 555 or 565";
+                return false;
+            }
+            out.headless555 = format == "555";
         } else if (arg == "--enter-screen") {
             if (!number(out.enterScreen, kFirstEnterableScreen, kLastEnterableScreen)) return false;
         } else if (arg == "--cipher-seed") {
@@ -83,7 +91,8 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "\ntest tooling:\n"
             "  --enter-screen N    enter screen N after start-up in place of the logo (a test that starts\n"
             "                      in the room, say, with the test peer as its server)\n"
-            "  --cipher-seed B     the cipher counters start at B (0-255), as a login would set them\n";
+            "  --cipher-seed B     the cipher counters start at B (0-255), as a login would set them\n"
+            "  --headless-format F the 16-bit format the headless full-screen display reports: 565 or 555\n";
     if (profile.launchTokenCheck)
         text += "\nThe program starts only when its argument equals the launch token of the settings.\n";
     return text;

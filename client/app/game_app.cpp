@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "client/widgets/banner_rotator.h"
 #include "client/battle/tank.h"
@@ -162,7 +163,11 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
     m_pEdit->m_iLanguage = m_pGameData->m_iLanguage;
     m_bMiniMap = ReadMiniMapSwitch() ? 1 : 0;
 
-    Wenlex_Init(0);
+    // The library finds its files in wenlex/ of the working folder, which start-up makes the data folder.
+    static bool s_bFontsReported = false;
+    if (Wenlex_Init(0) != 1 && !std::exchange(s_bFontsReported, true))
+        std::fprintf(stderr, "the input method's fonts are missing from wenlex/ of the data folder: texts show "
+                             "without their glyphs\n");
     TavKEY_Set_Beep_Hook(&InputMethodBeep);
     RuKEY_Set_Beep_Hook(&InputMethodBeep);
     Wenlex_Set_Pos(kImeOffScreen, kImeOffScreen, kImeOffScreen, kImeOffScreen);

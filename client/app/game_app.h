@@ -159,7 +159,8 @@ private:
     void DrawFrame();
     void RunRelogin();
     void DropRelogin();
-    void DispatchFrame(int slot);
+    // False when the frame failed its check (the error screen follows) and goes no further.
+    bool DispatchFrame(int slot);
     // The music a screen starts with: "stage%05d.mid" in the battle, none for the intro movie, else
     // "GM%02d.mid" by screen id.
     void StartMusic(int mode);

@@ -188,6 +188,7 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     windowOptions.title = profile.windowTitle;
     windowOptions.fullScreen = CurrentSettings().fullscreen && !options.window;
     windowOptions.headless = options.headless;
+    if (options.headless555) windowOptions.headlessFullScreenFormat = platform::PixelFormat::Rgb555;
     // A headless run has no window a user could confuse with another: it leaves running copies alone.
     if (windowOptions.fullScreen && !windowOptions.headless)
         platform::ClosePreviousInstance(profile.windowClass, profile.windowTitle);
@@ -213,7 +214,8 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     g_pApp = new CGameApp(w);
     if (!g_pApp->m_pDisplay->m_bCreated)
         return exit.Fail("Can not init Direct Draw.", "Direct X Error", MessageBoxIcon::Error);
-    if (!g_pApp->m_pGraphics->HasRotationTables()) return exit.Fail("File is not correct. Please run again.", "");
+    if (g_pApp->m_pGraphics->NeedsRotationTables() && !g_pApp->m_pGraphics->HasRotationTables())
+        return exit.Fail("File is not correct. Please run again.", "");
     exit.MakeRecvRing();
     // Only the program's own folder is touched.
     std::remove(platform::DataPath("test.txt").c_str());
@@ -304,6 +306,10 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
             return platform::kScriptFailedExit;
         }
     }
+    // The input-method library reads and rewrites its wenlex/ files relative to the working folder:
+    // those of the data folder are the client's.
+    if (!platform::EnterDataFolder())
+        std::fprintf(stderr, "cannot enter the data folder %s\n", platform::DataFolder().c_str());
 
     std::unique_ptr<platform::Window> window;
     const int result = StartAndRun(profile, options, script, window);

@@ -3,6 +3,7 @@
 
 #include "client/widgets/banner_links.h"
 #include "client/widgets/banner_rotator.h"
+#include "client/widgets/video_player.h"
 #include "client/app/game_app.h"
 #include "client/net/message.h"
 #include "client/net/message_ids.h"
@@ -69,13 +70,13 @@ bool KeepAliveDue(int mode, bool needLogin, bool ownNameListed, bool shopFromRoo
     return true;
 }
 
-void CGameApp::DispatchFrame(int slot)
+bool CGameApp::DispatchFrame(int slot)
 {
-    if (!g_pRecvRing) return;
+    if (!g_pRecvRing) return false;
     ReceivedFrame frame;
     if (ReadRingFrame(*g_pRecvRing, slot, frame) != FrameCheckResult::Accepted) {
         FailToErrorScreen(kErrorConnectionLost);
-        return;
+        return false;
     }
     const int size = static_cast<int>(frame.size);
     Mode(m_iMode)->ProcessMessage(size, frame.id, frame.body);
@@ -92,6 +93,7 @@ void CGameApp::DispatchFrame(int slot)
     } else if (frame.id == S_LGIN_HITRESET && size > 0 && frame.body[0] == 0) {
         m_pGameData->ClearHitRates();
     }
+    return true;
 }
 
 void CGameApp::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam)
@@ -141,8 +143,9 @@ void CGameApp::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, p
         break;
     }
     case platform::WM_COMSIK:
-        DispatchFrame(static_cast<int>(wParam));
-        return;
+        // A handled frame goes on like every other message; one that failed its check ends here.
+        if (!DispatchFrame(static_cast<int>(wParam))) return;
+        break;
     default:
         break;
     }
@@ -168,6 +171,9 @@ platform::LRESULT MainWindowProc(platform::Window& window, const platform::Messa
         if (!g_pApp) break;
         if (message.wParam == kTimerSecond) {
             g_pApp->m_pDialogs->OnTimer();
+        } else if (message.wParam == CVideoPlayer::kTimerId) {
+            // The movie plays on, whatever the screens are doing (as the video device does).
+            CVideoPlayer::OnTimer();
         } else if (message.wParam == kTimerMinute) {
             const bool listed = IsOwnNameListed(g_pApp->m_pServerData->m_szMyId);
             if (KeepAliveDue(g_pApp->m_iMode, g_pApp->m_bNeedLogin == 1, listed, g_pApp->m_bShopFromRoom != 0)) {

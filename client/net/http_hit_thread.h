@@ -1,15 +1,15 @@
 // The page-visit queue: at every screen switch the window thread queues the address of the page that
 // stands for the new screen, so the web host can count visits. When its thread runs, each queued
-// address is requested with a plain HTTP/1.0 GET and the answer is discarded. The client does not
-// start the thread, so addresses stay queued (at most 127) and later ones are dropped.
+// address is requested with an HTTP/1.0 GET and the answer is discarded. The client does not start the
+// thread, so addresses stay queued (at most 127) and later ones are dropped.
 #pragma once
 
 #include <condition_variable>
 #include <mutex>
 #include <string>
 
-#include "client/net/socket.h"
 #include "client/net/thread.h"
+#include "platform/http_get.h"
 
 class CHttpHitThread : public CThread {
 public:
@@ -39,11 +39,11 @@ private:
     mutable std::mutex m_mutex;   // the two indexes, entries, stop flag
     std::condition_variable m_wake;
     bool m_bStop = false;
-    CSocket m_socket;   // the thread's connection to the web host
+    platform::HttpCancel m_cancel;   // breaks off the request in progress when the thread stops
 };
 
-// Requests `address` ("http://[user[:password]@]host[:port]/path") with HTTP/1.0 GET; true when the
-// server answered with status 200. The body of the answer is never read.
-bool HttpGet(const std::string& address);
-// The same over `socket` (closing it from another thread breaks the request off).
-bool HttpGet(const std::string& address, CSocket& socket);
+// Requests `address` ("http://[user[:password]@]host[:port]/path", escapes decoded, through the proxy
+// of the environment) with an HTTP/1.0 GET; true exactly when the server answered with status 200. Only
+// the status line is read. A server or proxy asking for credentials (401, 407) has no dialog to ask the
+// player here: the request fails. `cancel` breaks it off from another thread.
+bool HttpGet(const std::string& address, platform::HttpCancel* cancel = nullptr);

@@ -102,8 +102,10 @@ void CRecvThread::Run()
         std::uint8_t length[kFrameLengthSize];
         int r = m_pSocket->ReceiveN(length, static_cast<int>(sizeof length));
         if (r != static_cast<int>(sizeof length)) {
-            // A length cut short is a connection closed before a whole frame.
-            if (!OnReadFailure(ReadStep::Length, r < 0 ? -1 : 0, generation)) return;
+            // Nothing of a length: the connection closed between frames. A length cut after its first
+            // byte is a frame broken off, as a body cut short is.
+            const ReadStep step = r > 0 ? ReadStep::Body : ReadStep::Length;
+            if (!OnReadFailure(step, r < 0 ? -1 : 0, generation)) return;
             continue;
         }
         const int n = length[0] << 8 | length[1];

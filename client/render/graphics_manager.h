@@ -109,6 +109,8 @@ public:
     // is true and m_bRotateOk stays 0.
     bool LoadRotationTables();
     bool HasRotationTables() const { return m_pAngles != nullptr; }
+    // Whether this output reads the rotation tables at all (5-5-5 output does not).
+    bool NeedsRotationTables() const { return !m_bOutput555; }
     void SetRotationTables(const RotationTables& tables);
     int m_bRotateOk = 0;
 

@@ -2,6 +2,7 @@
 
 #include "client/screens/loading_mode.h"
 #include "client/screens/lobby_mode.h"
+#include "client/screens/login_mode.h"
 #include "client/screens/option_mode.h"
 #include "client/screens/play_mode.h"
 #include "client/screens/room_screen.h"
@@ -21,6 +22,7 @@ std::unique_ptr<GMode> CreateScreen(int id)
     case kModeNotice: return std::make_unique<GNoticeMode>();
     case kModeExit: return std::make_unique<GExitMode>();
     case kModeMovie: return std::make_unique<GMovieMode>();
+    case kModeLogin: return std::make_unique<GLoginMode>();
     case kModeServer: return std::make_unique<GServerMode>();
     default: return std::make_unique<GMode>();
     }

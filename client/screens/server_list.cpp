@@ -95,14 +95,6 @@ std::size_t FormatNotice(const std::uint8_t* body, std::size_t size, char* out, 
     return n;
 }
 
-std::string ShownServerName(const char* name)
-{
-    std::string shown(name ? name : "", NameLength(name));
-    if (const std::size_t at = shown.find('>'); at != std::string::npos) shown.erase(0, at + 1);
-    if (!shown.empty() && shown.back() == '*') shown.pop_back();
-    return shown;
-}
-
 bool IsOwnVersionServer(const char* name) { return NameHolds(name, kOwnVersionText); }
 
 bool IsClassicServer(const char* name) { return NameHolds(name, kClassicServerText); }

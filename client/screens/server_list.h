@@ -1,6 +1,6 @@
 // The broker's server list as the server selection screen reads, shows and hit-tests it: the records
-// of S_BROKER_TIME, the notice text as shown, the shown server name, each row's colour, status text and
-// load bars, and the row under the pointer. Kept apart from the screen so the rules read as one table
+// of S_BROKER_TIME, the notice text as shown, each row's colour, status text and load bars, and the row
+// under the pointer (the shown name is server_name.h's). Kept apart from the screen so the rules read as one table
 // and are tested (and fuzzed) alone.
 #pragma once
 
@@ -35,9 +35,6 @@ int ReadServerList(const std::uint8_t* body, std::size_t size, CServerRow* rows,
 // character. Returns the length.
 std::size_t FormatNotice(const std::uint8_t* body, std::size_t size, char* out, std::size_t capacity);
 
-// The text shown for a server name: what follows its first '>' when it has one, without one trailing
-// '*'. The login screen shows the joined server the same way.
-std::string ShownServerName(const char* name);
 // Rows this client may join carry "600" in their name.
 bool IsOwnVersionServer(const char* name);
 // A classic server (the name holds the Korean "classic server").

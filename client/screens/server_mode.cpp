@@ -8,6 +8,7 @@
 #include "client/app/startup.h"
 #include "client/base/debug_print.h"
 #include "client/base/make_color.h"
+#include "client/base/text_field.h"
 #include "client/net/broker_address.h"
 #include "client/net/delay_thread.h"
 #include "client/net/message.h"
@@ -15,9 +16,12 @@
 #include "client/net/packet_cipher.h"
 #include "client/net/recv_thread.h"
 #include "client/net/socket.h"
+#include "client/screens/button_table.h"
 #include "client/screens/login_reply.h"
 #include "client/screens/self_update.h"
+#include "client/screens/screen_widgets.h"
 #include "client/screens/server_list.h"
+#include "client/screens/server_name.h"
 #include "client/screens/wait_login.h"
 #include "client/variant/build_profile.h"
 #include "platform/random.h"
@@ -52,10 +56,6 @@ constexpr int kBarStep = 6, kBarWidth = 5, kBarHeight = 12;
 constexpr int kFooterX = 560, kFooterY = 126;
 
 // Buttons: id, position, picture, hover and click sounds, tooltip ("退出" exit, "刷新" refresh).
-struct ButtonSpec {
-    int id, x, y, picture, hover, click;
-    const char* tip;
-};
 constexpr ButtonSpec kButtons[] = {
     {GServerMode::kScrollUpButton, 571, 191, 1001, 2, 3, nullptr},
     {GServerMode::kScrollDownButton, 571, 344, 1005, 2, 3, nullptr},
@@ -68,7 +68,6 @@ constexpr int kBrokerFailedDialog = 320;
 constexpr int kServerFullDialog = 322;
 constexpr int kRefusedDialog = 310;
 constexpr int kOtherRefusalDialog = 331;
-constexpr int kDialogX = 320, kDialogY = 240, kDialogSeconds = 3;
 
 // Results of the later visit's login.
 constexpr std::uint8_t kLoginInUse = 1;
@@ -77,18 +76,6 @@ constexpr std::uint8_t kLoginServerBusy = 156;
 
 CGameApp& App() { return *g_pApp; }
 CServerData& Data() { return *g_pApp->m_pServerData; }
-
-void OpenDialog(int picture)
-{
-    App().m_pDialogs->NewDialog(kDialogX, kDialogY, picture, kDialogSeconds, nullptr, nullptr);
-}
-
-bool CtrlHeld() { return App().m_hWnd->IsKeyHeld(platform::VK_CONTROL); }
-
-void PostClickIfEnabled(int button)
-{
-    if (App().m_pButtons->IsEnabled(button)) App().m_pEvents->Post(kUiEventClick, button, 0);
-}
 
 // The broker channel's receive thread (quiet: a broken broker connection reports nothing).
 std::unique_ptr<CRecvThread> NewBrokerThread()
@@ -205,7 +192,7 @@ void GServerMode::SetGameMode()
     CleanupProbes();
     m_iScrollRow = 0;
     std::fill(std::begin(data.m_aiAnsweredCount), std::end(data.m_aiAnsweredCount), 0);
-    for (const ButtonSpec& b : kButtons) app.m_pButtons->AddButton(b.id, b.x, b.y, b.picture, b.hover, b.click, b.tip);
+    AddButtons(kButtons);
     app.m_pButtons->Enable(kScrollUpButton, 0);
     app.m_pButtons->Enable(kScrollDownButton, !firstVisit && data.m_aiServerCount[CurrentZone()] > kRowsPerColumn);
     app.m_pButtons->Enable(kRefreshButton, 0);
@@ -226,12 +213,7 @@ void GServerMode::EndGameMode()
     CleanupProbes();
     StopBrokerThread();
     app.m_pBrokerThread.reset();
-    app.m_pGraphics->BeginFrame(0);
-    app.m_pGraphics->UnloadPictures(kInfoPictures);
-    app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    LeaveScreenWidgets({kInfoPictures, kScreenPictures});
 }
 
 void GServerMode::CleanupProbes()
@@ -289,7 +271,7 @@ void GServerMode::RefuseJoin(int dialogPicture, bool retry)
     data.m_iServerIndex = g_iPrevServerIndex;
     m_bJoining = 0;
     m_bSwallowClick = 1;
-    OpenDialog(dialogPicture);
+    OpenPictureDialog(dialogPicture);
     App().m_pButtons->Enable(kRefreshButton, data.m_aiRefreshEnabled[CurrentZone()]);
     if (retry) m_bRetryJoin = 1;
 }
@@ -393,7 +375,7 @@ void GServerMode::OnServerClick()
         return;
     }
     if (row.wLoad >= kFullLoad) {
-        OpenDialog(kServerFullDialog);
+        OpenPictureDialog(kServerFullDialog);
         return;
     }
     m_bRetryJoin = 0;
@@ -402,7 +384,7 @@ void GServerMode::OnServerClick()
     m_bListReady = 1;
     g_iPrevServerIndex = data.m_iServerIndex;
     if (row.wLoad >= kBusyLoad) {
-        OpenDialog(kServerFullDialog);
+        OpenPictureDialog(kServerFullDialog);
         app.m_pButtons->Enable(kRefreshButton, data.m_aiRefreshEnabled[zone]);
         app.m_pButtons->Enable(kExitButton, 1);
         return;
@@ -492,7 +474,7 @@ void GServerMode::Refresh()
     CGameApp& app = App();
     CServerData& data = Data();
     if (!ConnectBrokerChannel()) {
-        OpenDialog(kBrokerFailedDialog);
+        OpenPictureDialog(kBrokerFailedDialog);
         return;
     }
     CleanupProbes();
@@ -601,7 +583,7 @@ void GServerMode::DrawRows()
         const int x0 = (k / kRowsPerColumn) * kColumnWidth;
         const int y = kFirstLineY + (k % kRowsPerColumn) * kLineHeight;
         const RowView view = ViewRow(row, index == m_iHoverRow, nameFilter);
-        g.DrawText(x0 + kRowNameX, y, ShownServerName(row.szName).c_str(), view.colour, kContentDepth, nullptr);
+        g.DrawText(x0 + kRowNameX, y, ShownServerName(std::string_view(row.szName, FieldLength(row.szName, CServerRow::kNameSize))).c_str(), view.colour, kContentDepth, nullptr);
         if (index == data.m_iServerIndex && zone == data.m_iJoinedZone)
             g.DrawText(x0 + kRowMarkX, y, ">", view.colour, kContentDepth, nullptr);
         g.DrawText(x0 + kRowStatusX, y, view.status.c_str(), view.colour, kContentDepth, nullptr);

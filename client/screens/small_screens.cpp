@@ -2,6 +2,7 @@
 
 #include "client/app/game_app.h"
 #include "client/render/display.h"
+#include "client/screens/screen_widgets.h"
 #include "client/sound/sound_system.h"
 #include "client/widgets/video_player.h"
 #include "platform/window.h"
@@ -33,13 +34,10 @@ void SetBrightness(int percent) { g_pApp->m_pGraphics->SetBrightness(percent); }
 
 void LeaveSimpleScreen(bool infoPictures)
 {
-    CGameApp& app = *g_pApp;
-    app.m_pGraphics->BeginFrame(0);
-    if (infoPictures) app.m_pGraphics->UnloadPictures(kInfoPictures);
-    app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    if (infoPictures)
+        LeaveScreenWidgets({kInfoPictures, kScreenPictures});
+    else
+        LeaveScreenWidgets({kScreenPictures});
 }
 
 void GLogoMode::SetGameMode()
@@ -157,7 +155,8 @@ void StopMovie()
 void GMovieMode::SetGameMode()
 {
     g_pMoviePlayer = new CVideoPlayer;
-    if (g_pMoviePlayer->Open("test.avi", platform::kFrameWidth, platform::kFrameHeight)) {
+    if (g_pMoviePlayer->Open(*g_pApp->m_hWnd, *g_pApp->m_pDisplay, "test.avi", platform::kFrameWidth,
+                             platform::kFrameHeight)) {
         g_pMoviePlayer->Play();
     } else {
         // A movie that cannot be played is skipped.
@@ -172,8 +171,16 @@ void GMovieMode::EndGameMode()
     g_pApp->m_pGraphics->BeginFrame(0);
 }
 
-void GMovieMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM)
+void GMovieMode::OnWindowMessage(std::uint32_t message, platform::WPARAM, platform::LPARAM lParam)
 {
+    if (message == platform::WM_MUSIC_DONE) {
+        // The end of the movie, reported for the player's own device.
+        if (!g_pMoviePlayer || lParam != static_cast<platform::LPARAM>(g_pMoviePlayer->m_nDevice)) return;
+        g_pMoviePlayer->m_bFinished = 1;
+        StopMovie();
+        g_pApp->RequestMode(kModeServer);
+        return;
+    }
     if (!IsKeyOrClick(message)) return;
     StopMovie();
     g_pApp->RequestMode(kModeServer);
@@ -239,7 +246,5 @@ void GErrorMode::Draw()
 void GErrorMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM)
 {
     // Ctrl+X closes the program as the button does.
-    if (message == platform::WM_KEYUP && wParam == 'X' && g_pApp->m_hWnd->IsKeyHeld(platform::VK_CONTROL) &&
-        g_pApp->m_pButtons->IsEnabled(kCloseButton))
-        g_pApp->m_pEvents->Post(kUiEventClick, kCloseButton, 0);
+    if (message == platform::WM_KEYUP && wParam == 'X' && CtrlHeld()) PostClickIfEnabled(kCloseButton);
 }

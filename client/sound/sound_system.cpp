@@ -74,3 +74,12 @@ void CSoundSystem::StopMusic()
     m_pPerformance->StopMusic();
     m_pSegment = false;
 }
+
+void CSoundSystem::OnMciNotify(std::uint32_t message, platform::WPARAM, platform::LPARAM lParam)
+{
+    // Only the end of its own device concerns the sound system (which then has it no more); the music
+    // and effects play on whatever another device reports.
+    if (message != platform::WM_MUSIC_DONE || m_nMciDevice == 0 || lParam != static_cast<platform::LPARAM>(m_nMciDevice))
+        return;
+    m_nMciDevice = 0;
+}

@@ -32,8 +32,9 @@ public:
     // Replaces the music by the MIDI file (a game path); any failure leaves no music playing.
     void PlayMusic(const char* file, int loop);
     void StopMusic();
-    // Every window message passes here; the music device that would report through it is never opened.
-    void OnMciNotify(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) {}
+    // Every window message passes here. Only the end of the sound system's own music device would concern
+    // it (one that is never opened); the ends of other devices, the intro movie's, are not its business.
+    void OnMciNotify(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam);
 
     platform::SoundBackend* m_pDS = nullptr;            // wave sounds; null when unavailable
     platform::SoundBackend* m_pPerformance = nullptr;   // music; null when unavailable
@@ -43,6 +44,7 @@ public:
     int m_bMusicOk = 0;
     int m_bEffectsOn = 1;
     int m_bMusicOn = 1;
+    int m_nMciDevice = 0;   // the CD-audio device the destructor closes; nothing opens it
     // The effect list, ordered by (id / 1000, id % 1000).
     std::map<std::pair<int, int>, std::unique_ptr<CSoundBuffer>> m_pEffects;
 

@@ -67,6 +67,9 @@ struct BuildProfile {
     // Size of an accepted login reply: its last two 32-bit values end it (72 bytes; 76 in the second
     // program, whose reply leaves 4 bytes unread before them).
     std::size_t loginReplySize;
+    // The login screen's sign-up button opens the settings' sign-up page (first program); the second
+    // program's address is empty, so it opens nothing.
+    bool signupAddress;
     // Loading screen: the event-item pictures ("event_item.i16" at 4000) are loaded by the first running
     // update (first program); the second program's tanks draw no event items and loads none.
     bool loadEventItemPictures;
@@ -105,6 +108,7 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .roomListRangeTest = true,
     .eventItemPrizes = false,
     .loginReplySize = 72,
+    .signupAddress = true,
     .loadEventItemPictures = true,
     .playSetsStagePalette = false,
     .exitStartDelay = 600,
@@ -137,6 +141,7 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .roomListRangeTest = false,
     .eventItemPrizes = true,
     .loginReplySize = 76,
+    .signupAddress = false,
     .loadEventItemPictures = false,
     .playSetsStagePalette = true,
     .exitStartDelay = 6000,

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "client/base/text_bytes.h"
+#include "client/base/wire_text.h"
+#include "platform/clipboard.h"
 #include "platform/window.h"
 
 namespace {
@@ -10,6 +12,7 @@ constexpr unsigned char kBackspace = 0x08;
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDeleteChar = 0x7F;
 constexpr unsigned char kLeadBit = 0x80;   // starts a two-byte character
+constexpr unsigned char kPasteChar = 0x16;   // Ctrl+V as typed
 
 bool IsForwardedToMain(std::uint32_t m)
 {
@@ -40,7 +43,12 @@ platform::LRESULT CEditHost::WindowProc(std::uint32_t message, platform::WPARAM 
         const int key = static_cast<int>(wParam);
         // These keys move between fields and rows; the line never sees them.
         if (key == platform::VK_TAB || key == platform::VK_UP || key == platform::VK_DOWN) return 0;
-        OnKeyDown(key);
+        const bool shift = m_pWindow && m_pWindow->IsKeyHeld(platform::VK_SHIFT);
+        const bool control = m_pWindow && m_pWindow->IsKeyHeld(platform::VK_CONTROL);
+        if (key == platform::VK_INSERT && shift && !control)
+            Paste();
+        else
+            OnKeyDown(key);
     } else if (message == platform::WM_CHAR) {
         OnChar(static_cast<unsigned char>(wParam & 0xFF));
         // The screens see typed characters after the line has taken them (a caret blink restarts on them).
@@ -77,6 +85,28 @@ void CEditHost::Insert(const char* bytes, std::size_t count)
     m_nCaret += count;
 }
 
+void CEditHost::Paste()
+{
+    const auto text = platform::ClipboardText(m_pWindow ? m_pWindow->Options().codePage : platform::CodePage::Gbk);
+    if (!text) return;
+    std::string line;
+    for (std::size_t i = 0; i < text->size();) {
+        const auto byte = static_cast<unsigned char>((*text)[i]);
+        if (byte & kLeadBit) {
+            // A lead byte without its trail byte is no character.
+            if (i + 1 < text->size()) line.append(*text, i, 2);
+            i += 2;
+            continue;
+        }
+        if (byte >= kFirstPrintable && byte != kDeleteChar) line += static_cast<char>(byte);
+        ++i;
+    }
+    const std::size_t room = EffectiveLimit() - std::min(m_Text.size(), EffectiveLimit());
+    line.resize(TextPrefixLength(line, room));
+    m_nPendingLead = -1;
+    Insert(line.data(), line.size());
+}
+
 void CEditHost::OnChar(unsigned char byte)
 {
     if (m_nPendingLead >= 0) {
@@ -87,6 +117,10 @@ void CEditHost::OnChar(unsigned char byte)
     }
     if (byte & kLeadBit) {
         m_nPendingLead = byte;
+        return;
+    }
+    if (byte == kPasteChar) {
+        Paste();
         return;
     }
     if (byte == kBackspace) {
@@ -118,7 +152,8 @@ void CEditHost::OnKeyDown(int key)
 std::size_t CEditHost::GetText(char* dst, std::size_t dstSize) const
 {
     std::size_t size = std::min(dstSize, static_cast<std::size_t>(kReadBytes) + 1);
-    if (m_nLimit > 0) size = std::min(size, static_cast<std::size_t>(m_nLimit) + 1);
+    // The text is cut to the limit, so a limit of 0 (or below) reads nothing.
+    size = std::min(size, static_cast<std::size_t>(std::max(m_nLimit, 0)) + 1);
     return CopyCText(dst, size, m_Text.c_str());
 }
 

@@ -1,7 +1,9 @@
 // The hidden edit line that all typed text goes into: our own single-line edit model (bytes in the
 // client's code page, a caret, a length limit) fed with the window's key and WM_CHAR messages. The visible
 // fields and entry lines are drawn by the game from its text. Key and mouse messages are passed on to the
-// main window first, so the screens see every key even while typing is switched off.
+// main window first, so the screens see every key even while typing is switched off. Like a native
+// single-line edit control it pastes the desktop clipboard's text (Ctrl+V, Shift+Insert); it never copies
+// anything out, so nothing typed (a password) reaches the clipboard.
 #pragma once
 
 #include <cstddef>
@@ -35,8 +37,8 @@ public:
     void SetFocus() { m_bFocus = true; }
     bool HasFocus() const { return m_bFocus; }
 
-    // The text, at most 127 bytes and, with a limit set, at most the limit, cut on a whole character;
-    // written zero-terminated into dst (of dstSize bytes). Returns the bytes written.
+    // The text, at most 127 bytes and at most the limit (a limit of 0: nothing), cut on a whole
+    // character; written zero-terminated into dst (of dstSize bytes). Returns the bytes written.
     std::size_t GetText(char* dst, std::size_t dstSize = kTextBuffer) const;
     // Sets the text (cut to what the line holds) and puts the caret at its start.
     void SetText(const char* text);
@@ -60,6 +62,9 @@ private:
     void OnChar(unsigned char byte);
     void OnKeyDown(int key);
     void Insert(const char* bytes, std::size_t count);
+    // The clipboard's text at the caret: control bytes dropped, as many whole characters as the limit
+    // leaves room for.
+    void Paste();
     std::size_t EffectiveLimit() const;
     std::size_t CharStartBefore(std::size_t position) const;
     std::size_t CharEndAfter(std::size_t position) const;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -15,6 +17,21 @@ constexpr int kDeviceRate = 44100;
 constexpr int kDeviceChannels = 2;
 constexpr int kDeviceChunkBytes = 1024;
 constexpr int kMixerChannels = 32;
+
+// ALSA's library prints its own error lines to standard error when no sound card answers (a dozen of
+// them while SDL looks for a device). They are silenced here: the program itself says once that sound
+// is off. SDL loads ALSA at run time; loading it first and giving it a quiet error handler before SDL
+// does keeps that handler in the one copy both use. Without ALSA there is nothing to silence.
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaErrors()
+{
+    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (const auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaError);
+}
 
 }  // namespace
 
@@ -44,6 +61,7 @@ std::unique_ptr<SdlMixerSound> SdlMixerSound::Open(std::string* error)
     // MIDI through the built-in synthesiser and the freepats patches, never through a sound font that
     // may be missing.
     SDL_setenv("SDL_MIXER_DISABLE_FLUIDSYNTH", "1", 0);
+    SilenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;

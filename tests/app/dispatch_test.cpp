@@ -53,6 +53,24 @@ TEST_P(DispatchTest, FrameReachesTheCurrentAndThePendingScreen)
     EXPECT_EQ(ModeOf(kModeLobby).frames.size(), 1u);
 }
 
+// A handled frame goes on to the screen's window handler like any message; not while a switch is
+// pending, and not after a failed check.
+TEST_P(DispatchTest, HandledFrameGoesOnToTheScreensWindowHandler)
+{
+    Deliver(S_WAIT_CHAT, {1, 2, 3});
+    ASSERT_EQ(ModeOf(kModeWait).messages.size(), 1u);
+    EXPECT_EQ(ModeOf(kModeWait).messages[0], platform::WM_COMSIK);
+
+    Deliver(S_WAIT_CHAT, {1, 2, 3}, GetParam()->frameChecks ? 1 : 0);
+    EXPECT_EQ(ModeOf(kModeWait).messages.size(), GetParam()->frameChecks ? 1u : 2u);
+
+    Enter(kModeLobby);
+    App().RequestMode(kModeWait);
+    Deliver(S_WAIT_CHAT, {1});
+    EXPECT_EQ(ModeOf(kModeLobby).frames.size(), 1u);
+    EXPECT_TRUE(ModeOf(kModeLobby).messages.empty()) << "a pending switch holds the screen's window messages";
+}
+
 TEST_P(DispatchTest, BadCheckGivesCodeSevenAndReachesNoScreen)
 {
     Deliver(S_WAIT_CHAT, {1, 2, 3}, 1);

@@ -199,6 +199,7 @@ TEST_P(ReceivePathTest, ALengthTheFrameBufferCannotHoldIsABrokenConnection)
         {"u16:1 hex:30", "no room for the id"},
         {"u16:0", "empty"},
         {"u16:10 hex:3001", "the connection ends inside the body"},
+        {"hex:00", "the connection ends after the length's first byte"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);

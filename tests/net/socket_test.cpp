@@ -6,6 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "client/net/socket.h"
 #include "platform/tcp_socket.h"
 
@@ -119,6 +124,32 @@ TEST(SocketTest, ConnectingWhereNothingListensFails)
     EXPECT_EQ(socket.IsOpen(), 0);
     EXPECT_NE(socket.LastError(), 0);
     EXPECT_EQ(socket.Open("127.0.0.1", port, 3, CSocket::kInternet), 0) << "stream sockets only";
+}
+
+// A socket bound to a local port and connected to that same port reaches itself (TCP simultaneous
+// open), as a connect to a free ephemeral port now and then does by chance: it is told apart from a
+// real peer, which Connect then refuses.
+TEST(SocketTest, AConnectionToItselfIsToldApartFromAPeer)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_TRUE(platform::IsSelfConnected(fd));
+    ::close(fd);
+
+    platform::TcpListener listener;
+    ASSERT_TRUE(listener.Listen(0));
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    address.sin_port = htons(listener.Port());
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_FALSE(platform::IsSelfConnected(client));
+    ::close(client);
 }
 
 TEST(SocketTest, ResolvesDottedAddressesAndNames)

@@ -241,6 +241,29 @@ TEST_F(ScriptRunTest, DestroyRequestedInATickTakesEffectAfterIt)
     EXPECT_TRUE(window.IsDestroyed());
 }
 
+// A peer that never stops sending keeps the loop from ever idling; the virtual clock still moves, so a
+// scripted wait ends while the stream goes on.
+TEST_F(ScriptRunTest, WaitEndsUnderASteadyStreamOfFrames)
+{
+    constexpr int kStreamLimit = 200000;
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    std::thread sender([&] {
+        while (!stop && sent < kStreamLimit) {
+            window.Queue().Send(WM_COMSIK, 0, 0, &stop);
+            ++sent;
+        }
+    });
+    const std::uint32_t start = Milliseconds();
+    EXPECT_EQ(Run("wait 200\n"), 0);
+    stop = true;
+    window.Queue().WakeSenders();
+    sender.join();
+    EXPECT_FALSE(driver.Failed());
+    EXPECT_GE(Milliseconds() - start, 200 * kTickMilliseconds);
+    EXPECT_LT(sent, kStreamLimit) << "the wait ended only once the stream had stopped";
+}
+
 TEST(MainLoopTest, MessagesFromOtherThreadsAreHandledBetweenTicks)
 {
     HeadlessWindow window{WindowOptions{}};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "platform/png_file.h"
 #include "platform/tcp_socket.h"
@@ -112,7 +113,7 @@ namespace {
 class StartupFolderTest : public testing::Test {
 protected:
     // Starts the peer as broker and writes the start-up folder for its ports.
-    int StartBroker(const std::string& script, const char* program)
+    int StartBroker(const std::string& script, const char* program, bool inputMethod = false)
     {
         testsupport::WriteFile(dir / "peer.txt", script);
         if (!peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", program}))
@@ -120,27 +121,54 @@ protected:
         const int base = testsupport::PeerListenPort(peer);
         if (base == 0) return 0;
         const auto data = dir / "data";
-        if (testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port", std::to_string(base),
-                                     "--no-ime"})
-                .exitCode != 0)
-            return 0;
+        std::vector<std::string> mkdata = {BinPath("mkdata").string(), "startup", data.string(), "--port",
+                                           std::to_string(base)};
+        if (!inputMethod) mkdata.push_back("--no-ime");
+        if (testsupport::RunProgram(mkdata).exitCode != 0) return 0;
         testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) +
                                                        "\nbroker_port_base = " + std::to_string(base) + "\n");
         return base;
     }
 
-    testsupport::ProcessResult Run(const char* program, const std::string& script, const std::filesystem::path& cwd = {})
+    testsupport::ProcessResult Run(const char* program, const std::string& script, const std::filesystem::path& cwd = {},
+                                   const std::vector<std::string>& extra = {})
     {
         testsupport::WriteFile(dir / "script.txt", script);
-        return testsupport::RunProgram({BinPath(program).string(), "--headless", "--fast", "--settings",
-                                        (dir / "client.cfg").string(), "--data", (dir / "data").string(), "--script",
-                                        (dir / "script.txt").string(), kToken},
-                                       cwd);
+        std::vector<std::string> args = {BinPath(program).string(), "--headless", "--fast", "--settings",
+                                         (dir / "client.cfg").string(), "--data", (dir / "data").string(), "--script",
+                                         (dir / "script.txt").string(), kToken};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return testsupport::RunProgram(args, cwd);
     }
 
     testsupport::TempDir dir;
     testsupport::ChildProcess peer;
 };
+
+// Started from another folder with relative paths: the input-method library finds its files in the
+// data folder (the program works there), while the script and its snapshot are found from the folder
+// the program was started in.
+TEST_F(StartupFolderTest, InputMethodFilesAreTheDataFolders)
+{
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2", true), 0);
+    ASSERT_TRUE(std::filesystem::exists(dir / "data" / "wenlex"));
+    const auto cwd = dir / "cwd";
+    std::filesystem::create_directories(cwd);
+    testsupport::WriteFile(cwd / "s.txt", "wait-screen 12 1000\nsnapshot shot.png\nquit\n");
+    const std::string line = "'" + BinPath("quorvane2").string() +
+                             "' --headless --fast --settings ../client.cfg --data ../data --script s.txt " + kToken +
+                             " 2>&1";
+    const auto found = testsupport::RunProgram({"/bin/sh", "-c", line}, cwd);
+    EXPECT_EQ(found.exitCode, 0) << found.out;
+    EXPECT_NE(found.out.find("screen 12\n"), std::string::npos) << found.out;
+    EXPECT_EQ(found.out.find("fonts are missing"), std::string::npos) << found.out;
+    EXPECT_TRUE(std::filesystem::exists(cwd / "shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(cwd / "wenlex"));
+
+    std::filesystem::remove_all(dir / "data" / "wenlex");
+    const auto missing = testsupport::RunProgram({"/bin/sh", "-c", line}, cwd);
+    EXPECT_NE(missing.out.find("fonts are missing"), std::string::npos) << missing.out;
+}
 
 TEST_F(StartupFolderTest, TestFileIsDeletedInTheDataFolderOnly)
 {
@@ -153,6 +181,58 @@ TEST_F(StartupFolderTest, TestFileIsDeletedInTheDataFolderOnly)
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "test.txt"));
     EXPECT_TRUE(std::filesystem::exists(cwd / "test.txt"));
+}
+
+// A 5-5-5 display draws no rotated pictures and reads no rotation tables: start-up goes on without
+// tfdata.dat, which a 5-6-5 display cannot do without.
+TEST_F(StartupFolderTest, FiveFiveFiveDisplayStartsWithoutRotationTables)
+{
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2"), 0);
+    std::filesystem::remove(dir / "data" / "tfdata.dat");
+    const auto on555 = Run("quorvane2", "wait-screen 12 1000\nquit\n", {}, {"--headless-format", "555"});
+    EXPECT_EQ(on555.exitCode, 0) << on555.out;
+    EXPECT_NE(on555.out.find("screen 12\n"), std::string::npos) << on555.out;
+
+    const auto on565 = Run("quorvane2", "quit\n", {}, {"--headless-format", "565"});
+    EXPECT_EQ(on565.out.find("screen "), std::string::npos) << "no tables, no start on 5-6-5:\n" << on565.out;
+}
+
+// The intro movie screen, which the system itself never enters, entered as a test does: test.avi from
+// the generator plays, each picture on the virtual clock's schedule (red | blue from 0 ms, green | yellow
+// from 100 ms), and its end leads to the server selection; without the file the screen moves on at once.
+TEST_F(StartupFolderTest, TheIntroMoviePlaysToItsEnd)
+{
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2"), 0);
+    ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "movie", (dir / "data" / "test.avi").string()}).exitCode,
+              0);
+    const auto first = dir / "first.png", second = dir / "second.png";
+    const auto played = Run("quorvane2",
+                            "wait-screen 15 100\nwait 1\nsnapshot " + first.string() + "\nwait 2\nsnapshot " +
+                                second.string() + "\nwait-screen 11 100\nquit\n",
+                            {}, {"--enter-screen", "15"});
+    EXPECT_EQ(played.exitCode, 0) << played.out;
+    // Left and right halves as (R, G, B), each channel read as off (below 80) or on (above 180).
+    const auto halves = [](const std::filesystem::path& file) {
+        platform::RgbImage image;
+        std::string error;
+        EXPECT_TRUE(platform::ReadPng(file.string(), image, &error)) << error;
+        std::string seen;
+        for (const int x : {100, 540}) {
+            const std::size_t i = (240 * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+            for (int c = 0; c < 3 && i + 2 < image.rgb.size(); ++c) {
+                const int value = image.rgb[i + static_cast<std::size_t>(c)];
+                seen += value < 80 ? '0' : value > 180 ? '1' : '?';
+            }
+            seen += ' ';
+        }
+        return seen;
+    };
+    EXPECT_EQ(halves(first), "100 001 ") << "red | blue";
+    EXPECT_EQ(halves(second), "010 110 ") << "green | yellow";
+
+    std::filesystem::remove(dir / "data" / "test.avi");
+    const auto skipped = Run("quorvane2", "wait-screen 15 100\nwait-screen 11 20\nquit\n", {}, {"--enter-screen", "15"});
+    EXPECT_EQ(skipped.exitCode, 0) << skipped.out;
 }
 
 TEST_F(StartupFolderTest, LogoFadesItsPictureIn)

@@ -124,6 +124,8 @@ TEST_F(FileTest, DamagedFilesLoadNothing)
     cases.push_back({"packed size past the end", raw([](RawFile& f) { f.packedDelta = 1; })});
     cases.push_back({"negative packed size", raw([](RawFile& f) { f.packedDelta = -1000; })});
     cases.push_back({"plane past the limit", raw([](RawFile& f) { f.words = kMaxPlaneWords + 1; })});
+    cases.push_back({"raw plane larger than its rows", raw([](RawFile& f) { f.words = 5; f.plane.resize(5); })});
+    cases.push_back({"empty frame declaring a plane", raw([](RawFile& f) { f.width = f.height = 0; })});
     cases.push_back({"alternate plane missing", raw([](RawFile& f) { f.altWords = 4; })});
     // Span planes: one row of width 4 (row bytes, span count, then x, n and n pixels per span).
     auto span = [&](std::vector<std::uint16_t> plane) {
@@ -141,6 +143,8 @@ TEST_F(FileTest, DamagedFilesLoadNothing)
     cases.push_back({"span past the record", span({12, 1, 0, 3, 5, 6})});
     cases.push_back({"span past the width", span({12, 1, 3, 2, 5, 6})});
     cases.push_back({"missing rows", span({})});
+    // A row of width 4 holds at most two spans of one pixel or one of four: 9 words at most.
+    cases.push_back({"span plane larger than its rows can be", span({12, 1, 0, 2, 5, 6, 0, 0, 0, 0})});
 
     for (const Case& c : cases) {
         Write("bad.i16", c.file);
@@ -152,6 +156,65 @@ TEST_F(FileTest, DamagedFilesLoadNothing)
     EXPECT_EQ(g.LoadPictureFile(100, "good.i16"), 1);
     Write("good2.i16", good);
     EXPECT_EQ(g.LoadPictureFile(200, "good2.i16"), 2);
+}
+
+// The declared plane sizes a frame can have: a raw plane exactly its pixels, a span plane at most its
+// rows' largest records (every other pixel visible).
+TEST(PlaneSizeTest, DeclaredSizesMustFitTheFrame)
+{
+    struct Row {
+        bool raw;
+        int width, height;
+        std::int64_t words;
+        bool fits;
+    };
+    const Row rows[] = {
+        {true, 3, 2, 6, true},   {true, 3, 2, 5, false},  {true, 3, 2, 7, false},  {true, 0, 0, 0, true},
+        {true, 0, 0, 1 << 24, false},
+        {false, 0, 3, 6, true},  {false, 0, 3, 7, false},                  // empty rows: headers only
+        {false, 1, 1, 5, true},  {false, 1, 1, 6, false},                  // one pixel: 2 + 2 + 1
+        {false, 2, 1, 6, true},  {false, 2, 1, 7, false},                  // a whole row of two
+        {false, 5, 2, 2 * 11, true}, {false, 5, 2, 2 * 11 + 1, false},     // x.x.x: 2 + 3 x (2 + 1)
+        {false, 4, 1, 0, true},  {false, -1, 1, 0, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(PlaneSizeFits(r.raw, r.width, r.height, r.words), r.fits)
+            << (r.raw ? "raw " : "spans ") << r.width << " x " << r.height << ", " << r.words << " words";
+
+    // A plane that would fit the span bound is whole when its rows say so.
+    const std::uint16_t alternate[] = {22, 3, 0, 1, 7, 2, 1, 7, 4, 1, 7};
+    EXPECT_TRUE(SpanPlaneIsWhole(alternate, 11, 5, 1));
+    EXPECT_TRUE(PlaneSizeFits(false, 5, 1, 11));
+}
+
+// A file whose frames each fit may still declare more than a file can take; nothing is unpacked then.
+TEST(PictureBudgetTest, FramesTogetherStayWithinTheBudget)
+{
+    CLzhCodec codec;
+    const Bytes file = datagen::BuildPictureFile({Frame(true, 4, 4, 1), Frame(true, 4, 4, 2), Frame(true, 4, 4, 3)});
+    EXPECT_TRUE(ReadPictureFrames(file, 0, codec, kMaxPlaneWords, 48).has_value());
+    EXPECT_FALSE(ReadPictureFrames(file, 0, codec, kMaxPlaneWords, 47).has_value());
+    EXPECT_TRUE(ReadPictureFrames(file, 0, codec, 2, 32).has_value()) << "frames not read cost nothing";
+}
+
+// A 2,804-byte file of 100 empty frames, each declaring a plane of 2^24 words, is damaged: it loads
+// nothing instead of unpacking 3.3 GB.
+TEST_F(FileTest, EmptyFramesDeclaringHugePlanesLoadNothing)
+{
+    Bytes file;
+    datagen::PutI32(file, 100);
+    for (int i = 0; i < 100; ++i) {
+        for (const std::int32_t field : {1, 0, 0}) datagen::PutI32(file, field);
+        datagen::PutI16(file, 0);
+        datagen::PutI16(file, 0);
+        datagen::PutI32(file, 1 << 24);   // plane words
+        datagen::PutI32(file, 0);         // packed bytes
+        datagen::PutI32(file, 0);         // no alternate plane
+    }
+    ASSERT_EQ(file.size(), 2804u);
+    Write("mouse!.i16", file);
+    EXPECT_EQ(g.LoadPictureFile(0, "mouse!.i16"), 0);
+    EXPECT_EQ(g.FindPicture(0), nullptr);
 }
 
 TEST_F(FileTest, PalettesAndBlendTables)

@@ -190,6 +190,8 @@ TEST_F(EntryLineTest, PickedNamesAreAppendedAndCut)
         {"a name ends at its zero", "x ", std::string("ab\0cd", 5), 70, "x ab"},
     };
     for (const AppendRow& row : rows) {
+        // The screens set their entry line's limit (GetText reads nothing without one).
+        m_edit.SetLimit(static_cast<int>(row.limit));
         m_edit.SetText(row.before.c_str());
         AppendToEntryLine(m_edit, row.name, row.limit);
         EXPECT_EQ(m_edit.RawText(), row.after) << row.what;

@@ -39,7 +39,13 @@ protected:
             std::string verb, name;
             if (words >> verb >> name >> base && verb == "listen" && name == "b") break;
         }
-        if (base <= 0) return false;
+        return base > 0 && WriteData(base);
+    }
+
+    // The data folder (start-up files and the front door's pictures) and the settings for a broker on
+    // ports base, base + 1 and base + 2.
+    bool WriteData(int base)
+    {
         const auto data = dir / "data";
         const std::string bin = testsupport::BinPath("mkdata").string();
         if (testsupport::RunProgram({bin, "startup", data.string(), "--port", std::to_string(base), "--no-ime"}).exitCode != 0 ||
@@ -48,6 +54,32 @@ protected:
         testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) +
                                                        "\nbroker_port_base = " + std::to_string(base) + "\n");
         return true;
+    }
+
+    // The client's script from the start to the login screen: the first row of the list is picked
+    // once the list has been probed.
+    static std::string JoinFirstRowScript()
+    {
+        return "wait-screen 12 1000\n"
+               "wait-screen 11 1000\n"
+               "wait 100\n"
+               "move 100 203\n"
+               "wait 2\n"
+               "click 100 203\n"
+               "wait-screen 1 1000\n";
+    }
+
+    // Then the login panel: the login button once approved, the id, the password, Enter; the lobby.
+    static std::string TypeLoginScript(const std::string& id, const std::string& password)
+    {
+        return "wait 40\n"
+               "click 20 462\n"
+               "wait 5\n"
+               "type " + id + "\n"
+               "key Enter\n"
+               "type " + password + "\n"
+               "key Enter\n"
+               "wait-screen 2 1000\n";
     }
 
     // Runs the program on a client script to its end.

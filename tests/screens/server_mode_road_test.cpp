@@ -33,15 +33,10 @@ TEST_P(ServerModeRoadTest, ListIsDrawnAndAClickedRowJoinsItsServer)
                           "wait 20000\n"));
     const auto shot = KeptSnapshot(std::string("server_selection_") + Program() + ".png");
     std::filesystem::remove(shot);
-    const auto result = RunClient("wait-screen 12 1000\n"
-                                  "wait-screen 11 1000\n"
-                                  "wait 100\n"
-                                  "snapshot " + shot.string() + "\n"
-                                  "move 100 203\n"
-                                  "wait 2\n"
-                                  "click 100 203\n"
-                                  "wait-screen 1 1000\n"
-                                  "quit\n");
+    std::string script = JoinFirstRowScript();
+    // The list is drawn by the time the row is picked.
+    script.insert(script.find("move "), "snapshot " + shot.string() + "\n");
+    const auto result = RunClient(script + "quit\n");
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_TRUE(peer.WaitForLine("joined", 10s)) << "the clicked row's server was never reached";
 

@@ -9,10 +9,12 @@
 #include "client/screens/login_reply.h"
 #include "client/screens/server_list.h"
 #include "client/screens/server_mode.h"
+#include "client/screens/server_name.h"
 #include "client/app/startup.h"
 #include "platform/tcp_socket.h"
 #include "tests/screens/screen_fixture.h"
-#include "tools/mkdata/lib/startup_files.h"
+#include "tests/screens/fake_broker.h"
+#include "tests/screens/login_frames.h"
 #include "tools/testpeer/lib/front_door_bodies.h"
 
 namespace {
@@ -52,7 +54,6 @@ protected:
         g_bClassicFiles = 0;
         g_bClassicServer = false;
         g_iPrevServerIndex = -1;
-        SetCurrentSettings(m_settings);
         ScreenTest::TearDown();
     }
 
@@ -102,37 +103,6 @@ protected:
         FinishProbes();
     }
 
-    // A broker on three consecutive ports that ip.dat and the settings name; returns false without one.
-    bool StartBroker()
-    {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            for (auto& l : m_broker) l = std::make_unique<platform::TcpListener>();
-            if (!m_broker[0]->Listen(0)) return false;
-            const int base = m_broker[0]->Port();
-            if (base + 2 > 0xFFFF || !m_broker[1]->Listen(static_cast<std::uint16_t>(base + 1)) ||
-                !m_broker[2]->Listen(static_cast<std::uint16_t>(base + 2)))
-                continue;
-            GameSettings settings = m_settings;
-            settings.brokerPortBase = base;
-            SetCurrentSettings(settings);
-            datagen::BrokerRecord record;
-            record.port = static_cast<std::uint16_t>(base);
-            testsupport::WriteFile(m_dir / "ip.dat", datagen::BuildIpDat({record}, settings.ipDatBitPositions));
-            testsupport::WriteFile(m_dir / "ip_china.dat", datagen::BuildTextLines({"127.0.0.1"}));
-            return true;
-        }
-        return false;
-    }
-
-    // The client's next broker connection on channel 2.
-    bool AcceptBroker(PeerConnection& broker)
-    {
-        for (int i = 0; i < 250; ++i)
-            for (auto& l : m_broker)
-                if (l->Accept(broker.Socket(), 20)) return true;
-        return false;
-    }
-
     // Hands over frames the receive threads wait with until `done` holds (or 5 s have passed).
     template <class Done>
     bool PumpUntil(Done done)
@@ -150,11 +120,11 @@ protected:
     // A later visit (back from the waiting room) with its list from the broker on channel 2.
     void EnterLaterVisit(const std::vector<ListRow>& rows, PeerConnection& broker)
     {
-        ASSERT_TRUE(StartBroker());
+        ASSERT_TRUE(m_broker.Start(m_dir.path()));
         App().m_bNeedLogin = 0;
         Enter(kModeServer);
         ASSERT_EQ(App().m_iPendingMode, 0) << "the broker was reached";
-        ASSERT_TRUE(AcceptBroker(broker));
+        ASSERT_TRUE(m_broker.Accept(broker));
         PeerFrame request;
         std::string error;
         ASSERT_EQ(broker.ReadFrame(5000, request, error), PeerConnection::Read::Frame) << error;
@@ -167,21 +137,10 @@ protected:
         FinishProbes();
     }
 
-    // Reads the later visit's login request from the joined server.
+    // Reads the later visit's login request from the joined server: no trailing byte on this screen.
     void ExpectLogin(std::uint16_t id)
     {
-        const auto frame = NextSent();
-        ASSERT_TRUE(frame);
-        ASSERT_EQ(frame->id, id) << MessageName(frame->id);
-        LoginFields fields;
-        std::size_t used = 0;
-        std::string error;
-        const LoginKind kind = id == C_WAIT_LOGIN ? LoginKind::GameLogin : LoginKind::Login;
-        ASSERT_TRUE(m_peer.Cipher().AcceptLogin(kind, false, frame->body.data(), frame->body.size(), fields, used, error))
-            << error;
-        EXPECT_EQ(used, frame->body.size()) << "no trailing byte on this screen";
-        EXPECT_EQ(fields.id, "alice");
-        EXPECT_EQ(fields.password, "secret");
+        EXPECT_TRUE(CheckLoginFrame(m_peer, NextSent(), id, "alice", "secret").empty());
     }
 
     // A later visit while joined to row 1: row 0 is clicked and its server asked for the login.
@@ -203,9 +162,8 @@ protected:
         std::strcpy(Data().m_szMyPassword, "secret");
     }
 
-    const GameSettings m_settings = CurrentSettings();
     platform::TcpListener m_game;
-    std::unique_ptr<platform::TcpListener> m_broker[3];
+    FakeBroker m_broker;
 };
 
 TEST_P(ServerModeTest, ProbeTable)
@@ -263,9 +221,6 @@ TEST(ServerListViewTest, ShownNames)
     EXPECT_EQ(ShownServerName("Sun"), "Sun");
     EXPECT_EQ(ShownServerName("a>b>c**"), "b>c*");
     EXPECT_EQ(ShownServerName(""), "");
-    char unterminated[CServerRow::kNameSize];
-    std::memset(unterminated, 'A', sizeof unterminated);
-    EXPECT_EQ(ShownServerName(unterminated).size(), CServerRow::kNameSize);
 }
 
 TEST(ServerListViewTest, HoverGeometry)
@@ -479,7 +434,7 @@ TEST_P(ServerModeTest, RefreshAsksTheBrokerAgainOnce)
     App().m_pEvents->Post(kUiEventClick, GServerMode::kRefreshButton, 0);
     Step();
     PeerConnection again(GetParam()->frameChecks);
-    ASSERT_TRUE(AcceptBroker(again));
+    ASSERT_TRUE(m_broker.Accept(again));
     PeerFrame request;
     std::string error;
     ASSERT_EQ(again.ReadFrame(5000, request, error), PeerConnection::Read::Frame) << error;
@@ -512,6 +467,10 @@ TEST_P(ServerModeTest, KeysAndWheelScroll)
     Step();
     EXPECT_EQ(Server().m_iScrollRow, 6) << "the last page";
     EXPECT_FALSE(App().m_pButtons->IsEnabled(GServerMode::kScrollDownButton));
+    // A held scroll button repeats every tick.
+    App().m_pButtons->SetState(GServerMode::kScrollUpButton, CPushButton::kPressed);
+    Step(3);
+    EXPECT_EQ(Server().m_iScrollRow, 3);
 }
 
 TEST_P(ServerModeTest, LeavingStopsProbesAndTheBrokerThread)

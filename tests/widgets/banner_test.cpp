@@ -6,7 +6,6 @@
 #include "client/widgets/banner_rotator.h"
 #include "client/widgets/cursor.h"
 #include "tests/widgets/ui_harness.h"
-#include "client/widgets/video_player.h"
 #include "client/variant/build_profile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -168,15 +167,6 @@ TEST(BannerCursor, LinkShapeOverTheStripsOutsideTheQuietScreens)
         {8, 100, 30, 77},           {13, 100, 30, 77},         {0, 100, 30, 77},
     };
     for (const Row& r : rows) EXPECT_EQ(BannerCursorShape(r.mode, r.x, r.y, 77), r.shape) << r.mode << " " << r.x;
-}
-
-TEST(VideoPlayer, TheMovieCannotBePlayed)
-{
-    CVideoPlayer v;
-    EXPECT_EQ(v.Open("intro.avi", 640, 480), 0);
-    EXPECT_EQ(v.m_nDevice, 0);
-    EXPECT_EQ(v.Play(), 0);
-    v.Close();
 }
 
 }  // namespace

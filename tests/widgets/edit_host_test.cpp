@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "client/widgets/edit_host.h"
+#include "platform/backends/headless_window.h"
+#include "platform/clipboard.h"
+#include "platform/key_table.h"
 
 namespace {
 
@@ -119,8 +123,10 @@ TEST_F(EditFixture, GetTextCutsOnWholeCharacters)
         // Trail bytes below 0x80 count as half of a character too.
         {"\xB0" "Adef", 1, ""},
         {"short", 12, "short"},
-        {std::string(200, 'z'), 0, std::string(127, 'z')},
-        {std::string(126, 'z') + "\xB0\xA1", 0, std::string(126, 'z')},
+        {std::string(200, 'z'), 200, std::string(127, 'z')},
+        {std::string(126, 'z') + "\xB0\xA1", 300, std::string(126, 'z')},
+        // The text is cut to the limit: with a limit of 0 nothing is read.
+        {"abc", 0, ""},
     };
     for (const Row& r : rows) {
         edit.SetText(r.text.c_str());
@@ -128,6 +134,7 @@ TEST_F(EditFixture, GetTextCutsOnWholeCharacters)
         EXPECT_EQ(Text(), r.got) << r.text << " limit " << r.limit;
     }
     edit.SetText("abcdef");
+    edit.SetLimit(20);
     char tiny[3];
     edit.GetText(tiny, sizeof tiny);
     EXPECT_EQ(std::string(tiny), "ab");
@@ -155,6 +162,107 @@ TEST_F(EditFixture, RestoredLineStopsPassingMessagesOn)
     Type("x");
     EXPECT_TRUE(main.empty());
     EXPECT_EQ(edit.RawText(), "x");
+}
+
+// Pasting, as a native single-line edit control does: Ctrl+V (typed as byte 0x16) and Shift+Insert put
+// the clipboard's text at the caret in the client's code page, without control bytes, cut to the limit
+// on whole characters. Nothing is ever copied out.
+class PasteTest : public testing::Test {
+protected:
+    PasteTest()
+    {
+        platform::SetClipboardProvider({[this](const std::string& utf8) {
+                                            copied.push_back(utf8);
+                                            return true;
+                                        },
+                                        [this] { return clipboard; }});
+        edit.Create([](std::uint32_t, WPARAM, LPARAM) {}, &window);
+    }
+    ~PasteTest() override { platform::SetClipboardProvider({}); }
+
+    void Key(int vk)
+    {
+        edit.WindowProc(WM_KEYDOWN, static_cast<WPARAM>(vk), MakeKeyLParam(0, false));
+        edit.WindowProc(WM_KEYUP, static_cast<WPARAM>(vk), MakeKeyLParam(0, true));
+    }
+    void Hold(const char* name, bool down)
+    {
+        window.KeyEvent(*platform::FindKeyByName(name), down, false, platform::KeyText::ControlOnly);
+    }
+    void ShiftInsert()
+    {
+        Hold("Shift", true);
+        Key(VK_INSERT);
+        Hold("Shift", false);
+    }
+    void CtrlV() { edit.WindowProc(WM_CHAR, 0x16, 0); }
+
+    platform::HeadlessWindow window{platform::WindowOptions{}};
+    CEditHost edit;
+    std::optional<std::string> clipboard;
+    std::vector<std::string> copied;
+};
+
+TEST_F(PasteTest, ClipboardTextGoesInAtTheCaret)
+{
+    struct Row {
+        const char* name;
+        std::optional<std::string> clipboard;   // UTF-8
+        int limit;
+        std::string before;                      // typed first; the caret is then put after its first byte
+        std::string text;
+    };
+    const Row rows[] = {
+        {"plain", "xy", 0, "ab", "axyb"},
+        {"converted to the code page", "\u4e2d", 0, "ab", "a\xD6\xD0" "b"},
+        {"control bytes dropped", "x\r\ny\tz\x7f", 0, "ab", "axyzb"},
+        {"cut to the limit", "xyz", 4, "ab", "axyb"},
+        {"cut on a whole character", "x\u4e2d", 4, "ab", "axb"},
+        {"full line", "xyz", 2, "ab", "ab"},
+        {"no text", std::nullopt, 0, "ab", "ab"},
+    };
+    for (const Row& row : rows) {
+        for (const bool shiftInsert : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (shiftInsert ? " (Shift+Insert)" : " (Ctrl+V)"));
+            edit.SetLimit(0);
+            edit.ClearText();
+            edit.SetLimit(row.limit);
+            for (const char c : row.before) edit.WindowProc(WM_CHAR, static_cast<unsigned char>(c), 0);
+            edit.SetCaret(1);
+            clipboard = row.clipboard;
+            if (shiftInsert)
+                ShiftInsert();
+            else
+                CtrlV();
+            EXPECT_EQ(edit.RawText(), row.text);
+        }
+    }
+}
+
+TEST_F(PasteTest, InsertAloneAndCtrlShiftInsertDoNotPaste)
+{
+    clipboard = "xy";
+    Key(VK_INSERT);
+    Hold("Ctrl", true);
+    Hold("Shift", true);
+    Key(VK_INSERT);
+    Hold("Shift", false);
+    Hold("Ctrl", false);
+    EXPECT_EQ(edit.RawText(), "");
+}
+
+TEST_F(PasteTest, NothingIsCopiedOut)
+{
+    edit.WindowProc(WM_CHAR, 'p', 0);
+    edit.WindowProc(WM_CHAR, 'w', 0);
+    for (const unsigned char control : {0x03, 0x18, 0x01}) edit.WindowProc(WM_CHAR, control, 0);   // Ctrl+C, X, A
+    Hold("Ctrl", true);
+    Key(VK_INSERT);
+    Hold("Ctrl", false);
+    Hold("Shift", true);
+    Key(VK_DELETE);
+    Hold("Shift", false);
+    EXPECT_TRUE(copied.empty());
 }
 
 }  // namespace

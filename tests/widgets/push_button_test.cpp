@@ -16,7 +16,7 @@ using widgettest::UiHarness;
 constexpr int kPicture = 1000;   // button pictures 1000-1003
 constexpr int kButton = 4;
 constexpr int kX = 100, kY = 100;
-constexpr int kHoverSound = 0, kClickSound = 1;
+constexpr int kHoverSound = 40, kClickSound = 41;   // ids the application has not taken
 
 struct ButtonFixture : testing::Test {
     ButtonFixture()
@@ -112,12 +112,13 @@ TEST_F(ButtonFixture, LatchedToggleShowsThePressedPicture)
 TEST_F(ButtonFixture, SoundsPlayOnHoverAndClick)
 {
     testsupport::TempDir dir;
+    const std::string harnessFolder = platform::DataFolder();
     platform::SetDataFolder(dir.path().string());
     ASSERT_TRUE(WriteWav((dir / "Select1.wav").string(), WavSpec{}, nullptr));
     ASSERT_TRUE(WriteWav((dir / "Push1.wav").string(), WavSpec{}, nullptr));
     ui.sound.LoadEffect(kHoverSound, "Select1.wav");
     ui.sound.LoadEffect(kClickSound, "Push1.wav");
-    platform::SetDataFolder("");
+    platform::SetDataFolder(harnessFolder);
     platform::NullSound& backend = ui.window.NullSoundBackend();
     ASSERT_EQ(backend.Calls().size(), 2u);
     const platform::WaveHandle hover = backend.Calls()[0].wave;

@@ -169,4 +169,41 @@ TEST_F(ScriptedScreen, TypingShowsInTheFocusedFieldWithItsCaret)
     EXPECT_EQ(ui.window.TextInputCaret()->y, 150);
 }
 
+// The application's window handler sets the cursor's shape: the link shape over the two banner strips
+// of a screen that has them, the animated pointer elsewhere; on the error screen it is left alone.
+TEST_F(ScriptedScreen, CursorTakesTheLinkShapeOverTheBannerStrips)
+{
+    struct Row {
+        int x, y, shape;
+    };
+    const Row rows[] = {{5, 5, kCursorLink},     {4, 30, kCursorAnimated},   {165, 61, kCursorLink},
+                        {166, 30, kCursorAnimated}, {170, 30, kCursorLink}, {636, 61, kCursorLink},
+                        {637, 30, kCursorAnimated}, {300, 62, kCursorAnimated}, {300, 4, kCursorAnimated}};
+    for (const Row& r : rows) {
+        ui.Move(r.x, r.y);
+        EXPECT_EQ(ui.cursor.m_nShape, r.shape) << r.x << ", " << r.y;
+    }
+    ui.Move(10, 30);
+    ui.App().m_iMode = kModeError;
+    ui.Move(300, 300);
+    EXPECT_EQ(ui.cursor.m_nShape, kCursorLink) << "the error screen keeps the shape it has";
+    ui.App().m_iMode = widgettest::HeadlessApp::kScreen;
+}
+
+// While a message dialog is open, presses and releases never reach the buttons; text fields and
+// drop-down lists still take the press, and the screen still sees it.
+TEST_F(ScriptedScreen, AnOpenDialogGatesOnlyTheButtons)
+{
+    ui.dialogs.NewDialog(320, 400, 2000, -1, nullptr, nullptr);
+    ui.Frame();
+    Run("click 210 225\nclick 210 155");
+    EXPECT_TRUE(ui.TakeEvents().empty());
+    EXPECT_EQ(ui.buttons.FindButton(kOk)->m_nState, CPushButton::kNormal);
+    ASSERT_NE(ui.fields.m_pFocus, nullptr);
+    EXPECT_EQ(ui.fields.m_pFocus->m_nSub, kFieldId);
+    int presses = 0;
+    for (const auto& [message, wParam] : ui.screen) presses += message == platform::WM_LBUTTONDOWN;
+    EXPECT_EQ(presses, 2);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// A headless screen for widget tests: the widget lists wired as the application wires them, frames drawn
-// in the application's order, and mouse and key input routed as its window handler routes it.
+// A headless screen for widget tests: the application's own widget lists, frames drawn in the main
+// loop's order, and mouse and key input through the application's real window procedure.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "client/app/game_app.h"
+#include "client/app/startup.h"
+#include "client/sound/sound_system.h"
 #include "client/widgets/combo_box_list.h"
 #include "client/widgets/cursor.h"
 #include "client/widgets/edit_host.h"
@@ -19,7 +22,10 @@
 #include "client/render/graphics_manager.h"
 #include "client/render/picture_frame.h"
 #include "platform/backends/headless_window.h"
+#include "platform/key_table.h"
+#include "platform/paths.h"
 #include "platform/window_messages.h"
+#include "tests/support/test_support.h"
 #include "tools/testkit/pattern_glyph_source.h"
 
 namespace widgettest {
@@ -69,21 +75,71 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
-// Widget lists wired as the application wires them, drawn in the main loop's order, with input routed as
-// the application's window handler routes it: keys and characters through the edit line, which passes
-// key messages on to the main window; mouse messages to the main window.
+// The screen under test: it records every window message that the application passes on to it.
+class RecordingScreen : public GMode {
+public:
+    void OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM) override
+    {
+        messages.push_back({message, wParam});
+    }
+    std::vector<std::pair<std::uint32_t, platform::WPARAM>> messages;
+};
+
+// A headless application object whose current screen (kScreen, a screen with banner strips) records
+// what reaches it. Made before the harness's references to the application's widget lists.
+struct HeadlessApp {
+    static constexpr int kScreen = kModeLobby;
+
+    HeadlessApp()
+    {
+        platform::SetDataFolder(dir.path().string());
+        platform::WindowOptions options;
+        options.headless = true;
+        window = platform::OpenWindow(options);
+        platform::Window& w = *window;
+        w.Queue().SetProcedure([&w](const platform::Message& m) { return WndProc(w, m); });
+        ResetClickFilter();
+        g_pApp = new CGameApp(w);
+        auto recording = std::make_unique<RecordingScreen>();
+        screen = recording.get();
+        g_pApp->m_apModes[kScreen] = std::move(recording);
+        g_pApp->SwitchMode(kScreen);
+        g_pApp->m_bFadingIn = 0;
+        g_pApp->m_iFadeLevel = 1;
+    }
+    ~HeadlessApp()
+    {
+        delete g_pApp;
+        g_pApp = nullptr;
+        platform::SetDataFolder("");
+    }
+    HeadlessApp(const HeadlessApp&) = delete;
+    HeadlessApp& operator=(const HeadlessApp&) = delete;
+
+    testsupport::TempDir dir;   // an empty data folder: no pictures, sounds or tables
+    std::unique_ptr<platform::Window> window;
+    RecordingScreen* screen = nullptr;
+};
+
+// The application's widget lists, drawn in the main loop's order, with input going through the real
+// window procedure: keys and characters through the edit line, which passes key messages on to the main
+// window; everything else to the main window, whose handler (CGameApp::OnWindowMessage) routes it to the
+// widgets and, where it does not end it, to the screen (recorded in `screen`).
 class UiHarness {
 public:
     UiHarness()
-        : window(platform::WindowOptions{}), sound(window), keys([this](int vk) { return window.IsKeyHeld(vk); }),
-          buttons(&graphics, &events, &sound), dialogs(&graphics, &events), fields(&graphics, &events, &edit)
+        : window(static_cast<platform::HeadlessWindow&>(*m_app.window)), graphics(*g_pApp->m_pGraphics),
+          sound(*g_pApp->m_pSound), events(*g_pApp->m_pEvents), cursor(*g_pApp->m_pCursor), edit(*g_pApp->m_pEdit),
+          keys(*g_pApp->m_pKeys), buttons(*g_pApp->m_pButtons), dialogs(*g_pApp->m_pDialogs),
+          fields(*g_pApp->m_pTextFields), combos(g_pApp->m_ComboBoxes), screen(m_app.screen->messages)
     {
-        combos.Init(&graphics, &events);
         graphics.SetGlyphSource(&glyphs);
-        edit.Create([this](std::uint32_t m, platform::WPARAM w, platform::LPARAM l) { MainWindow(m, w, l); },
-                    &window);
+        Pump();   // the window's activation
+        screen.clear();
+        window.NullSoundBackend().ClearCalls();
     }
 
+    CGameApp& App() { return *g_pApp; }
     void AddPicture(int id, int width, int height) { AddTestPicture(graphics, id, width, height); }
 
     // One drawn frame, in the order of the main loop.
@@ -98,60 +154,21 @@ public:
         cursor.Draw(&graphics);
     }
 
-    // Handles every message the window has queued: what the platform made of the injected input.
+    // Handles every message the window has queued (what the platform made of the injected input)
+    // through the window procedure.
     void Pump()
     {
         platform::Message m;
-        while (window.Queue().Peek(m, true)) {
-            if (m.message >= platform::WM_KEYDOWN && m.message <= platform::WM_SYSKEYUP)
-                edit.WindowProc(m.message, m.wParam, m.lParam);
-            else
-                MainWindow(m.message, m.wParam, m.lParam);
-        }
+        while (window.Queue().Peek(m, true)) window.Queue().Dispatch(m);
     }
 
-    // The main window's handling of the widget messages; what is not ended here reaches the screen
-    // (recorded in `screen`).
-    void MainWindow(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam)
+    void Send(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam)
     {
-        const int x = platform::MouseX(lParam), y = platform::MouseY(lParam);
-        const int key = static_cast<int>(wParam);
-        switch (message) {
-        case platform::WM_KEYDOWN:
-            fields.OnKeyDown(key, m_bShift || window.IsKeyHeld(platform::VK_SHIFT));
-            if (key == platform::VK_ESCAPE && dialogs.IsOpen()) return;
-            break;
-        case platform::WM_KEYUP:
-            if (key == platform::VK_ESCAPE && dialogs.IsOpen()) {
-                dialogs.CloseTop();
-                return;
-            }
-            break;
-        case platform::WM_CHAR: fields.OnChar(); break;
-        case platform::WM_MOUSEMOVE:
-            cursor.SetPos(x, y);
-            buttons.OnMouseMove(x, y);
-            dialogs.Drag(x, y);
-            combos.OnMouseMove(x, y);
-            break;
-        case platform::WM_LBUTTONDOWN:
-            if (!dialogs.IsOpen()) buttons.OnMouseDown(x, y);
-            fields.OnMouseDown(x, y);
-            combos.OnMouseDown(x, y);
-            break;
-        case platform::WM_LBUTTONUP:
-            if (!dialogs.IsOpen()) buttons.OnMouseUp(x, y);
-            combos.OnMouseUp(x, y);
-            break;
-        default: break;
-        }
-        keys.OnKeyMessage(message, key);
-        screen.push_back({message, wParam});
+        window.Queue().Dispatch({message, wParam, lParam, 0});
     }
-
-    void Move(int x, int y) { MainWindow(platform::WM_MOUSEMOVE, 0, platform::MakeMouseLParam(x, y)); }
-    void Down(int x, int y) { MainWindow(platform::WM_LBUTTONDOWN, 0, platform::MakeMouseLParam(x, y)); }
-    void Up(int x, int y) { MainWindow(platform::WM_LBUTTONUP, 0, platform::MakeMouseLParam(x, y)); }
+    void Move(int x, int y) { Send(platform::WM_MOUSEMOVE, 0, platform::MakeMouseLParam(x, y)); }
+    void Down(int x, int y) { Send(platform::WM_LBUTTONDOWN, 0, platform::MakeMouseLParam(x, y)); }
+    void Up(int x, int y) { Send(platform::WM_LBUTTONUP, 0, platform::MakeMouseLParam(x, y)); }
     void Click(int x, int y)
     {
         Move(x, y);
@@ -159,18 +176,24 @@ public:
         Up(x, y);
     }
 
-    // A key pressed and released, as the edit line receives it (shift: Shift counts as held).
+    // A key pressed and released as the platform delivers it (shift: with Shift held).
     void Key(int vk, bool shift = false)
     {
-        m_bShift = shift;
-        edit.WindowProc(platform::WM_KEYDOWN, static_cast<platform::WPARAM>(vk), platform::MakeKeyLParam(0, false));
-        edit.WindowProc(platform::WM_KEYUP, static_cast<platform::WPARAM>(vk), platform::MakeKeyLParam(0, true));
-        m_bShift = false;
+        const platform::KeyInfo* shiftKey = platform::FindKeyByName("Shift");
+        const platform::KeyInfo* key = nullptr;
+        for (const platform::KeyInfo& k : platform::AllKeys())
+            if (k.vk == vk && !key) key = &k;
+        ASSERT_NE(key, nullptr) << vk;
+        if (shift) window.KeyEvent(*shiftKey, true, false, platform::KeyText::ControlOnly);
+        window.KeyEvent(*key, true, false, platform::KeyText::ControlOnly);
+        window.KeyEvent(*key, false, false, platform::KeyText::ControlOnly);
+        if (shift) window.KeyEvent(*shiftKey, false, false, platform::KeyText::ControlOnly);
+        Pump();
     }
     // Typed bytes, one WM_CHAR each.
     void Type(const std::string& bytes)
     {
-        for (const char c : bytes) edit.WindowProc(platform::WM_CHAR, static_cast<unsigned char>(c), 0);
+        for (const char c : bytes) Send(platform::WM_CHAR, static_cast<unsigned char>(c), 0);
     }
 
     std::vector<Event> TakeEvents()
@@ -186,22 +209,23 @@ public:
     Spot At(int x, int y) const { return SpotAt(graphics, x, y); }
     int PictureAt(int x, int y) const { return widgettest::PictureAt(graphics, x, y); }
 
-    platform::HeadlessWindow window;
-    testkit::PatternGlyphSource glyphs;   // text: a box in rows 1-10, columns 1-6 of each glyph
-    CGraphicsManager graphics{nullptr, nullptr, 640, 480};
-    CSoundSystem sound;
-    CUiEventQueue events;
-    CCursor cursor;
-    CEditHost edit;
-    CKeyState keys;
-    CPushButtonList buttons;
-    CMsgDialogList dialogs;
-    CTextFieldList fields;
-    CComboBoxList combos;
-    std::vector<std::pair<std::uint32_t, platform::WPARAM>> screen;   // messages that reached the screen
-
 private:
-    bool m_bShift = false;
+    HeadlessApp m_app;
+
+public:
+    platform::HeadlessWindow& window;
+    testkit::PatternGlyphSource glyphs;   // text: a box in rows 1-10, columns 1-6 of each glyph
+    CGraphicsManager& graphics;
+    CSoundSystem& sound;
+    CUiEventQueue& events;
+    CCursor& cursor;
+    CEditHost& edit;
+    CKeyState& keys;
+    CPushButtonList& buttons;
+    CMsgDialogList& dialogs;
+    CTextFieldList& fields;
+    CComboBoxList& combos;
+    std::vector<std::pair<std::uint32_t, platform::WPARAM>>& screen;   // messages that reached the screen
 };
 
 }  // namespace widgettest

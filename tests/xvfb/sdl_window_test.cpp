@@ -132,4 +132,25 @@ TEST_F(XvfbTest, ProgramRunsInAWindowWithAScript)
     EXPECT_EQ(image.width, 640);
 }
 
+// Without an audio device (ALSA asked for a card that does not exist) the program says once that sound
+// is off; the audio library's own error lines stay off the terminal.
+TEST_F(XvfbTest, NoAudioDeviceIsOneLine)
+{
+    testsupport::TempDir dir;
+    ASSERT_EQ(testsupport::RunProgram({testsupport::BinPath("mkdata").string(), "startup", dir.path().string(),
+                                       "--port", "1", "--no-ime"})
+                  .exitCode,
+              0);
+    testsupport::WriteFile(dir / "s.txt", "wait 3\nquit\n");
+    const std::string line = "SDL_AUDIODRIVER=alsa AUDIODEV=hw:99 '" + testsupport::BinPath("halcyra").string() +
+                             "' --window --fast --data '" + dir.path().string() + "' --script '" +
+                             (dir / "s.txt").string() + "' 2>&1";
+    const auto result = testsupport::RunProgram({"/bin/sh", "-c", line});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(result.out.find("ALSA lib"), std::string::npos) << result.out;
+    const std::size_t first = result.out.find("sound is off");
+    ASSERT_NE(first, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("sound is off", first + 1), std::string::npos) << result.out;
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// mkdata front-door DIR: the pictures of the server selection screen; the demo set gets them too.
+// mkdata front-door DIR: the pictures of the server selection and login screens; the demo set gets them too.
 #include <cstdio>
 
 #include "tools/mkdata/cmd/demo_parts.h"
@@ -21,7 +21,7 @@ int Run(const std::vector<std::string>& args)
     return 1;
 }
 
-const MkdataCommandRegistrar kFrontDoor({"front-door", "DIR", "writes the pictures of the server selection screen",
+const MkdataCommandRegistrar kFrontDoor({"front-door", "DIR", "writes the pictures of the server selection and login screens",
                                          Run});
 const MkdataDemoRegistrar kDemoFrontDoor({"front door pictures", datagen::WriteFrontDoorPictures});
 

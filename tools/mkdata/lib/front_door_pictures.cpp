@@ -11,6 +11,12 @@ namespace {
 class FrameRun {
 public:
     void Add(Image image) { m_frames.push_back(PictureFrame{true, std::move(image), 0, 0, std::nullopt}); }
+    // A dialog's picture: drawn centred on its position.
+    void AddCentred(Image image)
+    {
+        const auto w = static_cast<std::int16_t>(-image.width / 2), h = static_cast<std::int16_t>(-image.height / 2);
+        m_frames.push_back(PictureFrame{true, std::move(image), w, h, std::nullopt});
+    }
     // A frame whose key-coloured pixels stay transparent.
     void AddShape(Image image) { m_frames.push_back(PictureFrame{false, std::move(image), 0, 0, std::nullopt}); }
     void FillTo(std::size_t index)
@@ -60,11 +66,50 @@ bool WriteServerPictures(const std::filesystem::path& dir, std::string* error)
     return run.Write(dir / "Server.i16", error);
 }
 
+bool WriteLoginPictures(const std::filesystem::path& dir, std::string* error)
+{
+    const std::uint16_t button = MakeColor565(80, 120, 90);
+    const std::uint16_t field = MakeColor565(235, 235, 220);
+    FrameRun login;
+    Image background = Image::Filled(640, 480, MakeColor565(20, 40, 28));
+    FillRect(background, 150, 145, 340, 190, MakeColor565(28, 56, 40));
+    DrawLabel(background, "LOGIN", 260, 60, MakeColor565(220, 250, 220), 4);
+    login.Add(background);                                  // 1000
+    login.AddButton(64, 24, button, "EXIT");                // 1001-1004
+    login.AddButton(88, 24, button, "LOGIN");               // 1005-1008
+    login.AddButton(88, 24, button, "ID CHANGE");           // 1009-1012
+    for (int i = 0; i < 3; ++i) login.Add(PlaceholderImage(120, 18, field, ""));   // 1013-1015 id, password, new id
+    login.Add(Image::Filled(2, 14, MakeColor565(20, 20, 20)));   // 1016 caret
+    login.AddButton(88, 24, button, "NEW ACCOUNT");         // 1017-1020
+    for (int i = 0; i < 8; ++i) {                           // 1021-1028
+        Image frame = Image::Filled(32, 32, kKeyColour);
+        FillDisc(frame, 16, 16, 3 + 2 * i, MakeColor565(120 + 15 * i, 200, 120));
+        login.AddShape(frame);
+    }
+    login.Add(PlaceholderImage(120, 18, field, ""));        // 1029 id
+    login.Add(PlaceholderImage(120, 18, field, ""));        // 1030 password
+    if (!login.Write(dir / "Login!.i16", error)) return false;
+
+    FrameRun retry;
+    retry.FillTo(1);
+    retry.AddButton(80, 24, button, "RETRY");               // 2001-2004
+    retry.AddButton(80, 24, button, "CANCEL");              // 2005-2008
+    if (!retry.Write(dir / "LoginRetry!.i16", error)) return false;
+
+    FrameRun code;
+    for (const char* label : {"CODE 236", "CODE 234", "CODE 233", "CODE 232", "CODE 231"})   // 3000-3004
+        code.AddCentred(PlaceholderImage(260, 90, MakeColor565(60, 90, 140), label));
+    code.FillTo(7);
+    code.AddButton(80, 24, button, "OK");                   // 3007-3010
+    code.AddButton(80, 24, button, "CANCEL");               // 3011-3014
+    return code.Write(dir / "LoginCode!.i16", error);
+}
+
 }  // namespace
 
 bool WriteFrontDoorPictures(const std::filesystem::path& dir, std::string* error)
 {
-    return WriteServerPictures(dir, error);
+    return WriteServerPictures(dir, error) && WriteLoginPictures(dir, error);
 }
 
 }  // namespace datagen

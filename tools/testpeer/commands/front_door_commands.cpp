@@ -1,6 +1,7 @@
 // Scenario commands of the front door: the broker's server list pointing at the peer's own game
 // servers, and the game server's accepted login reply in the program's layout.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <sstream>
 #include <string>
@@ -19,11 +20,11 @@ bool ParseNumber(const std::string& text, long long high, long long& out)
     return ec == std::errc() && end == text.data() + text.size() && out >= 0 && out <= high;
 }
 
-std::vector<std::string> SplitCommas(const std::string& text)
+std::vector<std::string> Split(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
     std::stringstream in(text);
-    for (std::string part; std::getline(in, part, ',');) parts.push_back(part);
+    for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
     return parts;
 }
 
@@ -33,7 +34,7 @@ std::string ParseRow(ScenarioContext& context, const std::string& word, ServerLi
 {
     std::string text = word;
     std::erase(text, '"');
-    const std::vector<std::string> parts = SplitCommas(text);
+    const std::vector<std::string> parts = Split(text, ',');
     if (parts.size() < 4 || parts.size() > 6) return "row \"" + text + "\" is not NAME,LISTENER,DELAY,LOAD[,OPEN[,PORTS]]";
     entry.name = parts[0];
     long long value = 0;
@@ -76,13 +77,24 @@ std::string ServerList(ScenarioContext& context, const std::vector<std::string>&
     return {};
 }
 
-// login-accept CONN ID: an accepted S_LGIN_LOGIN2 for ID in the program's layout, naming 127.0.0.1.
+// login-accept CONN ID [A.B.C.D]: an accepted S_LGIN_LOGIN2 for ID in the program's layout, naming the
+// game server at the address (default 127.0.0.1; 0.0.0.0 names none, so the client starts no relogin).
 std::string LoginAccept(ScenarioContext& context, const std::vector<std::string>& words)
 {
-    if (words.size() != 3) return "usage: login-accept CONN ID";
+    if (words.size() != 3 && words.size() != 4) return "usage: login-accept CONN ID [A.B.C.D]";
     PeerConnection* connection = context.Connection(words[1]);
     if (!connection) return "no connection called \"" + words[1] + "\"";
-    if (!connection->WriteFrame(S_LGIN_LOGIN2, BuildAcceptedLogin(words[2], Profile().loginReplySize)))
+    std::array<std::uint8_t, 4> address{127, 0, 0, 1};
+    if (words.size() == 4) {
+        const std::vector<std::string> octets = Split(words[3], '.');
+        long long value = 0;
+        if (octets.size() != 4) return "\"" + words[3] + "\" is not an address A.B.C.D";
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!ParseNumber(octets[i], 0xFF, value)) return "\"" + words[3] + "\" is not an address A.B.C.D";
+            address[i] = static_cast<std::uint8_t>(value);
+        }
+    }
+    if (!connection->WriteFrame(S_LGIN_LOGIN2, BuildAcceptedLogin(words[2], Profile().loginReplySize, address)))
         return "the frame could not be sent";
     context.Log("sent " + words[1] + " 1107 S_LGIN_LOGIN2 accepted");
     return {};
@@ -91,7 +103,8 @@ std::string LoginAccept(ScenarioContext& context, const std::vector<std::string>
 const ScenarioCommandRegistrar kCommands[] = {
     ScenarioCommandRegistrar({"server-list", "CONN [NAME,LISTENER,DELAY,LOAD[,OPEN[,PORTS]]...]",
                               "the broker's server list; LISTENER names a listener (its port) or is a port", ServerList}),
-    ScenarioCommandRegistrar({"login-accept", "CONN ID", "an accepted login reply for ID in the program's layout",
+    ScenarioCommandRegistrar({"login-accept", "CONN ID [A.B.C.D]",
+                              "an accepted login reply for ID in the program's layout, naming the game server's address",
                               LoginAccept}),
 };
 

@@ -1,0 +1,249 @@
+#include "platform/movie_file.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+
+#include "platform/ffmpeg_handles.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxSide = 4096;
+constexpr std::uint32_t kDefaultFrameMs = 40;
+
+struct FormatCloser {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct ResamplerFreer {
+    void operator()(SwrContext* s) const { swr_free(&s); }
+};
+struct ScalerFreer {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
+using ffmpeg::Codec;
+using ffmpeg::Frame;
+using ffmpeg::Packet;
+
+// FFmpeg's own messages would go to the terminal; failures are reported through results instead.
+void QuietLibraries()
+{
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_QUIET);
+        return true;
+    }();
+    (void)quiet;
+}
+
+Format OpenFormat(const std::string& path, std::string* error)
+{
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
+        if (error) *error = path + " cannot be opened as a movie";
+        return nullptr;
+    }
+    Format format(raw);
+    if (avformat_find_stream_info(format.get(), nullptr) < 0) {
+        if (error) *error = path + ": its tracks cannot be read";
+        return nullptr;
+    }
+    return format;
+}
+
+// The decoder of the best track of a kind; null (and index -1) when there is none that can be decoded.
+Codec OpenDecoder(AVFormatContext* format, AVMediaType kind, int& index)
+{
+    const AVCodec* decoder = nullptr;
+    index = av_find_best_stream(format, kind, -1, -1, &decoder, 0);
+    if (index < 0 || !decoder) {
+        index = -1;
+        return nullptr;
+    }
+    Codec codec(avcodec_alloc_context3(decoder));
+    if (!codec || avcodec_parameters_to_context(codec.get(), format->streams[index]->codecpar) < 0 ||
+        avcodec_open2(codec.get(), decoder, nullptr) < 0) {
+        index = -1;
+        return nullptr;
+    }
+    return codec;
+}
+
+// Appends what a decoded sound frame gives, resampled, to `out` (bounded by kMaxMovieSoundBytes).
+void AppendSound(SwrContext* resampler, const AVFrame* frame, std::vector<std::uint8_t>& out)
+{
+    const int capacity = swr_get_out_samples(resampler, frame ? frame->nb_samples : 0);
+    if (capacity <= 0) return;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(capacity) * kMovieSampleBytes);
+    std::uint8_t* target = buffer.data();
+    const int got = swr_convert(resampler, &target, capacity,
+                                frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
+                                frame ? frame->nb_samples : 0);
+    if (got <= 0) return;
+    const std::size_t bytes = std::min(static_cast<std::size_t>(got) * kMovieSampleBytes,
+                                       kMaxMovieSoundBytes - std::min(out.size(), kMaxMovieSoundBytes));
+    out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(bytes));
+}
+
+// The whole sound track of the file, decoded in a pass of its own; empty when there is none.
+std::vector<std::uint8_t> DecodeSound(const std::string& path)
+{
+    std::vector<std::uint8_t> samples;
+    const Format format = OpenFormat(path, nullptr);
+    if (!format) return samples;
+    int index = -1;
+    const Codec codec = OpenDecoder(format.get(), AVMEDIA_TYPE_AUDIO, index);
+    if (!codec) return samples;
+    AVChannelLayout in{};
+    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&codec->ch_layout) == 0)
+        av_channel_layout_default(&in, std::max(codec->ch_layout.nb_channels, 1));
+    else
+        av_channel_layout_copy(&in, &codec->ch_layout);
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    SwrContext* rawResampler = nullptr;
+    const bool made = swr_alloc_set_opts2(&rawResampler, &stereo, AV_SAMPLE_FMT_S16, kMovieSampleRate, &in,
+                                          codec->sample_fmt, codec->sample_rate, 0, nullptr) == 0;
+    av_channel_layout_uninit(&in);
+    const std::unique_ptr<SwrContext, ResamplerFreer> resampler(rawResampler);
+    if (!made || !resampler || swr_init(resampler.get()) < 0) return samples;
+
+    const Packet packet(av_packet_alloc());
+    const Frame frame(av_frame_alloc());
+    if (!packet || !frame) return samples;
+    const auto drain = [&] {
+        while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
+            AppendSound(resampler.get(), frame.get(), samples);
+            av_frame_unref(frame.get());
+        }
+    };
+    while (samples.size() < kMaxMovieSoundBytes && av_read_frame(format.get(), packet.get()) >= 0) {
+        if (packet->stream_index == index && avcodec_send_packet(codec.get(), packet.get()) == 0) drain();
+        av_packet_unref(packet.get());
+    }
+    avcodec_send_packet(codec.get(), nullptr);
+    drain();
+    AppendSound(resampler.get(), nullptr, samples);
+    return samples;
+}
+
+}  // namespace
+
+struct MovieFile::Impl {
+    Format format;
+    Codec codec;
+    int stream = -1;
+    Frame frame{av_frame_alloc()};
+    Packet packet{av_packet_alloc()};
+    std::unique_ptr<SwsContext, ScalerFreer> scaler;
+    int width = 0, height = 0;
+    bool flushed = false;   // the decoder has been told the track ended
+    bool ended = false;
+    std::int64_t start = 0;
+    std::int64_t lastTime = -1;
+    std::uint32_t intervalMs = kDefaultFrameMs;
+    std::vector<std::uint8_t> sound;
+
+    // The next decoded picture into `frame`; false at the end.
+    bool Decode()
+    {
+        while (!ended) {
+            const int got = avcodec_receive_frame(codec.get(), frame.get());
+            if (got == 0) return true;
+            if (got != AVERROR(EAGAIN) || flushed) {
+                ended = true;
+                break;
+            }
+            bool sent = false;
+            while (!sent) {
+                if (av_read_frame(format.get(), packet.get()) < 0) {
+                    avcodec_send_packet(codec.get(), nullptr);
+                    flushed = true;
+                    break;
+                }
+                if (packet->stream_index == stream) sent = avcodec_send_packet(codec.get(), packet.get()) >= 0;
+                av_packet_unref(packet.get());
+            }
+        }
+        return false;
+    }
+};
+
+MovieFile::MovieFile(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+MovieFile::~MovieFile() = default;
+
+std::unique_ptr<MovieFile> MovieFile::Open(const std::string& path, int width, int height, std::string* error)
+{
+    QuietLibraries();
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        if (error) *error = "the movie's picture size is out of range";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->format = OpenFormat(path, error);
+    if (!impl->format) return nullptr;
+    impl->codec = OpenDecoder(impl->format.get(), AVMEDIA_TYPE_VIDEO, impl->stream);
+    if (!impl->codec || !impl->frame || !impl->packet) {
+        if (error) *error = path + " holds no picture track that can be decoded";
+        return nullptr;
+    }
+    const AVStream* stream = impl->format->streams[impl->stream];
+    impl->start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+    const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+    if (rate.num > 0 && rate.den > 0) {
+        const std::int64_t ms = av_rescale(1000, rate.den, rate.num);
+        if (ms > 0 && ms < 10000) impl->intervalMs = static_cast<std::uint32_t>(ms);
+    }
+    impl->width = width;
+    impl->height = height;
+    impl->sound = DecodeSound(path);
+    return std::unique_ptr<MovieFile>(new MovieFile(std::move(impl)));
+}
+
+bool MovieFile::NextFrame(MovieFrame& out)
+{
+    Impl& m = *m_impl;
+    if (!m.Decode()) return false;
+    AVFrame* const f = m.frame.get();
+    const AVStream* stream = m.format->streams[m.stream];
+    std::int64_t time = f->best_effort_timestamp;
+    if (time == AV_NOPTS_VALUE) {
+        time = m.lastTime < 0 ? m.start
+                              : m.lastTime + av_rescale_q(m.intervalMs, AVRational{1, 1000}, stream->time_base);
+    }
+    m.lastTime = time;
+    const std::int64_t ms = av_rescale_q(time - m.start, stream->time_base, AVRational{1, 1000});
+    out.timeMs = static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 0, INT32_MAX));
+
+    m.scaler.reset(sws_getCachedContext(m.scaler.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format),
+                                        m.width, m.height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    const bool sized = f->width > 0 && f->height > 0 && m.scaler;
+    out.rgb.assign(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height) * 3, 0);
+    if (sized) {
+        std::uint8_t* target[4] = {out.rgb.data(), nullptr, nullptr, nullptr};
+        const int stride[4] = {m.width * 3, 0, 0, 0};
+        sws_scale(m.scaler.get(), f->data, f->linesize, 0, f->height, target, stride);
+    }
+    av_frame_unref(f);
+    return true;
+}
+
+const std::vector<std::uint8_t>& MovieFile::Sound() const { return m_impl->sound; }
+
+std::uint32_t MovieFile::SoundMs() const
+{
+    return static_cast<std::uint32_t>(m_impl->sound.size() / kMovieSampleBytes * 1000 / kMovieSampleRate);
+}
+
+std::uint32_t MovieFile::FrameIntervalMs() const { return m_impl->intervalMs; }
+int MovieFile::Width() const { return m_impl->width; }
+int MovieFile::Height() const { return m_impl->height; }
+
+}  // namespace platform

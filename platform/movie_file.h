@@ -1,0 +1,50 @@
+// A movie file read with FFmpeg's libraries: its picture track decoded frame by frame and scaled to a
+// chosen size, and its sound track decoded whole into 16-bit stereo samples. What stands in for the
+// system's video device (the intro movie). Window thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+inline constexpr int kMovieSampleRate = 44100;   // the sound track's samples: stereo, 16 bits, this rate
+inline constexpr int kMovieSampleBytes = 4;      // one stereo sample
+// A sound track longer than this (five minutes) is cut: what is kept is held in memory.
+inline constexpr std::size_t kMaxMovieSoundBytes = std::size_t{kMovieSampleRate} * kMovieSampleBytes * 300;
+
+struct MovieFrame {
+    std::uint32_t timeMs = 0;            // when it is shown, from the movie's start
+    std::vector<std::uint8_t> rgb;       // width x height pixels of R, G, B
+};
+
+class MovieFile {
+public:
+    ~MovieFile();
+    MovieFile(const MovieFile&) = delete;
+    MovieFile& operator=(const MovieFile&) = delete;
+
+    // Opens a movie with a picture track, whose frames come scaled to width x height (1 to 4096 each);
+    // null with `error` when the file is missing or holds no picture track that can be decoded.
+    static std::unique_ptr<MovieFile> Open(const std::string& path, int width, int height, std::string* error);
+
+    // The next frame of the picture track, in time order; false at its end (or when it cannot be read
+    // further).
+    bool NextFrame(MovieFrame& out);
+    // The sound track, little-endian stereo 16-bit at kMovieSampleRate; empty when there is none.
+    const std::vector<std::uint8_t>& Sound() const;
+    std::uint32_t SoundMs() const;
+    // The time a frame stays shown when the next one's time is not known yet.
+    std::uint32_t FrameIntervalMs() const;
+    int Width() const;
+    int Height() const;
+
+private:
+    struct Impl;
+    explicit MovieFile(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace platform
