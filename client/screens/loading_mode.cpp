@@ -9,6 +9,7 @@
 #include "client/net/message_ids.h"
 #include "client/render/picture_frame.h"
 #include "client/screens/ime_window.h"
+#include "client/screens/screen_widgets.h"
 #include "client/sound/sound_system.h"
 #include "client/variant/build_profile.h"
 
@@ -147,9 +148,7 @@ void GLoadingMode::SetGameMode()
 void GLoadingMode::EndGameMode()
 {
     CGameApp& app = *g_pApp;
-    app.m_pGraphics->BeginFrame(0);
-    app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pGraphics->UnloadPictures(kInfoPictures);
+    LeaveScreenWidgets({kScreenPictures, kInfoPictures});
     app.m_pKeys->Clear();
     app.m_pEdit->m_bInput = 0;
     app.m_pEdit->ClearText();

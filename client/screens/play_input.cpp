@@ -17,6 +17,7 @@
 #include "client/screens/chat_prefix.h"
 #include "client/screens/play_mode.h"
 #include "client/screens/play_texts.h"
+#include "client/screens/screen_widgets.h"
 #include "platform/random.h"
 #include "platform/window.h"
 
@@ -45,8 +46,6 @@ CGameApp& App() { return *g_pApp; }
 CBattle& Battle() { return *g_pApp->m_pBattle; }
 CServerData& Data() { return *g_pApp->m_pServerData; }
 CEditHost& Edit() { return *g_pApp->m_pEdit; }
-
-bool CtrlHeld() { return App().m_hWnd->IsKeyHeld(platform::VK_CONTROL); }
 
 const char* Text(int entry) { return playtext::BattleText(App().m_pGameData->m_iLanguage, entry); }
 
@@ -142,11 +141,6 @@ void GPlayMode::OnKeyDown(int key)
     } else if (key == platform::VK_F1 + 11) {
         UseItemSlot(3);
     }
-}
-
-void GPlayMode::PostClickIfEnabled(int button)
-{
-    if (App().m_pButtons->IsEnabled(button)) App().m_pEvents->Post(kUiEventClick, button, 0);
 }
 
 // ---- the chat line ----

@@ -17,6 +17,7 @@
 #include "client/screens/button_table.h"
 #include "client/screens/chat_prefix.h"
 #include "client/screens/play_texts.h"
+#include "client/screens/screen_widgets.h"
 #include "client/sound/sound_system.h"
 #include "client/variant/build_profile.h"
 #include "platform/paths.h"
@@ -55,11 +56,7 @@ constexpr ButtonSpec kSpectatorButtons[] = {kWeapon1, kWeapon2, kSkip};
 constexpr int kLatched = CPushButton::kLatched;
 constexpr int kReleased = CPushButton::kNormal;
 
-// Pictures the loading screen loaded that the battle's end frees (the explosion sets and the event-item
-// pictures stay), and the battle's sounds.
-constexpr int kLoadedPictures[] = {1000, 1240, 1270, 1300, 1350, 1400, 1450, 1550, 1600, 1650, 1500, 1700,
-                                   1750, 1800, 1850, 1900, 1950, 2000, 2050, 2100, 2150, 2400, 2450, 2500,
-                                   2550, 2600, 2650, 23900, 24900};
+// The battle's sounds, which its end removes.
 constexpr int kBattleSounds[] = {10, 11, 12, 13, 20, 30, 31, 32, 33, 34, 35, 36, 37};
 constexpr int kTankSounds = 6;
 
@@ -271,23 +268,20 @@ void GPlayMode::EndGameMode()
     CGameApp& app = App();
     CBattle& battle = Battle();
     CServerData& data = Data();
-    CGraphicsManager& g = *app.m_pGraphics;
 
     battle.m_bSpectating = 0;
-    g.BeginFrame(0);
+    // The pictures the loading screen loaded, but for the explosion sets and the event items.
+    LeaveScreenWidgets({1000, 1240, 1270, 1300, 1350, 1400, 1450, 1550, 1600, 1650, 1500, 1700, 1750, 1800, 1850, 1900,
+                        1950, 2000, 2050, 2100, 2150, 2400, 2450, 2500, 2550, 2600, 2650, 23900, 24900});
     battle.UnloadStage();
-    for (const int id : kLoadedPictures) g.UnloadPictures(id);
     for (int n = 1; n <= CTank::kTypeCount; ++n) {
         if (!data.IsTankTypeInGame(n - 1)) continue;
-        g.UnloadPictures(10000 + 1000 * (n - 1));
-        g.UnloadPictures(10900 + 1000 * (n - 1));
+        app.m_pGraphics->UnloadPictures(10000 + 1000 * (n - 1));
+        app.m_pGraphics->UnloadPictures(10900 + 1000 * (n - 1));
         for (int k = 0; k < kTankSounds; ++k) app.m_pSound->RemoveEffect(n * 100 + k);
     }
     for (const int id : kBattleSounds) app.m_pSound->RemoveEffect(id);
 
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
     // The panel and the battle's pointers let go of the tanks before the world deletes them.
     battle.m_pHud->m_pTank = nullptr;
     battle.m_pMyTank = battle.m_pTurnTank = battle.m_pShotTank = nullptr;

@@ -144,7 +144,6 @@ private:
     void OnIgnoreCommand(std::string_view text);
     void OnIgnoreList();
     void SendMacro(int key);
-    void PostClickIfEnabled(int button);
     // The item of slot 0..3 is used, when the own tank may use one now.
     void UseItemSlot(int slot);
     void OnLeftClick(int x, int y);

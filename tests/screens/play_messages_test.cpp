@@ -71,16 +71,16 @@ TEST_P(PlayMessagesTest, AddChatLineTable)
     const std::string ignored = Line("pest", "buy gold");
     const std::string notify = "[   Notify   ] maintenance";
     const RingCase cases[] = {
-        {"public line", GPlayMode::kChannelPublic, own, false, true, GPlayMode::kColourWhite},
-        {"an ignored sender", GPlayMode::kChannelPublic, ignored, false, false},
-        {"80 bytes", GPlayMode::kChannelPublic, std::string(80, 'a'), false, false},
-        {"79 bytes", GPlayMode::kChannelPublic, std::string(79, 'a'), false, true, GPlayMode::kColourWhite},
-        {"a notice", GPlayMode::kChannelNotice, notify, false, true, GPlayMode::kColourNotice},
-        {"a whisper", GPlayMode::kChannelNotice, own, false, true, GPlayMode::kColourGrey},
+        {"public line", GPlayMode::kChannelPublic, own, false, true, GPlayMode::kColourWhite, ""},
+        {"an ignored sender", GPlayMode::kChannelPublic, ignored, false, false, 0, ""},
+        {"80 bytes", GPlayMode::kChannelPublic, std::string(80, 'a'), false, false, 0, ""},
+        {"79 bytes", GPlayMode::kChannelPublic, std::string(79, 'a'), false, true, GPlayMode::kColourWhite, ""},
+        {"a notice", GPlayMode::kChannelNotice, notify, false, true, GPlayMode::kColourNotice, ""},
+        {"a whisper", GPlayMode::kChannelNotice, own, false, true, GPlayMode::kColourGrey, ""},
         {"own team", 0, own, false, true, GPlayMode::kColourOwnTeam, ">T< " + own},
-        {"other team", 1, own, false, false},
+        {"other team", 1, own, false, false, 0, ""},
         {"other team, eavesdropping", 1, own, true, true, GPlayMode::kColourSystem, ">W< " + own},
-        {"too short to name a sender", GPlayMode::kChannelPublic, "[pe", false, true, GPlayMode::kColourWhite},
+        {"too short to name a sender", GPlayMode::kChannelPublic, "[pe", false, true, GPlayMode::kColourWhite, ""},
     };
     EnterTwoPlayerBattle();
     App().m_pGameData->ToggleExcludedId("pest");
