@@ -34,8 +34,6 @@ constexpr int kItemPickPicture = 2436;
 constexpr int kItemSlotX = 204, kItemSlotDx = 28, kItemSlotY = 391;
 constexpr int kItemSlots = 4;
 constexpr int kMaxItemId = 36;
-constexpr int kPowerModeItems[] = {25, 26, 33, 36};   // the only items of the power mode
-constexpr int kPowerMode = 1;
 constexpr int kSpecialWeaponMode = 3;
 constexpr int kTeams = 8;
 
@@ -107,9 +105,13 @@ int BarLength(long long value, long long full)
 int DialX(double degrees, int radius) { return kDialX + static_cast<int>(std::cos(degrees * kRadiansPerDegree) * radius); }
 int DialY(double degrees, int radius) { return kDialY - static_cast<int>(std::sin(degrees * kRadiansPerDegree) * radius); }
 
-bool PowerModeItem(int id) { return std::find(std::begin(kPowerModeItems), std::end(kPowerModeItems), id) != std::end(kPowerModeItems); }
-
 }  // namespace
+
+bool IsPowerModeItem(int itemId)
+{
+    constexpr int kPowerModeItems[] = {25, 26, 33, 36};
+    return std::find(std::begin(kPowerModeItems), std::end(kPowerModeItems), itemId) != std::end(kPowerModeItems);
+}
 
 CBattleHud::CBattleHud(CBattle& battle) : m_Battle(battle) {}
 
@@ -243,14 +245,14 @@ void CBattleHud::DrawDelay(CGraphicsManager& g, bool blended) const
 void CBattleHud::DrawItemSlots(CGraphicsManager& g, bool spectating) const
 {
     const CServerData& data = m_Battle.ServerData();
-    const bool powerMode = m_Battle.Settings().m_iGameMode == kPowerMode;
+    const bool powerMode = m_Battle.Settings().m_iGameMode == kPowerGameMode;
     for (int slot = 0; slot < kItemSlots; ++slot) {
         const int id = data.m_aiItemSlot[slot];
         const int x = kItemSlotX + kItemSlotDx * slot;
         if (id >= 1 && id <= kMaxItemId) {
             if (spectating)
                 Picture(g, kItemPictures + id, x, kItemSlotY, true);
-            else if (data.m_byItemsOn == 0 || (powerMode && !PowerModeItem(id)))
+            else if (data.m_byItemsOn == 0 || (powerMode && !IsPowerModeItem(id)))
                 g.DrawPictureBlended(kItemPictures + id, x, kItemSlotY, kItemDim, kDepth, 0, nullptr);
             else
                 g.DrawPicture(kItemPictures + id, x, kItemSlotY, kDepth, 0, nullptr);

@@ -14,6 +14,10 @@ class CEditHost;
 class CGraphicsManager;
 class CTank;
 
+// The power mode (game mode 1) allows only the items 25, 26, 33 and 36 (item ids).
+bool IsPowerModeItem(int itemId);
+inline constexpr int kPowerGameMode = 1;
+
 class CBattleHud {
 public:
     static constexpr int kChatSteps = 5;

@@ -26,9 +26,7 @@ namespace {
 constexpr int kSlots = 8;
 constexpr int kItemSlots = 4;
 constexpr int kMaxItemId = 36;
-constexpr int kPowerMode = 1;
 constexpr int kSpecialWeaponMode = 3;
-constexpr int kPowerModeItems[] = {25, 26, 33, 36};
 constexpr int kMacroKeys = 8;
 constexpr int kNamesPerLine = 5;
 constexpr std::size_t kNameBytes = 12;
@@ -68,12 +66,6 @@ void SendLine(std::uint16_t id, std::string_view line, const std::uint8_t* team 
     if (team) message.Body().PutU8(*team);
     message.Body().PutString(line);
     message.SendMessage1(0, 0);
-}
-
-int OwnSlot()
-{
-    const int slot = Data().m_iMySlot;
-    return slot >= 0 && slot < kSlots ? slot : -1;
 }
 
 }  // namespace
@@ -322,9 +314,7 @@ void GPlayMode::UseItemSlot(int slot)
     CServerData& data = Data();
     if (slot < 0 || slot >= kItemSlots) return;
     const int id = data.m_aiItemSlot[slot];
-    if (app.m_Settings.m_iGameMode == kPowerMode &&
-        std::find(std::begin(kPowerModeItems), std::end(kPowerModeItems), id) == std::end(kPowerModeItems))
-        return;
+    if (app.m_Settings.m_iGameMode == kPowerGameMode && !IsPowerModeItem(id)) return;
     if (app.m_pButtons->GetState(kExitButton) == CPushButton::kPressed || app.m_pButtons->IsPressing()) return;
     const CTank* own = battle.m_pMyTank;
     if (!own || !own->m_bHasTurn || own->m_bItemUsed || own->m_iShotPower != 0) return;

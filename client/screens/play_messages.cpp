@@ -53,12 +53,6 @@ void AddHistory(std::string_view prefix, const std::uint8_t* body, int size)
     Data().AddChatHistory(line.data(), static_cast<int>(line.size()));
 }
 
-int OwnSlot()
-{
-    const int slot = Data().m_iMySlot;
-    return slot >= 0 && slot < kSlots ? slot : -1;
-}
-
 bool IsListedLineName(const char* name)
 {
     for (const int n : kListedLineNames)

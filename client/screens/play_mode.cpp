@@ -29,8 +29,6 @@ using playtext::kTipExit;
 
 constexpr int kSpecialWeaponMode = 3;
 constexpr int kBossMode = 2;
-constexpr int kPowerMode = 1;
-constexpr int kPowerModeItems[] = {25, 26, 33, 36};
 constexpr int kRandomMinesEvent = 3;
 constexpr int kStageRecordBase = 100;     // hit-rate record of stage s: 100 + s
 constexpr std::uint32_t kTickMs = 50;     // play time counted per tick
@@ -72,8 +70,6 @@ CBattle& Battle() { return *g_pApp->m_pBattle; }
 CServerData& Data() { return *g_pApp->m_pServerData; }
 CPushButtonList& Buttons() { return *g_pApp->m_pButtons; }
 
-bool PowerModeItem(int id) { return std::find(std::begin(kPowerModeItems), std::end(kPowerModeItems), id) != std::end(kPowerModeItems); }
-
 // The item box of slot i on the panel.
 bool InItemBox(int slot, int x, int y) { return 204 + 28 * slot < x && x < 230 + 28 * slot && 391 < y && y < 415; }
 bool InCentreHint(int x, int y) { return 165 < x && x < 190 && 395 < y && y < 413; }
@@ -81,6 +77,12 @@ bool InCentreHint(int x, int y) { return 165 < x && x < 190 && 395 < y && y < 41
 void SendEmpty(std::uint16_t id) { Battle().Send(id); }
 
 }  // namespace
+
+int GPlayMode::OwnSlot()
+{
+    const int slot = Data().m_iMySlot;
+    return slot >= 0 && slot < kSlots ? slot : -1;
+}
 
 // ---- entry and exit ----
 
@@ -372,10 +374,10 @@ void GPlayMode::PickItemSlots()
 
     battle.m_iItemSlotPick = kNoItemSlot;
     if (own && own->m_bHasTurn && !own->m_bItemUsed && own->m_iShotPower == 0 && data.m_byItemsOn == 1) {
-        const bool powerMode = App().m_Settings.m_iGameMode == kPowerMode;
+        const bool powerMode = App().m_Settings.m_iGameMode == kPowerGameMode;
         for (int i = 0; i < kItemSlots; ++i) {
             const int id = data.m_aiItemSlot[i];
-            if (id != 0 && InItemBox(i, x, y) && (!powerMode || PowerModeItem(id))) battle.m_iItemSlotPick = i;
+            if (id != 0 && InItemBox(i, x, y) && (!powerMode || IsPowerModeItem(id))) battle.m_iItemSlotPick = i;
         }
     }
 

@@ -99,6 +99,9 @@ public:
     int m_bLeaving = 0;                     // C_PLAY_CHAT went out at this entry
 
 private:
+    // The own slot 0..7, -1 when the record names none.
+    static int OwnSlot();
+
     // ---- set-up and update (play_mode.cpp) ----
     void AddPlayButtons(const CTank* own, int gameMode);
     void ListTeams();
