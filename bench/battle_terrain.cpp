@@ -28,18 +28,6 @@ struct Stage {
     std::vector<int> surface;
 };
 
-std::unique_ptr<CPictureFrame> Frame(int id, int width, const std::vector<std::uint16_t>& pixels)
-{
-    auto frame = std::make_unique<CPictureFrame>(id);
-    frame->m_bRaw = 1;
-    frame->m_iWidth = width;
-    frame->m_iHeight = CTerrain::kRows;
-    frame->m_iPlaneWords = static_cast<int>(pixels.size());
-    frame->m_pPlane = std::make_unique<std::uint16_t[]>(pixels.size());
-    std::copy(pixels.begin(), pixels.end(), frame->m_pPlane.get());
-    return frame;
-}
-
 const Stage& StageOf(int width)
 {
     static Stage stages[2];
@@ -57,8 +45,8 @@ const Stage& StageOf(int width)
             if (y >= 920) mask[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] = 1;
         }
     }
-    stage.front = Frame(CTerrain::kFrontPicture, width, front);
-    stage.mask = Frame(CTerrain::kMaskPicture, width, mask);
+    stage.front = CPictureFrame::MakeRaw(CTerrain::kFrontPicture, width, CTerrain::kRows, front);
+    stage.mask = CPictureFrame::MakeRaw(CTerrain::kMaskPicture, width, CTerrain::kRows, mask);
     return stage;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "client/app/game_app.h"
 #include "client/battle/tank.h"
@@ -25,18 +26,12 @@ constexpr std::uint16_t kIds[] = {S_LGIN_SYSTEXT, S_WAIT_SCHAT,    S_WAIT_GUILDC
                                   S_PLAY_MASTER,  S_PLAY_DEAD,     S_PLAY_CHATTING,  S_PLAY_COMMAND, S_PLAY_TEAMCHAT,
                                   S_PLAY_RELAY,   S_PLAY_ITEMRELAY, S_PLAY_GAMEOVER, S_PLAY_CHAT};
 
+// Ground below row 700 (or only the key colour), `width` pixels wide and 960 rows high.
 std::unique_ptr<CPictureFrame> Plane(int id, int width, int height, bool ground)
 {
-    auto frame = std::make_unique<CPictureFrame>(id);
-    frame->m_bRaw = 1;
-    frame->m_iWidth = width;
-    frame->m_iHeight = height;
-    frame->m_iPlaneWords = width * height;
-    frame->m_pPlane = std::make_unique<std::uint16_t[]>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            frame->m_pPlane[static_cast<std::size_t>(y * width + x)] = ground && y > 700 ? 0x7BEF : 0xF81F;
-    return frame;
+    std::vector<std::uint16_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xF81F);
+    if (ground) std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(701 * width), pixels.end(), 0x7BEF);
+    return CPictureFrame::MakeRaw(id, width, height, pixels);
 }
 
 // The application in the play screen, made once.

@@ -150,6 +150,8 @@ public:
     int m_iReloginPhase = 0;
     int m_iButtonPass = 0;
     int m_bMiniMap = 0;
+    // The ring position of each shop column, kept for the whole run.
+    int m_aiShopPage[4] = {};
     // Second program: a room value and a flag its room and shop use.
     int m_iRoomValue = 0;
     int m_bRoomFlag = 1;

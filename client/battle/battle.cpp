@@ -67,16 +67,6 @@ std::uint16_t CBattle::RoomNumber() const { return m_pServerData ? m_pServerData
 
 // ---- the turn controller ----
 
-void CBattle::FireWeapon(const CFireOrder& order)
-{
-    if (m_Ports.pTurns) m_Ports.pTurns->FireWeapon(order);
-}
-
-void CBattle::SpawnProjectile(int item, int x, int y, int angle, int power, int facingRight)
-{
-    if (m_Ports.pTurns) m_Ports.pTurns->SpawnProjectile(item, x, y, angle, power, facingRight);
-}
-
 void CBattle::EndShot(int sub, int hit)
 {
     if (m_Ports.pTurns) m_Ports.pTurns->EndShot(sub, hit);
@@ -94,10 +84,7 @@ void CBattle::StartTornado(int turns, int x)
 
 int CBattle::RunPendingEvent(int readyFlag) { return m_Ports.pTurns ? m_Ports.pTurns->RunPendingEvent(readyFlag) : 0; }
 
-void CBattle::SpawnMine(int x, int y, int owner)
-{
-    if (m_Ports.pTurns) m_Ports.pTurns->SpawnMine(x, y, owner);
-}
+bool CBattle::SimulationRunning() const { return m_Ports.pTurns && m_Ports.pTurns->SimulationRunning(); }
 
 // ---- ports ----
 

@@ -15,8 +15,10 @@
 #include "client/render/palette.h"
 #include "platform/random.h"
 
+class CColumnObject;
 class CGameData;
 class CServerData;
+class CShell;
 class CTank;
 struct CBattleSettings;
 
@@ -64,14 +66,75 @@ public:
     CTank* FirstTank() const;
     CTank* NextTank(const CTank* tank) const;
 
-    // ---- shots and turns (the turn controller) ----
+    // ---- shots (battle_fire.cpp) ----
+    // The shells of one shot (one to nine by tank type and weapon), sub ids 0 up, from the muzzle.
     void FireWeapon(const CFireOrder& order);
+    // The item shot (sub id 0), which ends the shot; item is an index 0..35.
     void SpawnProjectile(int item, int x, int y, int angle, int power, int facingRight);
+    // One meteor of the meteor shower at (x100, y100) in 1/100 px with its velocity in 1/100 px a tick:
+    // the values of tank type 1's second weapon with team 10, it ends the shot, sound 35.
+    CShell* SpawnMeteor(int sub, std::int64_t x100, std::int64_t y100, std::int64_t vx, std::int64_t vy);
+    // The shells' side of the end of a shot: the shell `sub` and finished shells give up the end mark and
+    // the first other shell still flying takes it. False when none is left (the shot has ended).
+    bool HandOnShotMark(int sub);
+    // The first tank of slots 0..7 whose box (10 px either side of its x, from 17 px above its ground
+    // line down to it) holds (x, y); dead tanks count, tanks that fell out of the world do not.
+    CTank* TankAt(int x, int y) const;
+    // The slot of a tank, -1 when it is not one of the battle's.
+    int TankSlot(const CTank* tank) const;
+    // Every tank on the ground under it; a walking or falling tank stands idle.
+    void SnapTanksToGround();
+
+    // ---- hits (battle_fire.cpp) ----
+    // A tank that shells, hazards and strikes can hurt: present in the world, not an observer, alive.
+    static bool InPlay(const CTank& tank);
+    // Every tank in play within the squared range r2 of (x, y) raises its shield if it has one; true
+    // when any of them is shielded in this shot.
+    bool ShieldCatches(int x, int y, std::int64_t r2) const;
+    // Damage to a tank, shown as a floating number. Hit points that reach 0 put the tank out, whatever
+    // hurt it: exactly 0, the dead flag, and the own client reports C_PLAY_DEAD.
+    void HurtTank(CTank& tank, int damage);
+
+    // ---- spawners (battle_spawn.cpp); visual randomness only from m_VisualRandom ----
+    // An explosion: the picture when it is loaded, else the big or small explosion.
+    void SpawnExplosion(int big, int x, int y, int picture);
+    // A sprite animation of `frames` ticks from a picture set; when `picture` is loaded it is shown instead
+    // for 49 ticks.
+    void SpawnSprite(int x, int y, int pictureSet, int frames, int picture);
+    // 2n flames of kinds 0-2 (SpawnFlames2: 3-5) thrown from (x, y); nothing for a spread below 1.
+    void SpawnFlames(int x, int y, int n, int spread);
+    void SpawnFlames2(int x, int y, int n, int spread);
+    void SpawnSmoke(int x, int y);
+    void SpawnLaserTrail(int x, int y);
+    void SpawnSpark(int x, int y);
+    void SpawnLeaf();
+    // The leaves the battle starts with: one every 6 px from the top of the world to its bottom.
+    void SpawnStartLeaves();
+    void SpawnRain();
+    // A column at x. Only one of each stands: a refused one is reported to the turn controller
+    // (ColumnRefused) so that the turn goes on; justPlaced marks one a turn event placed.
+    CColumnObject* SpawnFireWall(int x, int justPlaced = 0);
+    CColumnObject* SpawnTornado(int x, int justPlaced = 0);
+    // Ground hazards: none while it rains, and no fire where no ground lies under (x, y).
+    void SpawnGroundFire(int x, int y, int spread);
+    void SpawnGasCloud(int x, int y);
+    // A mine on the first ground at or below (x, y), seen by the owner team; none where there is no ground.
+    void SpawnMine(int x, int y, int owner);
+    // A sky strike at x; powered gives the x 3 / 2 strike, otherwise a plain one.
+    void SpawnSkyStrike(int x, int powered);
+    CColumnObject* FireWall() const;
+    CColumnObject* Tornado() const;
+    // The turn step of every gas cloud and ground fire that stands now (fires they light wait for the
+    // next turn).
+    void StepGroundHazards();
+
+    // ---- the turn controller ----
     void EndShot(int sub, int hit);
     void StartFireWall(int turns, int x);
     void StartTornado(int turns, int x);
     int RunPendingEvent(int readyFlag);
-    void SpawnMine(int x, int y, int owner);
+    // Whether the ticks run now are ticks every client runs alike (a shot flies or a turn's events run).
+    bool SimulationRunning() const;
 
     // ---- entry points of the turn logic (battle_entry_points.cpp, filled in by the turns work) ----
     // The battle's part of each play-screen update: the own tank's shake, the ready report after another
@@ -87,9 +150,6 @@ public:
     void OnRelayMessage(std::uint16_t id, std::span<const std::uint8_t> body);
     // The own player uses the item of slot 0..3 (the play screen sends C_PLAY_USEITEM).
     void UseItem(int slot);
-    // The falling leaves of the battle's start: one every 60 tenths of a pixel from the top to 9600, at
-    // random x over the stage and 1000 px beyond either side, each on a random frame of the stage's leaves.
-    void SpawnStartLeaves();
 
     // ---- what the battle sends and plays ----
     void Send(std::uint16_t id, std::span<const std::uint8_t> body = {}, int encipher = 0);
@@ -135,6 +195,9 @@ public:
     int m_iTornadoTurns = 0;
     int m_iFireWallTurns = 0;
     int m_bMapEventActive = 0;
+    // 1 at each turn start; the tornado and the fire wall clear them when they have taken their step.
+    int m_bTornadoIdle = 0;
+    int m_bFireWallIdle = 0;
     int m_bSpectating = 0;          // bound to the frame composer's brightness bypass
     int m_bTurnArmed = 0;
     int m_bCameraFollow = 1;
@@ -170,8 +233,17 @@ public:
     // effects (overlays, idle variants, smoke, leaves, rain drops) draw from m_VisualRandom.
     platform::RandomGenerator m_Random;
     platform::RandomGenerator m_VisualRandom;
+    // Pixels the shells' walks have visited (a measure for the benchmarks).
+    std::uint64_t m_nTracedPixels = 0;
 
 private:
+    CShell* PutShell(std::unique_ptr<CShell> shell);
+    // A leaf at a random x over the stage and 1000 px beyond either side, y in tenths of a pixel.
+    void SpawnLeafAt(int y10);
+    CColumnObject* PutColumn(std::unique_ptr<CColumnObject> column);
+    bool PictureLoaded(int picture) const;
+    void SpawnFlameParticles(int x, int y, int n, int spread, int firstKind);
+
     CBattlePorts m_Ports;
     CGameData& m_GameData;
     CServerData* m_pServerData;

@@ -23,6 +23,3 @@ void CBattle::OnRelayMessage(std::uint16_t, std::span<const std::uint8_t>) {}
 
 // Turns work: the item's effect and its relay.
 void CBattle::UseItem(int) {}
-
-// Turns work (with the leaves of the shells work): the leaves the battle starts with.
-void CBattle::SpawnStartLeaves() {}

@@ -44,7 +44,7 @@ public:
     virtual void Close() {}
 };
 
-// One shot of a tank as the tank fires it at frame 5 of its firing animation.
+// One shot of a tank as the tank fires it at frame 5 of its firing animation (CBattle::FireWeapon).
 struct CFireOrder {
     int iType = 0;            // tank type 1..13
     int iWeapon = 1;          // 1 first weapon, 0 second
@@ -62,19 +62,26 @@ struct CFireOrder {
     bool operator==(const CFireOrder&) const = default;
 };
 
-// The shells and the turns: the battle hands these calls on to it. Until the shells and the turn logic
-// exist, a program's battle has none (the calls then do nothing); tests record them.
+// The turn logic: the battle's objects hand it the ends of shots and of their phases of a turn, and ask
+// it whether the simulation runs. Until the turn logic exists a program's battle has none (the calls then
+// do nothing and no hazard harms); tests record them.
 class IBattleTurnController {
 public:
     virtual ~IBattleTurnController() = default;
-    virtual void FireWeapon(const CFireOrder& order) {}
-    virtual void SpawnProjectile(int item, int x, int y, int angle, int power, int facingRight) {}
+    // A shell of sub id `sub` (-1: the sky strike) ended the shot (hit 1), or the turn ended without a
+    // shot (hit 0).
     virtual void EndShot(int sub, int hit) {}
+    // An item shot starts a fire wall or a tornado.
     virtual void StartFireWall(int turns, int x) {}
     virtual void StartTornado(int turns, int x) {}
     // Whether an event ran (or C_PLAY_READY went out with the flag set).
     virtual int RunPendingEvent(int readyFlag) { return 0; }
-    virtual void SpawnMine(int x, int y, int owner) {}
+    // A fire wall (sub 0) or tornado (sub 1000) was not placed because one already stands; justPlaced
+    // says a turn event placed it and waits for it to appear.
+    virtual void ColumnRefused(int sub, int justPlaced) {}
+    // Whether the ticks run now are ticks that every client runs alike: from the fire of a shot, or the
+    // start of a turn's pending event, to its end. Hazards drift and harm only then.
+    virtual bool SimulationRunning() const { return false; }
 };
 
 // The ports of one battle. Null ports are allowed: nothing is sent, played, read or run through them.

@@ -11,6 +11,7 @@
 #include "client/net/message_ids.h"
 #include "client/server_data/battle_settings.h"
 #include "client/widgets/push_button.h"
+#include "platform/random.h"
 #include "platform/window_messages.h"
 
 namespace {
@@ -106,6 +107,13 @@ bool CTank::IsResting() const
     case kIdleLow: return true;
     default: return false;
     }
+}
+
+void CTank::JitterAim(platform::RandomGenerator& random)
+{
+    const int span = m_iAngleTop - m_iAngleBottom - 2;
+    if (span <= 0) return;
+    m_iAngle = random.Next() % span + m_iAngleBottom + 1;
 }
 
 void CTank::MoveOutOfWorld()

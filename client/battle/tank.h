@@ -11,6 +11,10 @@
 
 class CBattle;
 
+namespace platform {
+class RandomGenerator;
+}
+
 class CTank : public CDrawObject {
 public:
     static constexpr int kType = 1000;
@@ -67,6 +71,11 @@ public:
     bool IsFalling() const { return m_iAnim == kFalling || m_iFallSpeed != 0; }
     // An observer's tank stands far outside the world, out of every hit test on every client.
     void MoveOutOfWorld();
+    // The own tank's position message (relay 61) with row y.
+    void SendPosition(int y);
+    // An earthquake shakes the aim: the angle jumps to a random one strictly inside the bounds, and stays
+    // where it is when the bounds leave no room for one.
+    void JitterAim(platform::RandomGenerator& random);
 
     int m_iImmobileTurns = 0;
     int m_iHalfPowerTurns = 0;
@@ -165,7 +174,6 @@ private:
     void SettleIdle();
     void LeaveWorld();
     void FollowWithCamera() const;
-    void SendPosition(int y);
     void StartGift(int item);
 
     // The bar's full width and its width at the shown tank's hit points, in pixels.

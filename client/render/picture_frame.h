@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "client/render/draw_object.h"
 
@@ -22,6 +23,9 @@ public:
 
     // Type id = bank (id / 1000), sub id = index (id % 1000).
     explicit CPictureFrame(int id);
+    // A raw frame of width x height pixels, rows top to bottom (pixels beyond the size are left out,
+    // missing ones are 0).
+    static std::unique_ptr<CPictureFrame> MakeRaw(int id, int width, int height, std::span<const std::uint16_t> pixels);
 
     int Id() const { return m_nType * kBankSize + m_nSub; }
     // The alternate plane when asked for and present, else the main plane.

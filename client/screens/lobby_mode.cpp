@@ -17,6 +17,7 @@
 #include "client/screens/lobby_layout.h"
 #include "client/screens/lobby_texts.h"
 #include "client/screens/option_block.h"
+#include "client/screens/screen_widgets.h"
 #include "client/screens/server_name.h"
 #include "client/screens/wait_login.h"
 #include "platform/window.h"
@@ -204,15 +205,8 @@ void GLobbyMode::CheckGuildName()
 
 void GLobbyMode::EndGameMode()
 {
-    CGameApp& app = *g_pApp;
     ReleaseEditLine();
-    app.m_pGraphics->BeginFrame(0);
-    app.m_pGraphics->UnloadPictures(kInfoPictures);
-    app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pGraphics->UnloadPictures(kPostPictures);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    LeaveScreenWidgets({kInfoPictures, kScreenPictures, kPostPictures});
 }
 
 void GLobbyMode::BeginRequest()

@@ -7,6 +7,7 @@
 #include "client/app/game_app.h"
 #include "client/base/colours.h"
 #include "client/base/text_field.h"
+#include "client/battle/map_objects.h"
 #include "client/battle/tank.h"
 #include "client/data/mini_notice.h"
 #include "client/screens/play_mode.h"
@@ -81,7 +82,12 @@ void RightText(int y, std::string_view text)
 int Sign(int counter) { return counter % 2 == 0 ? -1 : 1; }
 
 // The x of the standing tornado or fire wall; false when none stands.
-bool ColumnX(const CBattle&, bool /*tornado*/, int& /*x*/) { return false; }
+bool ColumnX(const CBattle& battle, bool tornado, int& x)
+{
+    const CColumnObject* column = tornado ? battle.Tornado() : battle.FireWall();
+    if (column) x = column->m_iX;
+    return column != nullptr;
+}
 
 }  // namespace
 

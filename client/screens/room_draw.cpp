@@ -8,6 +8,7 @@
 #include "client/app/game_app.h"
 #include "client/base/colours.h"
 #include "client/base/text_field.h"
+#include "client/screens/digit_pictures.h"
 #include "client/screens/room_rules.h"
 #include "client/screens/room_screen.h"
 #include "client/screens/room_texts.h"
@@ -156,10 +157,7 @@ void GChatMode::DrawSlot(const CServerData& data, int slot, int ownSlot)
 
     if (team < kRoomTeams) Picture(kTeamPicture + team, 167 + 58 * team, y + 14);
 
-    char prize[16];
-    std::snprintf(prize, sizeof prize, "%8d", m_aiPrizeShown[slot]);
-    for (int k = 0; k < 8 && prize[k]; ++k)
-        if (prize[k] != ' ') Picture(kPrizeDigitPictures + static_cast<unsigned char>(prize[k]), 559 + 8 * k, y + 6);
+    DrawDigitPictures(Graphics(), m_aiPrizeShown[slot], 8, kPrizeDigitPictures, 559, 8, y + 6, 0);
 }
 
 void GChatMode::DrawStatusColumn(const CServerData& data, int slot, int ownSlot, int y)

@@ -12,6 +12,7 @@
 #include "client/screens/chat_prefix.h"
 #include "client/screens/room_rules.h"
 #include "client/screens/room_texts.h"
+#include "client/screens/screen_widgets.h"
 #include "client/variant/build_profile.h"
 #include "platform/random.h"
 
@@ -187,12 +188,7 @@ void GChatMode::EndGameMode()
 {
     CGameApp& app = *g_pApp;
     app.m_pEdit->ClearText();
-    app.m_pGraphics->BeginFrame(0);
-    app.m_pGraphics->UnloadPictures(kInfoPictures);
-    app.m_pGraphics->UnloadPictures(kScreenPictures);
-    app.m_pTextFields->ClearItems();
-    app.m_pButtons->ClearItems();
-    app.m_pDialogs->ClearItems();
+    LeaveScreenWidgets({kInfoPictures, kScreenPictures});
     // The room empties the drop-down lists itself; that also forgets the current and the last-opened list.
     app.m_ComboBoxes.ClearItems();
 }

@@ -82,8 +82,8 @@ std::size_t FormatNotice(const std::uint8_t* body, std::size_t size, char* out, 
             continue;
         }
         if (c & 0x80) {
-            // A two-byte character goes whole or not at all.
-            if (i + 1 >= size || n + 2 > room) break;
+            // A two-byte character goes whole or not at all (a zero ends the text, even after a lead byte).
+            if (i + 1 >= size || body[i + 1] == 0 || n + 2 > room) break;
             out[n++] = static_cast<char>(c);
             out[n++] = static_cast<char>(body[++i]);
             continue;

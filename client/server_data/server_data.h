@@ -308,6 +308,9 @@ public:
     CNameRing m_aWhisperRing{};
     CNameRing m_aGuildRing{};
     int m_iShopMoney{};
+    // The shop's screen timer in ticks: 1200 whenever the waiting room or the result screen is entered;
+    // a visit to the shop from the room counts it down.
+    int m_iScreenTimer{};
     std::unique_ptr<std::int32_t[]> m_pScratch32;
 
     // ---- player reports ----

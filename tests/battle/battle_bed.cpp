@@ -38,14 +38,8 @@ std::size_t LayoutBytes(const char* layout)
 
 std::unique_ptr<CPictureFrame> RawFrame(int id, const datagen::Image& image, std::int16_t offsetY)
 {
-    auto frame = std::make_unique<CPictureFrame>(id);
-    frame->m_bRaw = 1;
-    frame->m_iWidth = image.width;
-    frame->m_iHeight = image.height;
+    auto frame = CPictureFrame::MakeRaw(id, image.width, image.height, image.pixels);
     frame->m_sOffsetY = offsetY;
-    frame->m_iPlaneWords = static_cast<int>(image.pixels.size());
-    frame->m_pPlane = std::make_unique<std::uint16_t[]>(image.pixels.size());
-    std::copy(image.pixels.begin(), image.pixels.end(), frame->m_pPlane.get());
     return frame;
 }
 
@@ -219,6 +213,28 @@ void BattleBed::GiveTurn(CTank* tank)
 void BattleBed::Tick(int n)
 {
     for (int i = 0; i < n; ++i) m_pBattle->m_pWorld->TickAll();
+}
+
+CWeaponShell* BattleBed::AddShell(int type, int firstWeapon, int x, int y, std::int64_t vx, std::int64_t vy, int wind,
+                                  int sub)
+{
+    const ShellClass* shellClass = ShellClassOf(type, firstWeapon);
+    if (!shellClass) return nullptr;
+    auto shell = std::make_unique<CWeaponShell>(*m_pBattle, sub, *shellClass);
+    shell->Launch(x, y, {vx, vy}, wind);
+    m_GameData.ApplyShotStats(*shell, type, firstWeapon, 0);
+    shell->m_iDrillRadius = shell->m_iRadius;
+    shell->m_iDrillDamage = shell->m_iDamage;
+    shell->m_bEndsShot = 1;
+    return static_cast<CWeaponShell*>(m_pBattle->m_pWorld->Insert(std::move(shell)));
+}
+
+std::vector<Mine> BattleBed::Mines()
+{
+    std::vector<Mine> mines;
+    for (CGroundObject* o : ObjectsOf<CGroundObject>(worldtype::kGroundObject))
+        if (const auto* mine = dynamic_cast<CMine*>(o)) mines.push_back({mine->m_iX, mine->m_iY, mine->m_byOwner});
+    return mines;
 }
 
 std::vector<AimPoint> AimPath(const CTank& tank, int powerMarkX, int wind, int width)

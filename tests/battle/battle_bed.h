@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "client/battle/battle.h"
+#include "client/battle/map_objects.h"
 #include "client/battle/relay_codec.h"
+#include "client/battle/shell.h"
+#include "client/battle/shell_classes.h"
 #include "client/battle/tank.h"
 #include "client/data/game_data.h"
 #include "client/data/lzh_codec.h"
@@ -98,14 +101,10 @@ public:
     bool closed = false;
 };
 
-// Records every call the battle hands to the shells and the turn logic; `onEndShot` lets a test stand in
-// for the turn logic.
+// Records every call the battle hands to the turn logic; `onEndShot` lets a test stand in for the turn
+// logic. The simulation runs (hazards drift and harm) while `simulating` is set.
 class RecordingTurns : public IBattleTurnController {
 public:
-    struct Projectile {
-        int item, x, y, angle, power, facingRight;
-        bool operator==(const Projectile&) const = default;
-    };
     struct EndShotCall {
         int sub, hit;
         bool operator==(const EndShotCall&) const = default;
@@ -114,31 +113,32 @@ public:
         int turns, x;
         bool operator==(const Column&) const = default;
     };
-    struct Mine {
-        int x, y, owner;
-        bool operator==(const Mine&) const = default;
+    struct Refusal {
+        int sub, justPlaced;
+        bool operator==(const Refusal&) const = default;
     };
 
-    void FireWeapon(const CFireOrder& order) override { fires.push_back(order); }
-    void SpawnProjectile(int item, int x, int y, int angle, int power, int facingRight) override
-    {
-        projectiles.push_back({item, x, y, angle, power, facingRight});
-    }
     void EndShot(int sub, int hit) override;
     void StartFireWall(int turns, int x) override { fireWalls.push_back({turns, x}); }
     void StartTornado(int turns, int x) override { tornados.push_back({turns, x}); }
     int RunPendingEvent(int readyFlag) override;
-    void SpawnMine(int x, int y, int owner) override { mines.push_back({x, y, owner}); }
+    void ColumnRefused(int sub, int justPlaced) override { refusals.push_back({sub, justPlaced}); }
+    bool SimulationRunning() const override { return simulating; }
 
-    std::vector<CFireOrder> fires;
-    std::vector<Projectile> projectiles;
     std::vector<EndShotCall> endShots;
     std::vector<Column> fireWalls;
     std::vector<Column> tornados;
     std::vector<int> pendingEvents;
-    std::vector<Mine> mines;
+    std::vector<Refusal> refusals;
     std::function<void(int sub, int hit)> onEndShot;
     int pendingEventResult = 0;
+    bool simulating = true;
+};
+
+// A mine in the world as the tests compare it.
+struct Mine {
+    int x, y, owner;
+    bool operator==(const Mine&) const = default;
 };
 
 // A battle with its own data folder (game data and the stage fixture "stage00001"), game data, server data
@@ -177,6 +177,23 @@ public:
     void GiveTurn(CTank* tank);
     // Ticks of the world (every world object's Tick, in type order).
     void Tick(int n = 1);
+
+    // The world's objects of one type, in list order (shells by sub id).
+    template <class T>
+    std::vector<T*> ObjectsOf(int type)
+    {
+        std::vector<T*> found;
+        for (CDrawObject* o = m_pBattle->m_pWorld->First(); o; o = m_pBattle->m_pWorld->Next(o))
+            if (o->m_nType == type) found.push_back(static_cast<T*>(o));
+        return found;
+    }
+    std::vector<CShell*> Shells() { return ObjectsOf<CShell>(CShell::kType); }
+    // A shell of a tank type's weapon put into the world at (x, y) px with velocity (vx, vy) in 1/100 px
+    // a tick and the wind as its acceleration: the weapon's values from the game data, team 0, ending
+    // the shot.
+    CWeaponShell* AddShell(int type, int firstWeapon, int x, int y, std::int64_t vx, std::int64_t vy, int wind = 0,
+                           int sub = 0);
+    std::vector<Mine> Mines();
 
     RecordingSink sink;
     RecordingSound sound;

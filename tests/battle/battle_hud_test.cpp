@@ -29,13 +29,8 @@ protected:
 
     void AddDot(int id)
     {
-        auto frame = std::make_unique<CPictureFrame>(id);
-        frame->m_bRaw = 1;
-        frame->m_iWidth = frame->m_iHeight = 1;
-        frame->m_iPlaneWords = 1;
-        frame->m_pPlane = std::make_unique<std::uint16_t[]>(1);
-        frame->m_pPlane[0] = ColourOf(id);
-        bed.Graphics().AddPicture(std::move(frame));
+        const std::uint16_t dot[] = {ColourOf(id)};
+        bed.Graphics().AddPicture(CPictureFrame::MakeRaw(id, 1, 1, dot));
     }
 
     // The panel alone in a fresh frame; the composed pixels.

@@ -9,7 +9,7 @@
 namespace {
 
 using battlebed::BattleBed;
-using Mine = battlebed::RecordingTurns::Mine;
+using battlebed::Mine;
 using namespace stagefixture;
 
 class PlayersTest : public ::testing::Test {
@@ -105,7 +105,7 @@ TEST_F(PlayersTest, RandomMinesFollowTheSeedOfTheLowestBattleSlot)
         {454, 560, 10},  {531, 700, 10},  {614, 640, 10},  {682, 690, 10},  {831, 700, 10},
         {887, 700, 10},  {951, 700, 10},  {1096, 700, 10}, {1139, 700, 10}, {1210, 700, 10},
     };
-    EXPECT_EQ(bed.turns.mines, golden);
+    EXPECT_EQ(bed.Mines(), golden);
     EXPECT_EQ(bed.Battle().m_VisualRandom.State(), 1u) << "only the battle's own generator draws";
 }
 
@@ -120,7 +120,7 @@ TEST(RandomMinesTest, StaleValuesOfSlotsOutsideTheBattleChangeNothing)
         bed.AddPlayer(6, 1, 900);
         bed.Battle().m_Random.Seed(12345u * static_cast<unsigned>(i + 1));   // whatever came before
         bed.Battle().PlaceRandomMines();
-        placed[i] = bed.turns.mines;
+        placed[i] = bed.Mines();
     }
     EXPECT_FALSE(placed[0].empty());
     EXPECT_EQ(placed[0], placed[1]);
@@ -131,7 +131,7 @@ TEST(RandomMinesTest, NoStageNoMines)
     BattleBed bed;
     bed.AddPlayer(0, 1, 400);
     bed.Battle().PlaceRandomMines();
-    EXPECT_TRUE(bed.turns.mines.empty());
+    EXPECT_TRUE(bed.Mines().empty());
 }
 
 TEST(RelayEncoderTest, NumbersAreSigned16BitXorTheRoomAndItemsXorItsLowByte)

@@ -7,6 +7,7 @@
 
 #include "client/net/message_ids.h"
 #include "platform/window_messages.h"
+#include "client/battle/item_shot.h"
 #include "tests/battle/battle_bed.h"
 
 namespace {
@@ -156,25 +157,27 @@ TEST_F(FireTest, TheFiringStateFiresAtFrameFiveFromTheMuzzle)
     tank->SetAnim(CTank::kFiring, 1);
     bed.sound.calls.clear();
     bed.Tick(8);
-    EXPECT_TRUE(bed.turns.fires.empty());
+    EXPECT_TRUE(bed.Shells().empty());
     bed.Tick();
-    ASSERT_EQ(bed.turns.fires.size(), 1u);
-    const CFireOrder expected = {.iType = 7,
-                                 .iWeapon = 0,
-                                 .iX = 1012,
-                                 .iY = 680,
-                                 .iAngle = tank->m_iShotAngle,
-                                 .iPower = 60,
-                                 .bFireShot = 1,
-                                 .iPowerShotTurns = 2,
-                                 .bFacingRight = 1,
-                                 .iTeam = 3,
-                                 .bRage = 1};
-    EXPECT_EQ(bed.turns.fires[0], expected);
+    // The second weapon of type 7: nine shells from the muzzle (x + 12, y - 20); the middle one of the
+    // block flies with the shot's own velocity, ends the shot and carries the fire.
+    const std::vector<CShell*> shells = bed.Shells();
+    ASSERT_EQ(shells.size(), 9u);
+    const CShell::Velocity v = CShell::StartVelocity(tank->m_iShotAngle, 60);
+    for (const CShell* shell : shells) {
+        EXPECT_EQ(shell->m_iX100, 1012 * 100);
+        EXPECT_EQ(shell->m_iY100, 680 * 100);
+        EXPECT_EQ(shell->m_bPowered, 1);
+        EXPECT_EQ(shell->m_byTeam, 3);
+        EXPECT_EQ(shell->m_bFireShot, shell->m_nSub == 4 ? 1 : 0);
+        EXPECT_EQ(shell->m_bEndsShot, shell->m_nSub == 4 ? 1 : 0);
+    }
+    EXPECT_EQ(shells[4]->m_iVX, v.vx);
+    EXPECT_EQ(shells[4]->m_iVY, v.vy);
     EXPECT_EQ(bed.sound.Played(), std::vector<int>{704});
     bed.Tick(12);
     EXPECT_EQ(tank->m_iAnim, CTank::kAfterFiring);
-    EXPECT_EQ(bed.turns.fires.size(), 1u);
+    EXPECT_EQ(bed.sound.Played(), std::vector<int>{704}) << "one shot";
 }
 
 TEST_F(FireTest, AnArmedItemShotLeavesAsAProjectileOfTheShotTank)
@@ -189,10 +192,18 @@ TEST_F(FireTest, AnArmedItemShotLeavesAsAProjectileOfTheShotTank)
     tank->m_bAnimPhase = 1;
     tank->SetAnim(CTank::kFiring, 1);
     bed.Tick(9);
-    using Projectile = battlebed::RecordingTurns::Projectile;
-    EXPECT_EQ(bed.turns.projectiles, (std::vector<Projectile>{{29, 988, 680, 120, 40, 0}}));
+    const std::vector<CShell*> shells = bed.Shells();
+    ASSERT_EQ(shells.size(), 1u);
+    const auto* shot = dynamic_cast<const CItemShot*>(shells[0]);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->m_iItemIndex, 29);
+    EXPECT_EQ(shot->m_nSub, 0);
+    EXPECT_EQ(shot->m_iX100, 988 * 100);
+    EXPECT_EQ(shot->m_iY100, 680 * 100);
+    EXPECT_EQ((CShell::Velocity{shot->m_iVX, shot->m_iVY}), CShell::StartVelocity(120, 40));
+    EXPECT_EQ(shot->m_bFacingRight, 0);
+    EXPECT_EQ(shot->m_bEndsShot, 1);
     EXPECT_EQ(bed.Battle().m_pShotTank, tank);
-    EXPECT_TRUE(bed.turns.fires.empty());
 }
 
 // ---- item pick-ups ----

@@ -375,7 +375,8 @@ TEST_P(PlayModeTest, ExitUnloadsTheBattle)
     App().m_pGraphics->LoadPictureFile(1000, "play!!.i16");
     App().m_pGraphics->LoadPictureFile(2800, "explo011.i16");
     EnterTwoPlayerBattle();
-    App().SwitchMode(kModeResult);
+    // As the switch to the next screen calls it (which then adds widgets of its own).
+    Play().EndGameMode();
     EXPECT_EQ(App().m_pGraphics->FindPicture(1000), nullptr);
     EXPECT_NE(App().m_pGraphics->FindPicture(2800), nullptr) << "the explosion sets stay";
     EXPECT_EQ(Own(), nullptr);

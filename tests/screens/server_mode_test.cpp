@@ -318,6 +318,14 @@ TEST_P(ServerModeTest, NoticeExpansionStopsAtTheBuffer)
     EXPECT_EQ(std::strlen(Server().m_szNotice) % 2, 0u);
 }
 
+TEST(NoticeFormatTest, AZeroAfterALeadByteEndsTheText)
+{
+    const std::uint8_t body[] = {'a', 0xB0, 0x00, 'b'};
+    char notice[16];
+    EXPECT_EQ(server_list::FormatNotice(body, sizeof body, notice, sizeof notice), 1u);
+    EXPECT_STREQ(notice, "a");
+}
+
 TEST_P(ServerModeTest, LaterVisitLogsInWithEitherReplyOrderAndOneLobbyRequest)
 {
     for (const bool loginFirst : {true, false}) {

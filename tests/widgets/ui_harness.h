@@ -36,15 +36,9 @@ constexpr std::uint16_t PictureColour(int id) { return static_cast<std::uint16_t
 // A raw picture of the given size in the graphics manager's store, every pixel PictureColour(id).
 inline CPictureFrame* AddTestPicture(CGraphicsManager& graphics, int id, int width, int height)
 {
-    auto frame = std::make_unique<CPictureFrame>(id);
-    frame->m_bRaw = 1;
-    frame->m_iWidth = width;
-    frame->m_iHeight = height;
-    const std::size_t words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    frame->m_pPlane = std::make_unique<std::uint16_t[]>(words);
-    frame->m_iPlaneWords = static_cast<int>(words);
-    std::fill_n(frame->m_pPlane.get(), words, PictureColour(id));
-    return graphics.AddPicture(std::move(frame));
+    const std::vector<std::uint16_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                            PictureColour(id));
+    return graphics.AddPicture(CPictureFrame::MakeRaw(id, width, height, pixels));
 }
 
 // What the frame last built shows at a point: colour, depth and the object that drew it.

@@ -2,6 +2,7 @@
 // MkdataCommandRegistrar; main() looks the first argument up here.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,3 +18,8 @@ std::vector<MkdataCommand>& MkdataCommands();
 struct MkdataCommandRegistrar {
     explicit MkdataCommandRegistrar(MkdataCommand command) { MkdataCommands().push_back(std::move(command)); }
 };
+
+// The body of a command "mkdata NAME DIR" that writes its files into one folder (made when missing):
+// usage and failures on standard error, the exit code as a command returns it.
+int RunFolderWriter(const char* name, const std::vector<std::string>& args,
+                    bool (*write)(const std::filesystem::path& dir, std::string* error));

@@ -7,6 +7,7 @@
 
 #include "tools/mkdata/lib/palette_file.h"
 #include "tools/mkdata/lib/picture_file.h"
+#include "tools/mkdata/lib/picture_sheet.h"
 #include "tools/mkdata/lib/placeholder_pictures.h"
 
 namespace datagen {
@@ -23,14 +24,14 @@ constexpr SheetRange kPlayRanges[] = {
     {1003, 1006, 40, 18, 150, 60, 60, "EXIT"},
     {1011, 1014, 42, 20, 60, 120, 150, "TEAM"},
     {1015, 1018, 42, 20, 60, 150, 120, "ALL"},
-    {1027, 1036, 16, 20, 230, 200, 60, "#"},            // turn timer digits "0".."9"
+    {1027, 1036, 16, 20, 230, 200, 60, "'", SheetLook::Box, 979},    // turn timer digits
     {1037, 1037, 6, 8, 250, 250, 90, ""},               // the power marker
     {1038, 1038, 6, 8, 250, 120, 90, ""},               // the last shot's power
-    {1039, 1048, 7, 10, 200, 200, 200, "#"},            // angle digits
+    {1039, 1048, 7, 10, 200, 200, 200, "'", SheetLook::Box, 991},   // angle digits
     {1054, 1054, 8, 8, 220, 180, 90, ""},               // the dial's hub
     {1055, 1058, 56, 18, 90, 90, 150, "SKIP"},
     {1073, 1150, 110, 18, 90, 120, 60, "W"},            // weapon buttons, six pictures a tank type
-    {1063, 1072, 10, 12, 220, 220, 120, "#"},           // delay digits
+    {1063, 1072, 10, 12, 220, 220, 120, "'", SheetLook::Box, 1015},  // delay digits
     {1151, 1154, 42, 20, 60, 90, 60, "MAP"},
     {1155, 1162, 16, 16, 160, 160, 60, "#"},            // teams
     {1163, 1175, 60, 30, 90, 110, 90, "#"},             // tank types 1..13
@@ -161,6 +162,7 @@ bool WriteStage(const std::filesystem::path& dir, int stage, std::string* error)
 
     std::vector<PictureFrame> leaves(8);
     for (int i = 0; i < 8; ++i) {
+        leaves[static_cast<std::size_t>(i)].raw = false;   // the key colour around the leaf shows nothing
         leaves[static_cast<std::size_t>(i)].image = Image::Filled(8, 8, kKeyColour);
         FillDisc(leaves[static_cast<std::size_t>(i)].image, 4, 4, 2 + i % 2, MakeColor565(200 - 10 * i, 120 + 10 * i, 40));
         leaves[static_cast<std::size_t>(i)].offsetX = -4;
@@ -177,7 +179,7 @@ bool WriteStage(const std::filesystem::path& dir, int stage, std::string* error)
 
 }  // namespace
 
-Bytes BuildPlayPictureFile() { return BuildSheetFile(kPlaySheetFirstId, kPlaySheetFrames, kPlayRanges); }
+Bytes BuildPlayPictureFile() { return BuildPictureSheet(kPlaySheetFirstId, kPlaySheetFrames, kPlayRanges); }
 
 Bytes BuildLoadingPictureFile()
 {

@@ -19,24 +19,6 @@ std::vector<PlaceholderFrame> ButtonFrames(const std::string& label, int width, 
     return frames;
 }
 
-Bytes BuildSheetFile(int firstId, int frameCount, std::span<const SheetRange> ranges)
-{
-    std::vector<PictureFrame> frames(static_cast<std::size_t>(frameCount));
-    for (PictureFrame& frame : frames) frame.image = PlaceholderImage(8, 8, MakeColor565(90, 90, 90), "");
-    for (const SheetRange& range : ranges) {
-        for (int id = range.first; id <= range.last; ++id) {
-            if (id < firstId || id >= firstId + frameCount) continue;
-            const std::string kind = range.label;
-            const std::string label = kind == "#"    ? std::to_string(id - range.first)
-                                      : kind == "#4" ? std::to_string((id - range.first) / 4)
-                                                     : kind;
-            frames[static_cast<std::size_t>(id - firstId)].image =
-                PlaceholderImage(range.width, range.height, MakeColor565(range.r, range.g, range.b), label);
-        }
-    }
-    return BuildPictureFile(frames);
-}
-
 bool WritePlaceholderPictures(const std::filesystem::path& dir, const std::vector<PlaceholderPicture>& pictures,
                               std::string* error)
 {

@@ -1,12 +1,12 @@
 #include "tools/mkdata/lib/room_pictures.h"
 
-#include "tools/mkdata/lib/placeholder_pictures.h"
+#include "tools/mkdata/lib/picture_sheet.h"
 
 namespace datagen {
 
 namespace {
 
-// The room's pictures by id (later rows win where ranges overlap).
+// The room's pictures by id; see SheetRange for the labels.
 constexpr SheetRange kRanges[] = {
     {1000, 1000, 640, 480, 24, 32, 48, ""},               // background
     {1001, 1001, 2, 14, 255, 255, 255, ""},               // caret
@@ -42,7 +42,7 @@ constexpr SheetRange kRanges[] = {
 
 }  // namespace
 
-Bytes BuildRoomPictureFile() { return BuildSheetFile(kRoomSheetFirstId, kRoomSheetFrames, kRanges); }
+Bytes BuildRoomPictureFile() { return BuildPictureSheet(kRoomSheetFirstId, kRoomSheetFrames, kRanges); }
 
 bool WriteRoomPictures(const std::filesystem::path& dir, std::string* error)
 {

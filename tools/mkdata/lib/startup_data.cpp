@@ -30,8 +30,8 @@ std::vector<PlaceholderFrame> LobbyDialogFrames()
 }
 
 // The pictures start-up and the first screens load: cursor, ranks, icons, tanks, the region's sheets
-// (the error sheet holds the text of each error code at its index), logo, error screen with its exit
-// button, and the information strip.
+// (the error sheet holds the text of each error code at its index, the shop sheet its three dialogs),
+// logo, error screen with its exit button, and the information strip.
 const std::vector<PlaceholderPicture>& StartupPictures()
 {
     static const std::vector<PlaceholderPicture> pictures = {
@@ -48,7 +48,7 @@ const std::vector<PlaceholderPicture>& StartupPictures()
         // The lobby's dialogs, pictures 340-359.
         {"clobby.i16", 60, 90, 140, LobbyDialogFrames()},
         {"cwait.i16", 60, 90, 140, Frames({"WAITING ROOM"}, 200, 60)},
-        {"cshop.i16", 60, 90, 140, Frames({"SHOP"}, 200, 60)},
+        {"cshop.i16", 90, 90, 110, Frames({"SLOTS FULL", "NOT ENOUGH MONEY", "REFUSED"}, 300, 100, true)},
         {"logo.i16", 20, 40, 90, Frames({"LOGO"}, 640, 480)},
         {"Error.i16", 40, 20, 20, {{"", 640, 480}, {"EXIT", 60, 24}}},
         {"cinfo01.i16", 30, 30, 60, Frames({"INFO", "INFO.", "INFO.."}, 300, 20)},

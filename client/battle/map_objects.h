@@ -1,0 +1,125 @@
+// The objects that weapons and turn events put on the field and that act on the tanks by themselves:
+// the bases of the event objects (type 1050), the ground objects (type 400) and the two columns
+// (type 1100), and the mine, the sky strike, the fire wall and the tornado.
+#pragma once
+
+#include <cstdint>
+
+#include "client/battle/world_types.h"
+#include "client/render/draw_object.h"
+
+class CBattle;
+
+class CEventObject : public CDrawObject {
+public:
+    explicit CEventObject(CBattle& battle) : CDrawObject(worldtype::kEvent, worldtype::kNoSub), m_Battle(battle) {}
+
+protected:
+    CBattle& m_Battle;
+};
+
+class CGroundObject : public CDrawObject {
+public:
+    explicit CGroundObject(CBattle& battle)
+        : CDrawObject(worldtype::kGroundObject, worldtype::kNoSub), m_Battle(battle) {}
+
+protected:
+    CBattle& m_Battle;
+};
+
+// A land mine on the ground: it goes off when the ground under it goes or a tank comes near it. It uses
+// the second weapon of the mine-laying tank type (radius, damage and hit bits, read when it is laid).
+class CMine : public CGroundObject {
+public:
+    static constexpr int kLayerType = 9;
+
+    CMine(CBattle& battle, int x, int y, int owner);
+    void Tick() override;
+    void Draw(CGraphicsManager* g) override;
+
+    int m_iX, m_iY;
+    std::uint8_t m_byOwner;   // the team that sees it (and everybody in rain)
+    int m_iFrame = 0;
+    int m_iRadius = 0;
+    int m_iDamage = 0;
+    std::uint8_t m_byHitBits = 0;
+};
+
+// A strike from the sky on a column of the field: it comes down, hurts every tank near the ground there,
+// carves a crater and then ends the shot. It uses the second weapon of the striking tank type.
+class CSkyStrike : public CEventObject {
+public:
+    static constexpr int kStrikerType = 10;
+
+    CSkyStrike(CBattle& battle, int x, int plain);
+    void Tick() override;
+    void Draw(CGraphicsManager* g) override;
+
+    int m_iX;
+    int m_iCounter = 0;
+    int m_iState = 1;
+    int m_iGround = 0;
+    int m_bCaught = 0;
+    int m_bPlain;       // plain strength; otherwise x 3 / 2
+    int m_iRadius = 0;
+    int m_iDamage = 0;
+
+private:
+    void Strike();
+};
+
+// The fire wall and the tornado: one machine that appears (state 0), stands (1), takes its step at a turn
+// start (2) and vanishes (3). An object placed by a turn event reports when it has appeared, and every
+// step reports when it is done, so that the turn's next event runs.
+class CColumnObject : public CDrawObject {
+public:
+    enum State { kAppearing = 0, kStanding = 1, kStepping = 2, kVanishing = 3 };
+    static constexpr int kStateFrames = 4;
+
+    // How the two columns differ: scroll, picture rows, pictures, sound, and the battle's turn count and
+    // idle flag of the column.
+    struct Look {
+        int scrollStep, wrapAbove, wrapBy;
+        int rowStep, topOffset, lastRow;
+        int appearPicture, standPicture, standPictures, vanishPicture;
+        int sound;
+        int CBattle::*turns;
+        int CBattle::*idle;
+    };
+
+    CColumnObject(CBattle& battle, int sub, const Look& look, int x, int justPlaced);
+    void Tick() override;
+    void Draw(CGraphicsManager* g) override;
+    // Its step of a turn start: counters 0, state 2.
+    void TakeStep();
+
+    int m_iX;
+    int m_iFrame = 0;
+    int m_iScroll = 0;
+    int m_iPhase = 0;
+    std::uint8_t m_byState = kAppearing;
+    std::uint8_t m_byPlaced;   // placed by a turn event: it reports when it has appeared
+
+protected:
+    CBattle& m_Battle;
+
+private:
+    void Enter(int state);
+    void ShowOnCamera() const;
+    int& Turns() const;
+    int& Idle() const;
+
+    const Look& m_Look;
+};
+
+class CFireWall : public CColumnObject {
+public:
+    static const Look kLook;
+    CFireWall(CBattle& battle, int x, int justPlaced);
+};
+
+class CTornado : public CColumnObject {
+public:
+    static const Look kLook;
+    CTornado(CBattle& battle, int x, int justPlaced);
+};
