@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/base/game_settings.h"
+#include "client/data/game_data.h"
 #include "client/battle/relay_codec.h"
 #include "client/render/display.h"
 #include "platform/display_backend.h"
@@ -56,6 +57,35 @@ TEST_P(PlayModeTest, EntryMakesTheTanksTheButtonsAndTheStartValues)
     EXPECT_EQ(App().m_pGameData->HitCount(100 + kStage), 1) << "the stage's play counter";
     EXPECT_EQ(App().m_pEdit->m_nLimit, 59);
     EXPECT_EQ(App().m_pEdit->m_bInput, 0);
+}
+
+// The check of the shipped stage files runs only when the settings hold their sums; a file that differs
+// leads to the error screen (8) instead of ending the program.
+TEST_P(PlayModeTest, TheStageFileCheck)
+{
+    const GameSettings saved = CurrentSettings();
+    const std::int32_t sum = CGameData::FileByteSum("stage00000f.i16", 100);
+    std::string pairs;
+    for (int i = 0; i < kCheckedStageFiles; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "stage%05df.i16", i);
+        const std::int32_t expected = i == 0 ? sum : CGameData::FileByteSum(name, 100);
+        pairs += (i ? "," : "") + std::string("100:") + std::to_string(expected);
+    }
+    std::vector<std::string> messages;
+    SetCurrentSettings(ParseSettings("stage_file_checks = " + pairs + "\n", "test", &messages));
+    ASSERT_TRUE(messages.empty());
+    EnterTwoPlayerBattle();
+    EXPECT_EQ(App().m_iPendingMode, 0) << "every file as expected";
+    App().SwitchMode(kModeRoom);
+    AllSent(20);
+
+    SetCurrentSettings(ParseSettings("stage_file_checks = 100:" + std::to_string(sum + 1) + pairs.substr(pairs.find(',')) + "\n",
+                                     "test", &messages));
+    EnterTwoPlayerBattle();
+    EXPECT_EQ(App().m_iPendingMode, kModeError);
+    EXPECT_EQ(App().m_iErrorCode, kErrorDataMissing);
+    SetCurrentSettings(saved);
 }
 
 TEST_P(PlayModeTest, TheSpecialWeaponModeHidesTheFirstWeapon)
