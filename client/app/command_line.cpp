@@ -61,6 +61,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!number(out.enterScreen, kFirstEnterableScreen, kLastEnterableScreen)) return false;
         } else if (arg == "--cipher-seed") {
             if (!number(out.cipherSeed, 0, 255)) return false;
+        } else if (arg == "--player") {
+            if (!value(out.player)) return false;
         } else if (arg.starts_with("--")) {
             error = "unknown option " + std::string(arg);
             return false;
@@ -92,6 +94,7 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "  --enter-screen N    enter screen N after start-up in place of the logo (a test that starts\n"
             "                      in the room, say, with the test peer as its server)\n"
             "  --cipher-seed B     the cipher counters start at B (0-255), as a login would set them\n"
+            "  --player NAME       the own id and nickname, as a login would set them\n"
             "  --headless-format F the 16-bit format the headless full-screen display reports: 565 or 555\n";
     if (profile.launchTokenCheck)
         text += "\nThe program starts only when its argument equals the launch token of the settings.\n";

@@ -27,6 +27,8 @@ struct CommandLine {
     // cipher counters' start value as a login would set it (-1: from the clock).
     int enterScreen = 0;
     int cipherSeed = -1;
+    // Test tooling: the own id and nickname as a login would set them (empty: none).
+    std::string player;
 };
 
 // Parses argv; false with `error` set when an option is unknown or lacks its value.

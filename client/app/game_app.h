@@ -148,6 +148,8 @@ public:
     int m_iReloginRetries = kReloginRetries;
     int m_iReloginTimeout = 0;
     int m_iReloginPhase = 0;
+    // The waiting room's last room request was a create (1) or a join (0); a lost one is sent again.
+    int m_bRoomCreatePending = 0;
     int m_iButtonPass = 0;
     int m_bMiniMap = 0;
     // The ring position of each shop column, kept for the whole run.

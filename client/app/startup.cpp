@@ -234,8 +234,12 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     g_iZone = 0;
 
     if (code == 0 && options.enterScreen) {
-        // Test tooling: straight into a screen, at the brightness the logo would have left.
+        // Test tooling: straight into a screen, at the brightness the logo would have left, as the player
+        // a login would have named.
         app.m_pGraphics->SetBrightness(100);
+        CServerData& data = *app.m_pServerData;
+        CopyTextCut(data.m_szMyId, sizeof data.m_szMyId, options.player.data(), options.player.size());
+        CopyTextCut(data.m_szMyName, sizeof data.m_szMyName, options.player.data(), options.player.size());
         app.SwitchMode(options.enterScreen);
     } else if (code == 0) {
         app.SwitchMode(kModeLogo);

@@ -10,6 +10,7 @@
 #include "client/screens/server_mode.h"
 #include "client/screens/shop_mode.h"
 #include "client/screens/small_screens.h"
+#include "client/screens/wait_mode.h"
 
 std::unique_ptr<GMode> CreateScreen(int id)
 {
@@ -22,6 +23,7 @@ std::unique_ptr<GMode> CreateScreen(int id)
     case kModeError: return std::make_unique<GErrorMode>();
     case kModeLoading: return std::make_unique<GLoadingMode>();
     case kModeOption: return std::make_unique<GOptionMode>();
+    case kModeWait: return std::make_unique<GWaitMode>();
     case kModeLogo: return std::make_unique<GLogoMode>();
     case kModeNotice: return std::make_unique<GNoticeMode>();
     case kModeExit: return std::make_unique<GExitMode>();

@@ -10,3 +10,6 @@ class CServerData;
 std::string ShownServerName(std::string_view name);
 // The shown name of row m_iServerIndex of zone g_iZone; empty when no row is joined.
 std::string JoinedServerName(const CServerData& data);
+// That row's name as the list gives it, only without one trailing '*' (what the waiting room looks up
+// in its channel table); empty when no row is joined.
+std::string JoinedServerListName(const CServerData& data);

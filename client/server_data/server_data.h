@@ -169,6 +169,8 @@ public:
     int ParseAllRooms(const std::uint8_t* body, std::size_t size);
     bool ShowRoomPage(int page);
     void RemoveRoom(int number);
+    // The page's room (0..5) with that number, -1 when none.
+    int FindPageRoom(std::uint16_t number) const;
 
     // ---- lobby pages ----
     CBoardPage m_aBoard{};
@@ -328,7 +330,6 @@ private:
     void LoadFourWord(CLzhCodec& codec);
     void InsertUser(const CUserNode& user);
     int FindUsers(const char* prefix, bool byGuild);
-    int FindPageRoom(std::uint16_t number) const;
     void ClearPageRoom(int room);
     void ClearPageMember(int room, int member);
     int MapIndexOf(std::uint16_t stage) const;

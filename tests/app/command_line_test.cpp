@@ -41,9 +41,10 @@ TEST(CommandLineTest, TestToolingOptionsTakeBoundedNumbers)
 {
     CommandLine c;
     std::string error;
-    ASSERT_TRUE(Parse({"--enter-screen", "5", "--cipher-seed", "255"}, c, error)) << error;
+    ASSERT_TRUE(Parse({"--enter-screen", "5", "--cipher-seed", "255", "--player", "tester"}, c, error)) << error;
     EXPECT_EQ(c.enterScreen, 5);
     EXPECT_EQ(c.cipherSeed, 255);
+    EXPECT_EQ(c.player, "tester");
     ASSERT_TRUE(Parse({}, c, error));
     EXPECT_EQ(c.enterScreen, 0) << "the logo";
     EXPECT_EQ(c.cipherSeed, -1) << "from the clock";

@@ -17,6 +17,7 @@
 #include "client/base/game_settings.h"
 #include "platform/key_table.h"
 #include "tests/app/app_fixture.h"
+#include "tools/testpeer/lib/client_frame.h"
 #include "tools/testpeer/lib/peer_connection.h"
 
 class ScreenTest : public AppTest {
@@ -77,17 +78,13 @@ protected:
         PeerFrame frame;
         std::string error;
         if (m_peer.ReadFrame(timeoutMs, frame, error) != PeerConnection::Read::Frame) return std::nullopt;
-        const MessageInfo* info = FindMessage(frame.id);
-        if (info && info->direction == MessageDirection::ToServer && info->enciphered) {
-            std::vector<std::uint8_t> plain;
-            if (!m_peer.Cipher().Decipher(frame.id, frame.body, plain, error)) {
-                ADD_FAILURE() << "enciphered body of " << MessageName(frame.id) << ": " << error;
-                return frame;
-            }
-            frame.body = std::move(plain);
+        std::vector<std::uint8_t> plain;
+        bool enciphered = false;
+        if (const auto failure = ClientBody(m_peer, frame, plain, enciphered); !failure.empty()) {
+            ADD_FAILURE() << "body of " << MessageName(frame.id) << ": " << failure;
+            return frame;
         }
-        if (IsRelayMessage(frame.id))
-            ScrambleRelayBody(frame.body.data(), frame.body.size(), CurrentSettings().relayTable);
+        frame.body = std::move(plain);
         return frame;
     }
 

@@ -3,13 +3,19 @@
 //   testpeer run SCRIPT [--program quorvane2|halcyra] [--settings FILE]
 //       runs a scenario script (see lib/scenario.h); exit code 0 when every command succeeded
 //   testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE]
-//       listens as the broker on the settings' broker ports and as a game server, logs what the
-//       clients send and answers it
+//       listens as the broker on the settings' broker ports and as the game server (lib/game_serve.h)
+//       on a free port the broker's list names; logs what the clients send and answers it
+//   testpeer game [--port N] [--program quorvane2|halcyra] [--settings FILE]
+//       the game server alone on 127.0.0.1:N (0, the default: a free port)
+//   serve and game take the game server's options: [--max-turns T] [--seed S] [--stage N]
+//       [--stage-event K] [--games G] [--trace]; they print "listen game PORT", then one line per event
+//       (lib/game_serve.h), and end with "games G" after G games (without --games they run until ended)
 //   testpeer help
 //
 // The program decides the frame format (the first checks every frame, the second none). The settings
 // (key table, frame mask, relay table, broker ports) are the clients' own file: --settings, else
 // DIR/client.cfg for serve when it exists, else the defaults.
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +26,7 @@
 
 #include "client/variant/build_profile.h"
 #include "client/base/game_settings.h"
+#include "tools/testpeer/lib/game_serve.h"
 #include "tools/testpeer/lib/scenario.h"
 #include "tools/testpeer/serve.h"
 
@@ -28,8 +35,11 @@ namespace {
 void PrintHelp()
 {
     std::fputs("usage: testpeer run SCRIPT [--program quorvane2|halcyra] [--settings FILE]\n"
-               "       testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE]\n"
-               "       testpeer help\n\n",
+               "       testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE] [GAME...]\n"
+               "       testpeer game [--port N] [--program quorvane2|halcyra] [--settings FILE] [GAME...]\n"
+               "       testpeer help\n"
+               "GAME: the game server's options [--max-turns T] [--seed S] [--stage N] [--stage-event K]\n"
+               "      [--games G] [--trace]\n\n",
                stdout);
     std::fputs(ScenarioHelp().c_str(), stdout);
 }
@@ -40,7 +50,14 @@ struct Options {
     std::string dataDir;
     std::string settingsPath;
     const BuildProfile* profile = &kQuorvane2Profile;
+    gamepeer::GameServeOptions game;
 };
+
+bool ParseInt(const std::string& text, long long low, long long high, long long& out)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= low && out <= high;
+}
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error)
 {
@@ -61,7 +78,38 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error)
             return true;
         };
         std::string program;
-        if (a == "--data") {
+        std::string text;
+        long long number = 0;
+        const auto numberValue = [&](long long low, long long high) {
+            if (!value(text)) return false;
+            if (!ParseInt(text, low, high, number)) {
+                error = a + " needs a number from " + std::to_string(low) + " to " + std::to_string(high);
+                return false;
+            }
+            return true;
+        };
+        const bool gameServer = out.command == "game" || out.command == "serve";
+        if (out.command == "game" && a == "--port") {
+            if (!numberValue(0, 0xFFFF)) return false;
+            out.game.port = static_cast<std::uint16_t>(number);
+        } else if (gameServer && a == "--max-turns") {
+            if (!numberValue(0, 1000000)) return false;
+            out.game.game.maxTurns = static_cast<int>(number);
+        } else if (gameServer && a == "--seed") {
+            if (!numberValue(0, 0xFFFFFFFFll)) return false;
+            out.game.game.seed = static_cast<std::uint32_t>(number);
+        } else if (gameServer && a == "--stage") {
+            if (!numberValue(0, 0xFFFF)) return false;
+            out.game.game.stage = static_cast<int>(number);
+        } else if (gameServer && a == "--stage-event") {
+            if (!numberValue(0, 0xFF)) return false;
+            out.game.game.stageEvent = static_cast<int>(number);
+        } else if (gameServer && a == "--games") {
+            if (!numberValue(0, 1000000)) return false;
+            out.game.games = static_cast<int>(number);
+        } else if (gameServer && a == "--trace") {
+            out.game.trace = true;
+        } else if (a == "--data") {
             if (!value(out.dataDir)) return false;
         } else if (a == "--settings") {
             if (!value(out.settingsPath)) return false;
@@ -130,7 +178,11 @@ int main(int argc, char** argv)
         ScenarioContext context(options.profile->frameChecks, std::cout);
         return RunScenario(text.str(), context);
     }
-    if (options.command == "serve") return Serve(ServeOptions{options.dataDir, options.profile->frameChecks});
+    gamepeer::GameServeOptions game = options.game;
+    game.frameChecks = options.profile->frameChecks;
+    game.game.mapCount = static_cast<int>(options.profile->roomMaps.size());
+    if (options.command == "serve") return Serve(ServeOptions{options.dataDir, game});
+    if (options.command == "game") return gamepeer::ServeGame(game);
     std::fprintf(stderr, "testpeer: unknown command \"%s\" (see testpeer help)\n", options.command.c_str());
     return 2;
 }

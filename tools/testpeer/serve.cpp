@@ -1,6 +1,7 @@
 #include "tools/testpeer/serve.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,7 @@
 #include "client/net/message_ids.h"
 #include "client/base/game_settings.h"
 #include "platform/tcp_socket.h"
+#include "tools/testpeer/lib/game_host.h"
 #include "tools/testpeer/lib/peer_connection.h"
 #include "tools/testpeer/lib/serve_answers.h"
 
@@ -75,16 +77,23 @@ int Serve(const ServeOptions& options)
         listeners.push_back(std::move(listener));
     }
     if (listeners.empty()) return 1;
-    // The game server the broker's list names: any free port.
-    auto game = std::make_unique<platform::TcpListener>();
-    const int gamePort = game->Listen(0) ? game->Port() : 0;
-    if (gamePort) {
-        Log("listen game " + std::to_string(gamePort));
-        listeners.push_back(std::move(game));
+    // The game server the broker's list names, on any free port; it logs every frame as the broker does.
+    gamepeer::GameHost game(options.game.game, options.game.frameChecks, Log, true);
+    if (!game.Start(0)) {
+        std::fprintf(stderr, "testpeer: cannot listen for the game server\n");
+        return 1;
     }
     if (!options.dataDir.empty()) Log("data " + options.dataDir);
     std::vector<std::thread> threads;
-    for (auto& listener : listeners) threads.emplace_back(ListenOn, std::ref(*listener), options.frameChecks, gamePort);
+    for (auto& listener : listeners)
+        threads.emplace_back(ListenOn, std::ref(*listener), options.game.frameChecks, game.Port());
+    if (options.game.games > 0) {
+        game.WaitForGames(options.game.games, -1);
+        game.Stop();
+        Log("games " + std::to_string(game.FinishedGames()));
+        // The broker's threads wait in their reads and accepts without end: the process ends under them.
+        std::_Exit(0);
+    }
     for (auto& thread : threads) thread.join();
     return 0;
 }

@@ -1,14 +1,18 @@
-// `testpeer serve`: the peer as a standing broker for trying a client by hand.
+// `testpeer serve`: the peer as a standing broker and game server, for trying a client by hand and for
+// whole games of several clients.
 #pragma once
 
 #include <string>
 
+#include "tools/testpeer/lib/game_serve.h"
+
 struct ServeOptions {
     std::string dataDir;
-    bool frameChecks = true;
+    gamepeer::GameServeOptions game;   // its port is not used: the game server takes a free one
 };
 
-// Listens on the broker ports of the settings (port base + 0, 1, 2) and on a game port the broker's list
-// names, logs every frame and answers what the areas registered (serve_answers.h); runs until the
-// process is ended. 1 when no broker port could be opened.
+// Listens on the broker ports of the settings (port base + 0, 1, 2), whose frames are logged and
+// answered as the areas registered (serve_answers.h), and runs the game server (lib/game_host.h) on a
+// free port the broker's list names. Runs until the process is ended, or until the game server's
+// --games are over (0 then). 1 when no broker port or no game port could be opened.
 int Serve(const ServeOptions& options);

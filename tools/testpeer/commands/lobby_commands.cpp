@@ -11,29 +11,18 @@
 #include "client/data/lzh_codec.h"
 #include "client/net/body_reader.h"
 #include "client/net/body_writer.h"
-#include "client/net/frame.h"
 #include "client/net/message_ids.h"
 #include "client/screens/option_block.h"
 #include "tools/testpeer/lib/client_frame.h"
+#include "tools/testpeer/lib/game_bodies.h"
 #include "tools/testpeer/lib/scenario.h"
 
 namespace {
 
-constexpr std::size_t kBodyRoom = kMessageBufferSize;
 constexpr std::size_t kName = 12;
 
 // A body built field by field.
-class Answer {
-public:
-    Answer() : m_buffer(kBodyRoom), m_writer(m_buffer.data(), m_buffer.size()) {}
-    CBodyWriter& operator*() { return m_writer; }
-    CBodyWriter* operator->() { return &m_writer; }
-    std::vector<std::uint8_t> Bytes() const { return {m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_writer.Size())}; }
-
-private:
-    std::vector<std::uint8_t> m_buffer;
-    CBodyWriter m_writer;
-};
+using Answer = gamepeer::BodyBuilder;
 
 bool ParseNumber(const std::string& text, long long low, long long high, long long& out)
 {
@@ -81,17 +70,9 @@ std::string LobbyEnter(ScenarioContext& context, const std::vector<std::string>&
     context.Log("rank \"" + name + "\"");
     if (auto e = Take(context, words, {C_WAIT_SHOP}, connection, request); !e.empty()) return e;
 
-    Answer rank;
-    rank->PutU8(1);
-    rank->PutI32(1);
-    rank->PutU8(0);
-    rank->PutU8(0);
-    rank->PutText(name, kName);
-    rank->PutI32(1000);
-    if (auto e = Reply(context, *connection, words[1], S_LOBY_RANKING, rank.Bytes()); !e.empty()) return e;
-    Answer shop;
-    shop->PutI32(static_cast<std::int32_t>(money));
-    return Reply(context, *connection, words[1], S_WAIT_SHOP, shop.Bytes());
+    if (auto e = Reply(context, *connection, words[1], S_LOBY_RANKING, gamepeer::RankingBody({{name, 1000}})); !e.empty())
+        return e;
+    return Reply(context, *connection, words[1], S_WAIT_SHOP, gamepeer::I32Body(static_cast<std::int32_t>(money)));
 }
 
 // lobby-options CONN [stored]: C_OPTION_LOAD answered with the defaults (flag -1), or with stored
@@ -114,7 +95,7 @@ std::string LobbyOptions(ScenarioContext& context, const std::vector<std::string
     } else {
         answer->PutI16(kOptionsNotStored);
     }
-    return Reply(context, *connection, words[1], S_OPTION_LOAD, answer.Bytes());
+    return Reply(context, *connection, words[1], S_OPTION_LOAD, answer.Take());
 }
 
 // lobby-options-save CONN: C_OPTION_SAVE read back ("options GREETING V T M E" is logged) and acknowledged.
@@ -161,7 +142,7 @@ std::string LobbyBoard(ScenarioContext& context, const std::vector<std::string>&
         for (const int v : {3, 7, 12, 30}) page->PutU8(static_cast<std::uint8_t>(v));
         page->PutU16(static_cast<std::uint16_t>(i));
     }
-    return Reply(context, *connection, words[1], S_LOBY_BOARDLIST, page.Bytes());
+    return Reply(context, *connection, words[1], S_LOBY_BOARDLIST, page.Take());
 }
 
 // lobby-post CONN WRITER TEXT: a post request answered with the asked post ("post N", written by
@@ -180,7 +161,7 @@ std::string LobbyPost(ScenarioContext& context, const std::vector<std::string>& 
     Answer post;
     if (words[3] == "-") {
         post->PutI32(-100);
-        return Reply(context, *connection, words[1], S_LOBY_BOARDREAD, post.Bytes());
+        return Reply(context, *connection, words[1], S_LOBY_BOARDREAD, post.Take());
     }
     std::string text = words[3];
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
@@ -196,7 +177,7 @@ std::string LobbyPost(ScenarioContext& context, const std::vector<std::string>& 
     post->PutU16(1);
     post->PutU16(static_cast<std::uint16_t>(text.size()));
     post->PutString(text);
-    return Reply(context, *connection, words[1], S_LOBY_BOARDREAD, post.Bytes());
+    return Reply(context, *connection, words[1], S_LOBY_BOARDREAD, post.Take());
 }
 
 // lobby-write CONN [RESULT]: C_LOBY_BOARDWRITE read back ("write NUMBER TITLE-LENGTH CONTENT-LENGTH
@@ -233,16 +214,10 @@ std::string LobbyRanking(ScenarioContext& context, const std::vector<std::string
         return e;
     CBodyReader reader(request.body.data(), request.body.size());
     context.Log("ranking \"" + NameOf(reader) + "\"");
-    Answer page;
-    if (count > 0) page->PutU8(static_cast<std::uint8_t>(count));
-    for (int i = 0; i < count; ++i) {
-        page->PutI32(i + 1);
-        page->PutU8(static_cast<std::uint8_t>(12 - i % 13));
-        page->PutU8(0);
-        page->PutText("rank" + std::to_string(i + 1), kName);
-        page->PutI32(100000 - 1000 * i);
-    }
-    return Reply(context, *connection, words[1], S_LOBY_RANKING, page.Bytes());
+    std::vector<gamepeer::RankingRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({"rank" + std::to_string(i + 1), 100000 - 1000 * i, static_cast<std::uint8_t>(12 - i % 13)});
+    return Reply(context, *connection, words[1], S_LOBY_RANKING, count > 0 ? gamepeer::RankingBody(rows) : std::vector<std::uint8_t>{});
 }
 
 // lobby-rankdate CONN MONTH DAY [VALUE...]: C_LOBY_RANKDATE answered with the date and its values.
@@ -266,7 +241,7 @@ std::string LobbyRankDate(ScenarioContext& context, const std::vector<std::strin
     }
     // The date without values still has its fourth byte.
     if (words.size() == 4) date->PutU8(0);
-    return Reply(context, *connection, words[1], S_LOBY_RANKDATE, date.Bytes());
+    return Reply(context, *connection, words[1], S_LOBY_RANKDATE, date.Take());
 }
 
 // lobby-to-wait CONN [RESULT]: C_LOBY_WAIT answered with RESULT (default 0: on to the waiting room).
