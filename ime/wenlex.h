@@ -18,6 +18,18 @@ int Wenlex_Set_On_Off(int on);
 int Wenlex_Get_on_off();
 int Wenlex_Set_State_ime2(int mode);
 
+// The host's desktop clipboard, texts in the library's code page: `read` copies the clipboard's text,
+// zero-terminated, into the library's buffer of `size` bytes and returns its length, or -1 when the
+// clipboard holds no text or cannot be opened; `write` puts a zero-terminated text on the clipboard and
+// returns 0 when it cannot. Until a host hands both (and after it hands a null), the edit line copies
+// to and pastes from a clipboard of the library's own, in memory. Returns 1 when the host's is in use.
+typedef int (*WenlexClipboardRead)(char* buffer, int size);
+typedef int (*WenlexClipboardWrite)(const char* text);
+int Wenlex_Set_Clipboard_Hook(WenlexClipboardRead read, WenlexClipboardWrite write);
+
+// The host's beep, sounded when the edit line refuses what was typed (null: silent).
+void Wenlex_Set_Beep_Hook(void (*beep)());
+
 // Messages forwarded by a host's window procedure.
 int Wenlex_Get_WndProc(std::intptr_t hwnd, std::uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam);
 

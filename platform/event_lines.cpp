@@ -40,6 +40,14 @@ void ReportEvent(EventKind kind, std::uint32_t value)
     }
 }
 
+void ReportDigest(int shot, std::uint64_t digest)
+{
+    if (!g_screens) return;
+    std::lock_guard lock(g_outputMutex);
+    std::fprintf(stdout, "digest %d %016llX\n", shot, static_cast<unsigned long long>(digest));
+    std::fflush(stdout);
+}
+
 void EnableEventLines(bool screens, bool frames)
 {
     g_screens = screens;

@@ -18,6 +18,7 @@
 #include "client/net/socket.h"
 #include "client/sound/sound_system.h"
 #include "client/render/surface_format.h"
+#include "client/app/ime_clipboard.h"
 #include "client/app/screen_table.h"
 #include "client/variant/build_profile.h"
 #include "ime/wenlex.h"
@@ -40,7 +41,7 @@ void RuKEY_Set_Beep_Hook(void (*beep)());
 
 namespace {
 
-// The input method's key handlers sound refused keys through the system beep.
+// The input method and its key handlers sound refused keys through the system beep.
 void InputMethodBeep() { platform::MessageBeep(-1); }
 
 constexpr const char* kMarker = "Quorva2fromrne";
@@ -170,6 +171,8 @@ CGameApp::CGameApp(platform::Window& window) : m_hWnd(&window)
                              "without their glyphs\n");
     TavKEY_Set_Beep_Hook(&InputMethodBeep);
     RuKEY_Set_Beep_Hook(&InputMethodBeep);
+    Wenlex_Set_Beep_Hook(&InputMethodBeep);
+    Wenlex_Set_Clipboard_Hook(&InputMethodClipboardRead, &InputMethodClipboardWrite);
     Wenlex_Set_Pos(kImeOffScreen, kImeOffScreen, kImeOffScreen, kImeOffScreen);
     Wenlex_Set_Color(kImeColours[0], kImeColours[1], kImeColours[2], kImeColours[3], kImeColours[4]);
     Wenlex_Set_Len_Text(kImeTextLength);

@@ -2,15 +2,18 @@
 // working folder; here they are "folder/name". Header only: every library keeps its own copy.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ime {
 
@@ -57,28 +60,29 @@ inline bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& ou
     return true;
 }
 
-// Replaces the file's contents as one step: the bytes go to a temporary file beside it, which is then
-// renamed over the old one, so a failed write leaves the old file as it was.
+// Replaces the file's contents as one step: the bytes go to a temporary file of this writer's own beside
+// it, which is then renamed over the old one. Copies of a program that end at once may write the same
+// file together: each renames a whole file of its own, so the file is always one of theirs, never a mix
+// or a truncated one. A failed write leaves the old file as it was; the file keeps its permissions.
 inline bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes)
 {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return false;
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
     }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error) {
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
 }
 
 }  // namespace ime

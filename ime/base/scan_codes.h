@@ -10,6 +10,8 @@ inline constexpr std::uint8_t kKeyDown = 0x80;
 inline constexpr std::uint8_t kKeyUp = 0x08;
 
 inline constexpr int kEsc = 1;
+inline constexpr int kDigit1 = 2;   // the digit row: 1..9 are scans 2..10, 0 is 11
+inline constexpr int kDigit9 = 10;
 inline constexpr int kBackspace = 14;
 inline constexpr int kEnter = 28;
 inline constexpr int kCtrl = 29;

@@ -98,9 +98,7 @@ void CInputMethod::DrawCandidateWindow()
             continue;
         }
         m_iClickX = m_iClickY = 0;
-        m_aChosen[segment] = std::min(m_iFirstShown + row, m_iLastCand);
-        RebuildFromChoices();
-        RunWindowStep();
+        if (Choose(segment, std::min(m_iFirstShown + row, m_iLastCand))) RunWindowStep();
         return;
     }
 }

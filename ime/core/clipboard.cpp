@@ -1,5 +1,6 @@
 #include "ime/core/clipboard.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ime/base/ime_text.h"
@@ -12,6 +13,7 @@ constexpr int kSpecialClipboardFormat = 0xC000;
 constexpr std::size_t kMaxPasteBytes = 127;
 
 CMemoryClipboard g_MemoryClipboard;
+CHostClipboard g_HostClipboard;
 CClipboard* g_pClipboard = &g_MemoryClipboard;
 
 bool IsControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -21,6 +23,28 @@ bool IsControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 CClipboard& ImeClipboard() { return *g_pClipboard; }
 
 void SetImeClipboard(CClipboard* clipboard) { g_pClipboard = clipboard ? clipboard : &g_MemoryClipboard; }
+
+bool SetImeClipboardHooks(CHostClipboard::ReadHook read, CHostClipboard::WriteHook write)
+{
+    const bool host = read && write;
+    g_HostClipboard.SetHooks(host ? read : nullptr, host ? write : nullptr);
+    SetImeClipboard(host ? &g_HostClipboard : nullptr);
+    return host;
+}
+
+std::optional<std::string> CHostClipboard::ReadText(std::intptr_t)
+{
+    if (!m_pfnRead) return std::nullopt;
+    std::memset(m_szBuffer, 0, sizeof m_szBuffer);
+    const int length = m_pfnRead(m_szBuffer, kBufferSize);
+    if (length < 0) return std::nullopt;
+    // The host's count is not trusted past the buffer or its first terminator.
+    m_szBuffer[kBufferSize - 1] = '\0';
+    const std::size_t kept = std::min(static_cast<std::size_t>(length), std::strlen(m_szBuffer));
+    return std::string(m_szBuffer, kept);
+}
+
+bool CHostClipboard::WriteText(std::intptr_t, const std::string& text) { return m_pfnWrite && m_pfnWrite(text.c_str()) != 0; }
 
 void CInputMethod::InitClipboard()
 {

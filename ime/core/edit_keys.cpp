@@ -146,13 +146,16 @@ void CInputMethod::EditLineKeys(bool latin)
 void CInputMethod::PasteAtCaret()
 {
     const int caret = std::clamp(m_iTextCaret, 0, Length(m_szText));
+    // A tail held aside by a composition joins the text later: the paste leaves it its room.
+    const int tail = TailAside() ? Length(m_szTail) : 0;
+    const auto maxBytes = static_cast<std::size_t>(std::max(kMaxTextBytes - tail, 0));
     char kept[kTextSize];
     ime::CopyText(kept, m_szText + caret);
     m_szText[caret] = '\0';
     PasteFromClipboard();
-    ime::AppendText(m_szText, kMaxTextBytes, m_szPaste);
+    ime::AppendText(m_szText, maxBytes, m_szPaste);
     m_iTextCaret = Length(m_szText);
-    ime::AppendText(m_szText, kMaxTextBytes, kept);
+    ime::AppendText(m_szText, maxBytes, kept);
     std::memcpy(m_szLine, m_szText, sizeof m_szLine);
     m_iCaret = m_iTextCaret;
 }

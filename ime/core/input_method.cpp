@@ -1,5 +1,6 @@
 #include "ime/core/input_method.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ime/base/ime_text.h"
@@ -31,7 +32,6 @@ constexpr int kPageLabelX = 1, kPageLabelY = 114;
 constexpr int kArrowGap = 2;
 constexpr int kArrowUpY = 4, kArrowUpYInComposition = 5, kArrowDownY = 99;
 constexpr int kCaretPixels = 8;            // the reading window follows the caret 8 pixels a byte
-constexpr int kMinLenText = 2;
 
 }  // namespace
 
@@ -126,10 +126,13 @@ void CInputMethod::SetWindowLayout(int arrowUpY)
 
 int CInputMethod::SetPos(int x0, int y0, int editX, int editY)
 {
-    m_aLayoutX[kLayoutIcon] = x0;
-    m_aLayoutY[kLayoutIcon] = y0;
-    m_aLayoutX[kLayoutEdit] = editX;
-    m_aLayoutY[kLayoutEdit] = editY;
+    // Every place is measured from these (window, underlines, clicks, the reading window): kept to what
+    // a screen can hold, the sums stay far from overflow.
+    const auto place = [](int v) { return std::clamp(v, kMinPlace, kMaxPlace); };
+    m_aLayoutX[kLayoutIcon] = place(x0);
+    m_aLayoutY[kLayoutIcon] = place(y0);
+    m_aLayoutX[kLayoutEdit] = place(editX);
+    m_aLayoutY[kLayoutEdit] = place(editY);
     SetWindowLayout(kArrowUpY);
     return m_aLayoutX[kLayoutArrowUp];
 }
@@ -147,8 +150,8 @@ int CInputMethod::SetColor(int c0, int c1, int c2, int c3, int c4)
 
 int CInputMethod::SetLenText(int n)
 {
-    // A limit below two would leave no room for a two-byte character.
-    if (n >= kMinLenText && n <= kTextSize) m_iLenText = n;
+    // A negative limit means nothing; 0 and 1 leave no room for typing.
+    if (n >= 0 && n <= kTextSize) m_iLenText = n;
     return n;
 }
 
@@ -161,8 +164,15 @@ int CInputMethod::SetOnOff(int on)
 
 int CInputMethod::SetMode(int mode)
 {
-    if (mode != m_iMode) ReleaseHandlerKeys(m_iMode);
-    m_iMode = mode;
+    if (mode != m_iMode) {
+        ReleaseHandlerKeys(m_iMode);
+        m_iMode = mode;
+        // A composition of the mode left behind ends as Ctrl+Space ends it: committed, its tail joined.
+        if (CloseComposition(true)) {
+            UpdateCompositionHighlight();
+            SettleKeyHandlers();
+        }
+    }
     return mode;
 }
 
@@ -182,9 +192,16 @@ int CInputMethod::ClearText()
 int CInputMethod::SetText(const char* text)
 {
     if (!text || text[0] == '\0') return 0;
+    // The text replaces the line: an open composition and its tail go, so that what is shown is the
+    // text set, with the caret at its end.
+    if (CloseComposition(false)) {
+        std::memset(m_aUnderline, 0, sizeof m_aUnderline);
+        SettleKeyHandlers();
+    }
     const int len = static_cast<int>(ime::CopyText(m_szText, text));
     std::memcpy(m_szLine, m_szText, sizeof m_szLine);
     m_iCaret = m_iTextCaret = len;
+    m_iCompCaret = 0;
     std::memset(m_szCode, 0, sizeof m_szCode);
     m_iCodeCaret = 0;
     return 1;
@@ -195,7 +212,7 @@ void CInputMethod::RebuildLine()
     char line[kTextSize];
     ime::CopyText(line, m_szText);
     ime::AppendText(line, kTextSize - 1, m_szComp);
-    if (m_iSplit == 2 || m_iSplit == 3) ime::AppendText(line, kTextSize - 1, m_szTail);
+    if (TailAside()) ime::AppendText(line, kTextSize - 1, m_szTail);
     std::memcpy(m_szLine, line, sizeof m_szLine);
 }
 

@@ -164,6 +164,12 @@ public:
     // Shown line := committed text + composition (+ the tail while the split state is 2 or 3), at most
     // 127 bytes, whole characters.
     void RebuildLine();
+    // Split states 2 and 3: the committed text was cut at the caret and the text after it waits aside.
+    bool TailAside() const { return m_iSplit == 2 || m_iSplit == 3; }
+
+    // Places on the screen are kept within these, so that no layout sum overflows.
+    static constexpr int kMinPlace = -32768;
+    static constexpr int kMaxPlace = 32767;
 
 private:
     Surface8 Buffer1Surface() { return Surface8{m_abBuf1, kBuffer1Width, kBuffer1Height}; }
@@ -180,6 +186,20 @@ private:
     void TypeLatinKey();
     void AdvanceMode();
     void ReleaseHandlerKeys(int mode);
+    // Hands the key handler of `mode` a message that it only enters in its key table.
+    void RecordHandlerKey(int mode, std::uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam);
+    // Ends an open composition: commits it (a follow-up that was only offered is dropped) or drops it,
+    // joins a tail held aside, and leaves the engine composing with no codes. True when something was
+    // open.
+    bool CloseComposition(bool commit);
+    // Bytes the shown line can still take: the length limit (127 at most) less the committed text, the
+    // composition and a tail held aside. Committed text and composition together never pass it, so no
+    // commit and no tail join ever cuts what was typed.
+    int LineRoom() const;
+    // True when `bytes` more fit the line (or it shrinks); otherwise the change is refused with the beep.
+    bool FitsLine(int bytes) const;
+    // Makes candidate k the segment's choice and rebuilds the composition, unless the line cannot take it.
+    bool Choose(int segment, int k);
     void RunWindowStep();
     // Composition := the chosen candidate of every segment; shown line and carets follow.
     void RebuildFromChoices();
@@ -189,7 +209,7 @@ private:
     void DispatchKey(const EngineProfile& engine);
     void ComposeKey(const EngineProfile& engine);
     void SegmentKey(const EngineProfile& engine);
-    void LookupCandidates(const EngineProfile& engine);
+    bool LookupCandidates(const EngineProfile& engine);
     void ChooseCandidate(const EngineProfile& engine);
     void CandidateWindowKey(const EngineProfile& engine);
     int AssociatedPhrases(const EngineProfile& engine);

@@ -1,5 +1,6 @@
 // Messages a host forwards: the key tables, the routing to the step of the current mode, the mode switch
 // with its icon, and the two Latin modes, which type ASCII characters straight into the committed text.
+#include <algorithm>
 #include <cstring>
 
 #include "ime/base/ime_text.h"
@@ -50,7 +51,7 @@ int CInputMethod::OnMessage(std::intptr_t hwnd, std::uint32_t msg, platform::WPA
 
     const int lineLength = static_cast<int>(std::strlen(m_szLine));
     m_bFull = (lineLength >= m_iLenText || lineLength >= kMaxTextBytes) ? 1 : 0;
-    if (m_iCodeCaret >= m_iLenText) m_iCodeCaret = m_iLenText - 2;
+    if (m_iCodeCaret >= m_iLenText) m_iCodeCaret = std::max(m_iLenText - 2, 0);
 
     if (m_iMode == kModeLatinCapitals) {
         LatinCapitalsKey();
@@ -60,7 +61,14 @@ int CInputMethod::OnMessage(std::intptr_t hwnd, std::uint32_t msg, platform::WPA
         const bool radical = m_iMode == kModeRadical;
         const auto typed = radical ? RuKEY_Get_key4_1 : TavKEY_Get_key4_1;
         m_iTypedLen = static_cast<int>(std::strlen(typed()));
-        (radical ? RuKEY_Get_WndProc4 : TavKEY_Get_WndProc4)(hwnd, msg, wParam, lParam);
+        // In the candidate and follow-up windows the digits 1-9 choose an entry. The phonetic handler
+        // would take them as syllable keys; it only notes them, so that a digit that picks nothing
+        // leaves its reading as it was.
+        const int scan = platform::KeyScanCode(lParam);
+        const bool windowDigit = (m_iEngineState == 3 || m_iEngineState == 5) && IsKeyMessage(msg) &&
+                                 scan >= imescan::kDigit1 && scan <= imescan::kDigit9;
+        if (windowDigit) RecordHandlerKey(m_iMode, msg, wParam, lParam);
+        else (radical ? RuKEY_Get_WndProc4 : TavKEY_Get_WndProc4)(hwnd, msg, wParam, lParam);
         // A handler that has just emptied its code (a Backspace over its last key) keeps the engine out.
         if (m_iTypedLen == 0 || typed()[0] != '\0') {
             if (radical) DispatchRadicalKey();
@@ -112,16 +120,9 @@ void CInputMethod::AdvanceMode()
     case kModePhonetic: m_iMode = kModeLatinSmall; break;
     default: break;
     }
-    if (m_szComp[0] != '\0') {
-        // An open composition is committed as it stands.
-        ime::AppendText(m_szText, kMaxTextBytes, m_szComp);
-        std::memset(m_szCode, 0, sizeof m_szCode);
-        std::memset(m_szComp, 0, sizeof m_szComp);
-        m_iCodeCaret = m_iCompCaret = 0;
-        std::memcpy(m_szLine, m_szText, sizeof m_szLine);
-        m_iTextCaret = m_iCaret = static_cast<int>(std::strlen(m_szText));
-        UpdateCompositionHighlight();
-    }
+    // An open composition is committed as it stands; a tail held aside joins the text again, since the
+    // next mode may be a Latin one, which never shows it.
+    if (CloseComposition(true)) UpdateCompositionHighlight();
     SettleKeyHandlers();
 }
 
@@ -131,14 +132,21 @@ void CInputMethod::AdvanceMode()
 void CInputMethod::ReleaseHandlerKeys(int mode)
 {
     if (mode != kModeRadical && mode != kModePhonetic) return;
+    for (int scan = 0; scan < 256; ++scan) {
+        if (m_abKey[scan] & kKeyDown) RecordHandlerKey(mode, platform::WM_KEYUP, 0, platform::MakeKeyLParam(scan, true));
+    }
+}
+
+// In state 2 a key handler enters a message in its key table and does nothing else; it is left in the
+// state it was in.
+void CInputMethod::RecordHandlerKey(int mode, std::uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (mode != kModeRadical && mode != kModePhonetic) return;
     const bool radical = mode == kModeRadical;
     const int state = radical ? RuKEY_Get_State4() : TavKEY_Get_State4();
     const auto setState = radical ? RuKEY_Set_State4 : TavKEY_Set_State4;
-    const auto wndProc = radical ? RuKEY_Get_WndProc4 : TavKEY_Get_WndProc4;
     setState(2);
-    for (int scan = 0; scan < 256; ++scan) {
-        if (m_abKey[scan] & kKeyDown) wndProc(m_hWnd, platform::WM_KEYUP, 0, platform::MakeKeyLParam(scan, true));
-    }
+    (radical ? RuKEY_Get_WndProc4 : TavKEY_Get_WndProc4)(m_hWnd, msg, wParam, lParam);
     setState(state);
 }
 

@@ -1,7 +1,8 @@
-// The 39 exports of the input-method library over its one object.
+// The exports of the input-method library over its one object.
 #include "ime/wenlex.h"
 
 #include "ime/base/ime_export.h"
+#include "ime/core/clipboard.h"
 #include "ime/core/input_method.h"
 
 namespace {
@@ -19,6 +20,10 @@ IME_EXPORT int Wenlex_Set_Len_Text(int n) { return g_ime.SetLenText(n); }
 IME_EXPORT int Wenlex_Set_On_Off(int on) { return g_ime.SetOnOff(on); }
 IME_EXPORT int Wenlex_Get_on_off() { return g_ime.OnOff(); }
 IME_EXPORT int Wenlex_Set_State_ime2(int mode) { return g_ime.SetMode(mode); }
+IME_EXPORT int Wenlex_Set_Clipboard_Hook(WenlexClipboardRead read, WenlexClipboardWrite write)
+{
+    return SetImeClipboardHooks(read, write) ? 1 : 0;
+}
 
 IME_EXPORT int Wenlex_Get_WndProc(std::intptr_t hwnd, std::uint32_t msg, platform::WPARAM wParam,
                                   platform::LPARAM lParam)

@@ -37,6 +37,7 @@ void CDictionary::Clear()
     ClearResults();
     std::memset(m_aszSyllables, 0, sizeof m_aszSyllables);
     m_bTableLoaded = false;
+    m_bTableChanged = false;
     m_sTablePath.clear();
 }
 
@@ -55,9 +56,12 @@ int CDictionary::Init()
     // A missing string file leaves the pool empty: no key is found.
     if (ime::ReadFileBytes(ime::FilePath(m_shape.stringFile), bytes)) LoadStrings(bytes);
     const std::string table = ime::FilePath(m_shape.tableFile);
-    if (ime::ReadFileBytes(table, bytes, static_cast<std::int64_t>(m_aRecords.size()))) {
+    // One byte more than the record area tells a longer file from one of the full size.
+    if (ime::ReadFileBytes(table, bytes, static_cast<std::int64_t>(m_aRecords.size()) + 1)) {
         LoadTable(bytes);
         m_bTableLoaded = true;
+        // A file of another size is written back at the record area's size even when nothing is learnt.
+        m_bTableChanged = bytes.size() != m_aRecords.size();
         // Release may run after the working folder has changed; it writes back the file it read.
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(table, error);
@@ -91,7 +95,9 @@ int CDictionary::Release()
 {
     m_pPool.reset();
     m_iPoolSize = 0;
-    if (m_bTableLoaded) ime::ReplaceFile(m_sTablePath, m_aRecords);
+    // Only a table this run changed is written: a run that changed nothing must not put back what it
+    // read over what another copy of the program has written since.
+    if (m_bTableLoaded && m_bTableChanged && ime::ReplaceFile(m_sTablePath, m_aRecords)) m_bTableChanged = false;
     return 1;
 }
 
@@ -255,6 +261,7 @@ int CDictionary::Learn(const int* choices)
         const int chosen = CandidateOffset(r, n);
         for (int j = n; j > 0; --j) SetCandidateOffset(r, j, CandidateOffset(r, j - 1));
         SetCandidateOffset(r, 0, chosen);
+        m_bTableChanged = true;
     }
     return 1;
 }

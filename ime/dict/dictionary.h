@@ -30,7 +30,8 @@ public:
     // Segment s, candidate j at (s x candidates + j) x 16 bytes.
     const char* Candidates() const { return m_aszCandidates.data(); }
     const char* SegmentKeys() const { return &m_aszSegmentKey[0][0]; }
-    // Release: frees the pool and writes the table file back (only when the table file was loaded).
+    // Release: frees the pool and writes the table file back when it was loaded and this run changed it
+    // (a choice learnt, or a file whose size was not the record area's).
     int Release();
     // Get_HU1: the first candidate of the first record with this key, or null; notes the key.
     const char* FirstCandidate(const char* key);
@@ -49,6 +50,7 @@ public:
     int SegmentRecord(int s) const { return m_aiSegmentRecord[s]; }
     std::span<const char> Pool() const { return {m_pPool.get(), static_cast<std::size_t>(m_iPoolSize)}; }
     bool TableLoaded() const { return m_bTableLoaded; }
+    bool TableChanged() const { return m_bTableChanged; }
 
 private:
     static constexpr std::size_t kKeyOffsetSize = 4;   // the i32 before a record's candidate offsets
@@ -78,5 +80,6 @@ private:
     char m_aszSyllables[kSegments][kSyllableSize] = {};
     int m_aiSegmentRecord[kSegments] = {};
     bool m_bTableLoaded = false;
+    bool m_bTableChanged = false;   // the records differ from the table file as it was read
     std::string m_sTablePath;   // the table file that was read, written back by Release
 };

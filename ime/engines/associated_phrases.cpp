@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kMaxTextBytes = CInputMethod::kTextSize - 1;
 constexpr int kTableSlotSize = 16;   // a follow-up in the dictionary's result table
-constexpr int kFirstDigitScan = 2;
-constexpr int kLastDigitScan = 10;
 constexpr int kNotFound = -1;
 
 // Results of the lookup.
@@ -50,11 +48,13 @@ int CInputMethod::AssociatedPhrases(const EngineProfile& engine)
     if (last != length - 2) return nothing(kLastNotWide);
     const char key[3] = {m_szText[length - 2], m_szText[length - 1], '\0'};
     if (RuskDB_find_na(key) == kNotFound) return nothing(kNoEntry);
+    // The first follow-up is shown at once; one the line cannot take is not offered.
+    const char* table = RuskDB_Get_DATA_HU();
+    if (table && static_cast<int>(ime::BoundedLength(table, kTableSlotSize - 1)) > LineRoom()) return nothing(kNoEntry);
     // The follow-up opens at the caret.
     if (length < Length(m_szText)) SplitAtCaret();
 
     std::memset(m_aCand, 0, sizeof m_aCand);
-    const char* table = RuskDB_Get_DATA_HU();
     for (int k = 0; table && k < kCandidates; ++k) {
         const char* slot = table + static_cast<std::size_t>(k) * kTableSlotSize;
         if (slot[0] == '\0') break;
@@ -93,12 +93,10 @@ void CInputMethod::AssociatedWindowKey(const EngineProfile& engine)
     }
     if (open) {
         MoveChoiceKeys();
-        for (int scan = kFirstDigitScan; scan <= kLastDigitScan; ++scan) {
+        for (int scan = imescan::kDigit1; scan <= imescan::kDigit9; ++scan) {
             if (!IsKeyReleased(scan)) continue;
-            const int k = m_iFirstShown + scan - kFirstDigitScan;
-            if (k < 0 || k >= kCandidates || m_aCand[0][k][0] == '\0') break;
-            m_aChosen[0] = k;
-            RebuildFromChoices();
+            const int k = m_iFirstShown + scan - imescan::kDigit1;
+            if (k < 0 || k >= kCandidates || m_aCand[0][k][0] == '\0' || !Choose(0, k)) break;
             RuskDB_Set_SI_HU(m_aChosen);
             DirectCommit();
             m_iEngineState = 0;

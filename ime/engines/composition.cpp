@@ -8,6 +8,7 @@
 #include "ime/base/ime_text.h"
 #include "ime/core/input_method.h"
 #include "ime/base/scan_codes.h"
+#include "ime/keys/key_beep.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void CInputMethod::ComposeKey(const EngineProfile& engine)
         // A blank goes straight into the committed text.
         const int length = Length(m_szText);
         const int caret = std::clamp(m_iTextCaret, 0, length);
-        if (length < kMaxTextBytes) {
+        if (FitsLine(1)) {
             std::memmove(m_szText + caret + 1, m_szText + caret, static_cast<std::size_t>(length - caret + 1));
             m_szText[caret] = ' ';
             m_iTextCaret = caret + 1;
@@ -130,11 +131,14 @@ void CInputMethod::SegmentKey(const EngineProfile& engine)
         if (symbol == 0 && engine.spaceIsBlank && IsKeyReleased(imescan::kSpace) && noTypedCode) symbol = ' ';
         if (symbol != 0) InsertSymbol(symbol);
         if (engine.keyState() != kKeyHandlerSettled && engine.typedCode()[0] == '\0' && IsKeyReleased(engine.lookupScan)) {
+            const int split = m_iSplit;
             m_iSplit = 3;
             m_iFirstShown = 0;
             m_iEngineState = 1;
-            LookupCandidates(engine);
-            return;
+            if (LookupCandidates(engine)) return;
+            // The conversion would not fit the line: the composition stays as it is.
+            m_iSplit = split;
+            m_iEngineState = 0;
         }
     }
     UpdateCompositionHighlight();
@@ -184,11 +188,11 @@ void CInputMethod::InsertConfirmedCode(const EngineProfile& engine)
         const int codeLength = Length(code);
         const int textLength = static_cast<int>(ime::BoundedLength(text, sizeof(CodeTableEntry::text) - 1));
         CodeTableEntry* freeEntry = FreeCodeTableEntry();
-        // Refused: a composition past 127 bytes; codes past what one conversion hands to the dictionary;
-        // a code table full with the codes of the composition, which would leave the character without
-        // its code.
-        const bool fits = Length(m_szComp) + textLength <= kMaxTextBytes &&
-                          CodeSlotLength(Length(m_szComp)) + codeLength <= kMaxTextBytes && freeEntry;
+        // Refused: text the line cannot take (with the beep); codes past what one conversion hands to
+        // the dictionary; a code table full with the codes of the composition, which would leave the
+        // character without its code.
+        const bool fits = FitsLine(textLength) && CodeSlotLength(Length(m_szComp)) + codeLength <= kMaxTextBytes &&
+                          freeEntry;
         if (fits) {
             std::memcpy(freeEntry->text, text, static_cast<std::size_t>(textLength));
             freeEntry->text[textLength] = '\0';
@@ -219,7 +223,7 @@ void CInputMethod::InsertSymbol(char symbol)
 {
     if (m_iCodeCaret >= kTextSize) return;
     const int length = Length(m_szComp);
-    if (length >= kMaxTextBytes || CodeSlotLength(length) >= kMaxTextBytes) return;
+    if (CodeSlotLength(length) >= kMaxTextBytes || !FitsLine(1)) return;
     SplitAtCaret();
     const int caret = std::clamp(m_iCompCaret, 0, length);
     std::memmove(m_szComp + caret + 1, m_szComp + caret, static_cast<std::size_t>(length - caret + 1));
@@ -235,6 +239,7 @@ void CInputMethod::InsertSymbol(char symbol)
 // text after the caret is set aside again, as for any insertion.
 void CInputMethod::StartSymbolComposition(char symbol)
 {
+    if (!FitsLine(1)) return;
     SplitAtCaret();
     std::memset(m_szComp, 0, sizeof m_szComp);
     std::memset(m_szCode, 0, sizeof m_szCode);
@@ -265,6 +270,43 @@ void CInputMethod::DirectCommit()
 {
     ime::AppendText(m_szText, kMaxTextBytes, m_szComp);
     DropComposition();
+}
+
+bool CInputMethod::CloseComposition(bool commit)
+{
+    const bool open = m_szComp[0] != '\0' || m_szCode[0] != '\0' || m_iEngineState != 0;
+    const bool tailAside = TailAside();
+    if (open) {
+        // A follow-up was only offered, not taken.
+        const bool followUp = m_iEngineState == 4 || m_iEngineState == 5;
+        if (commit && !followUp) DirectCommit();
+        else DropComposition();
+        m_iEngineState = 0;
+        ClearCodesWhenEmpty();
+    }
+    if (tailAside) {
+        JoinTail();
+    } else {
+        // A copy of the text after the caret, taken at the last caret move, would be stale by the time
+        // this mode comes back.
+        std::memset(m_szTail, 0, sizeof m_szTail);
+        m_iTailLen = 0;
+        m_iSplit = 0;
+    }
+    return open || tailAside;
+}
+
+int CInputMethod::LineRoom() const
+{
+    const int tail = TailAside() ? Length(m_szTail) : 0;
+    return std::min(m_iLenText, kMaxTextBytes) - Length(m_szText) - Length(m_szComp) - tail;
+}
+
+bool CInputMethod::FitsLine(int bytes) const
+{
+    if (bytes <= 0 || bytes <= LineRoom()) return true;
+    KeyBeep();
+    return false;
 }
 
 void CInputMethod::ClearCodesWhenEmpty()

@@ -14,8 +14,6 @@ constexpr int kMaxTextBytes = CInputMethod::kTextSize - 1;
 constexpr int kTableSlotSize = 16;            // a candidate in a dictionary's result table
 constexpr int kCurrentSegmentRow = 13;        // the current segment's strip has a second row above ...
 constexpr int kSegmentRow = 14;               // ... the one every segment has
-constexpr int kFirstDigitScan = 2;            // digits 1..9 pick the entries of the shown page
-constexpr int kLastDigitScan = 10;
 
 int Length(const char* text) { return static_cast<int>(std::strlen(text)); }
 
@@ -36,7 +34,7 @@ void CInputMethod::PhoneticChooseCandidate() { ChooseCandidate(kPhoneticEngine);
 void CInputMethod::RadicalCandidateWindowKey() { CandidateWindowKey(kRadicalEngine); }
 void CInputMethod::PhoneticCandidateWindowKey() { CandidateWindowKey(kPhoneticEngine); }
 
-void CInputMethod::LookupCandidates(const EngineProfile& engine)
+bool CInputMethod::LookupCandidates(const EngineProfile& engine)
 {
     RebuildCodeSlots();
     ime::CopyText(m_szCode, m_aCodeSlots[std::min(Length(m_szComp), kTextSize - 1)].c_str());
@@ -61,6 +59,12 @@ void CInputMethod::LookupCandidates(const EngineProfile& engine)
         }
     }
 
+    // The converted text can be longer than the composition (a full stop becomes a wide one); a
+    // conversion the line cannot take is refused.
+    int converted = 0;
+    for (int s = 0; s < m_iSegCount; ++s) converted += Length(m_aCand[s][0]);
+    if (!FitsLine(converted - Length(m_szComp))) return false;
+
     std::memset(m_szComp, 0, sizeof m_szComp);
     std::memset(m_aChosen, 0, sizeof m_aChosen);
     for (int s = 0; s < m_iSegCount; ++s) ime::AppendText(m_szComp, kMaxTextBytes, m_aCand[s][0]);
@@ -70,6 +74,7 @@ void CInputMethod::LookupCandidates(const EngineProfile& engine)
 
     ChooseCandidate(engine);   // still in state 1: lays the segments out, opens no window
     m_iEngineState = 2;
+    return true;
 }
 
 // Widest candidate and last candidate of the current segment.
@@ -155,14 +160,25 @@ void CInputMethod::FinishConversion(const EngineProfile& engine)
 // page with it, and rebuilds the composition.
 void CInputMethod::MoveChoice(int scan)
 {
-    int& chosen = m_aChosen[std::clamp(m_iCurSeg, 0, kSegments - 1)];
+    const int segment = std::clamp(m_iCurSeg, 0, kSegments - 1);
+    int chosen = m_aChosen[segment];
     if (scan == imescan::kSpace) chosen = chosen + 1 > m_iLastCand ? 0 : chosen + 1;
     else if (scan == imescan::kUp) chosen = std::max(chosen - 1, 0);
     else chosen = std::min(chosen + 1, m_iLastCand);
+    if (!Choose(segment, chosen)) return;
     if (chosen >= m_iFirstShown + kPageSize) m_iFirstShown += kPageSize;
     else if (chosen < m_iFirstShown) m_iFirstShown = std::max(m_iFirstShown - kPageSize, 0);
     if (scan == imescan::kSpace && chosen == 0) m_iFirstShown = 0;
+}
+
+bool CInputMethod::Choose(int segment, int k)
+{
+    k = std::clamp(k, 0, kCandidates - 1);
+    const int old = std::clamp(m_aChosen[segment], 0, kCandidates - 1);
+    if (!FitsLine(Length(m_aCand[segment][k]) - Length(m_aCand[segment][old]))) return false;
+    m_aChosen[segment] = k;
     RebuildFromChoices();
+    return true;
 }
 
 void CInputMethod::MoveChoiceKeys()
@@ -196,15 +212,11 @@ void CInputMethod::CandidateWindowKey(const EngineProfile& engine)
     MoveChoiceKeys();
 
     const int segment = std::clamp(m_iCurSeg, 0, kSegments - 1);
-    for (int scan = kFirstDigitScan; scan <= kLastDigitScan; ++scan) {
+    for (int scan = imescan::kDigit1; scan <= imescan::kDigit9; ++scan) {
         if (!IsKeyReleased(scan)) continue;
-        const int k = m_iFirstShown + scan - kFirstDigitScan;
-        if (k < 0 || k >= kCandidates || m_aCand[segment][k][0] == '\0') break;
-        m_aChosen[segment] = k;
-        RebuildFromChoices();
+        const int k = m_iFirstShown + scan - imescan::kDigit1;
+        if (k < 0 || k >= kCandidates || m_aCand[segment][k][0] == '\0' || !Choose(segment, k)) break;
         CommitWithLearning(engine);
-        // The phonetic key handler has taken the digit as a syllable key; it chose, so it is dropped
-        // before the follow-up window can leave it in the reading.
         SettleKeyHandlers();
         FinishConversion(engine);
         return;

@@ -19,4 +19,6 @@ void KeyBeep()
 IME_EXPORT void TavKEY_Set_Beep_Hook(void (*beep)()) { SetKeyBeep(beep); }
 #elif defined(IME_KEYS_RU)
 IME_EXPORT void RuKEY_Set_Beep_Hook(void (*beep)()) { SetKeyBeep(beep); }
+#elif defined(IME_WENLEX)
+IME_EXPORT void Wenlex_Set_Beep_Hook(void (*beep)()) { SetKeyBeep(beep); }
 #endif

@@ -196,16 +196,26 @@ TEST_P(PlayInput, KeysPressTheButtons)
         EXPECT_EQ(event->m_nId, c.button) << c.key;
         App().m_pEvents->Remove(event);
     }
-    // A disabled button gets no click; F5 skips on key-up only when it may.
+    // A disabled button gets no click.
     Buttons().Enable(6, 0);
     Key("F8");
-    Key("F5");
     EXPECT_EQ(App().m_pEvents->Peek(), nullptr);
-    Own()->m_bHasTurn = 1;
-    Buttons().Enable(7, 1);
-    Key("F5");
-    ASSERT_NE(App().m_pEvents->Peek(), nullptr);
-    EXPECT_EQ(App().m_pEvents->Peek()->m_nId, 7);
+    // F5 skips on key-up only on the own turn with the skip button on (the turn started it so).
+    struct SkipCase {
+        bool ownTurn;
+        bool enabled;
+        bool clicks;
+    };
+    for (const SkipCase c : {SkipCase{true, true, true}, SkipCase{true, false, false}, SkipCase{false, true, false}}) {
+        Own()->m_bHasTurn = c.ownTurn ? 1 : 0;
+        Buttons().Enable(7, c.enabled ? 1 : 0);
+        Key("F5");
+        CUiEvent* event = App().m_pEvents->Peek();
+        EXPECT_EQ(event != nullptr, c.clicks) << c.ownTurn << c.enabled;
+        if (!event) continue;
+        EXPECT_EQ(event->m_nId, 7);
+        App().m_pEvents->Remove(event);
+    }
 }
 
 TEST_P(PlayInput, CameraKeysAndTheRightButton)
@@ -306,9 +316,12 @@ TEST_P(PlayInput, ItemKeysAndTheirGuards)
     Data().m_aiItemSlot[1] = 1;
     Data().m_aiItemSlot[2] = 2;
     Data().m_aiItemSlot[3] = 3;
-    Key("F10");
-    Key("F11");
-    Key("F12");
+    // One item a turn: the guard is lifted between the keys.
+    for (const char* key : {"F10", "F11", "F12"}) {
+        Key(key);
+        EXPECT_EQ(Own()->m_bItemUsed, 1) << key;
+        Own()->m_bItemUsed = 0;
+    }
     std::vector<int> items;
     for (const auto& frame : SentOf(C_PLAY_USEITEM)) items.push_back(frame.body[0]);
     EXPECT_EQ(items, (std::vector<int>{1, 2, 3}));

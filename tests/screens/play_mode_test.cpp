@@ -180,6 +180,7 @@ TEST_P(PlayModeTest, ExitButtonTicks)
         if (Buttons().IsEnabled(1)) firstEnabled = tick;
     }
     EXPECT_EQ(firstEnabled, FirstProgram() ? 600 : 800);
+    EXPECT_EQ(SentIds(), std::vector<std::uint16_t>{C_PLAY_READY}) << "the camera tour went round once";
     Click(1);
     Updates(1);
     if (FirstProgram()) {
@@ -189,7 +190,8 @@ TEST_P(PlayModeTest, ExitButtonTicks)
     }
     EXPECT_TRUE(SentIds().empty()) << "a living player gives up only after the start delay";
     Updates(6000 - 801 - 1);
-    Own()->m_bHasTurn = 1;
+    Deliver(S_PLAY_TURN, TurnBody(0));
+    ASSERT_EQ(Own()->m_bHasTurn, 1);
     Click(1);
     Updates(1);
     EXPECT_EQ(SentIds(), (std::vector<std::uint16_t>{C_PLAY_PASS, C_PLAY_DEAD}));

@@ -43,6 +43,7 @@ int main(int argc, char** argv)
     }
     TavKEY_Set_Beep_Hook(wenlexdrive::CountBeep);
     RuKEY_Set_Beep_Hook(wenlexdrive::CountBeep);
+    Wenlex_Set_Beep_Hook(wenlexdrive::CountBeep);
     if (Wenlex_Init(1) != 1) {
         std::cerr << "the input-method library did not start: wenlex/ime.fnt is missing or incomplete\n";
         return 2;

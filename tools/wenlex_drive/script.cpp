@@ -1,9 +1,11 @@
 #include "tools/wenlex_drive/script.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -18,6 +20,24 @@ namespace {
 
 constexpr std::intptr_t kWindow = 1;
 int g_iBeeps = 0;
+
+// The driver's clipboard, handed to the library by `clipboard-hook on`.
+std::optional<std::string> g_clipboard;
+
+int ReadClipboard(char* buffer, int size)
+{
+    if (!g_clipboard || size <= 0) return -1;
+    const int length = static_cast<int>(std::min(g_clipboard->size(), static_cast<std::size_t>(size - 1)));
+    std::memcpy(buffer, g_clipboard->data(), static_cast<std::size_t>(length));
+    buffer[length] = '\0';
+    return length;
+}
+
+int WriteClipboard(const char* text)
+{
+    g_clipboard = text;
+    return 1;
+}
 
 std::string Hex(const char* text)
 {
@@ -89,6 +109,17 @@ public:
         } else if (command == "expect-selection" && args.size() == 2) {
             return Expect("selection", args[0] + " " + args[1],
                           std::to_string(Wenlex_Get_Pos_Copy1()) + " " + std::to_string(Wenlex_Get_Pos_Copy2()));
+        } else if (command == "clipboard-hook" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+            const bool on = args[0] == "on";
+            if (Wenlex_Set_Clipboard_Hook(on ? ReadClipboard : nullptr, on ? WriteClipboard : nullptr) != (on ? 1 : 0))
+                return Fail("the library did not take the clipboard hook");
+        } else if (command == "clipboard" && args.size() == 1) {
+            std::string text;
+            if (args[0] == "none") g_clipboard.reset();
+            else if (FromHex(args[0], text)) g_clipboard = text;
+            else return Fail("bad hex " + args[0]);
+        } else if (command == "expect-clipboard" && args.size() <= 1) {
+            return Expect("clipboard", args.empty() ? "" : args[0], g_clipboard ? Hex(g_clipboard->c_str()) : "none");
         } else if (command == "expect-beeps" && args.size() == 1) {
             return Expect("beeps", args[0], std::to_string(g_iBeeps));
         } else if (command == "expect-state4" && args.size() == 1) {

@@ -12,7 +12,11 @@
 //   expect-caret N         the caret
 //   expect-selection A B   selection start and end
 //   expect-copy [HEX]      the text copied last
-//   expect-beeps N         refusals the key handlers sounded so far
+//   expect-beeps N         refusals the key handlers and the library sounded so far
+//   clipboard-hook on|off  hand the library the driver's clipboard (as a client hands it the desktop's),
+//                          or go back to the library's own
+//   clipboard HEX|none     the text on the driver's clipboard (none: it holds no text)
+//   expect-clipboard [HEX|none]   the text on the driver's clipboard
 //   expect-state4 N        state of the active key handler (0 idle, 1 typing, 2 confirmed)
 //   dump buf1|buf2|buf3|ime4 FILE   the bytes of a buffer
 // Blank lines and lines starting with # are skipped. Keys are named as in key_names.h.
@@ -27,7 +31,7 @@ namespace wenlexdrive {
 // line ran and every expectation held.
 bool RunScript(std::istream& script, std::ostream& errors);
 
-// How many times the key handlers beeped.
+// How many times the key handlers and the library beeped.
 int BeepCount();
 void CountBeep();
 

@@ -194,4 +194,52 @@ TEST_F(MessageEntryTest, FullLineRefusesTypingUntilItShrinks)
     EXPECT_EQ(P().TextCaret(), 0);
 }
 
+TEST_F(MessageEntryTest, LengthLimitTakesZeroToOneHundredTwentyEight)
+{
+    const struct {
+        int n;
+        int limit;   // the limit afterwards, from 80
+    } cases[] = {{-1, 80}, {-128, 80}, {0, 0}, {1, 1}, {2, 2}, {128, 128}, {129, 80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        m_im->SetLenText(80);
+        EXPECT_EQ(m_im->SetLenText(c.n), c.n);
+        EXPECT_EQ(P().LenText(), c.limit);
+    }
+}
+
+TEST_F(MessageEntryTest, LimitsOfZeroAndOne)
+{
+    m_im->SetMode(CInputMethod::kModeLatinSmall);
+    m_im->SetLenText(1);
+    Press(scan::kA);
+    Press(scan::kQ);
+    EXPECT_STREQ(m_im->GetText(), "a");
+    Press(scan::kBackspace);
+    EXPECT_STREQ(m_im->GetText(), "");
+    // Codes pending past the limit are held back to it, never below nothing, which would keep Delete
+    // from acting.
+    P().SetText("a");
+    P().CodeCaret() = 5;
+    Press(scan::kHome);
+    EXPECT_EQ(P().CodeCaret(), 0);
+    Press(scan::kDelete);
+    EXPECT_STREQ(m_im->GetText(), "");
+    // With the limit 0 the text is cut at the next key and nothing is typed.
+    m_im->SetLenText(0);
+    P().SetText("ab");
+    P().CodeCaret() = 5;
+    Press(scan::kHome);
+    EXPECT_EQ(P().CodeCaret(), 0);
+    EXPECT_STREQ(m_im->GetText(), "");
+    Press(scan::kA);
+    EXPECT_STREQ(m_im->GetText(), "");
+    // In a composition mode nothing is composed.
+    m_im->SetMode(CInputMethod::kModeRadical);
+    Press(scan::kA);
+    Press(scan::kSpace);
+    EXPECT_STREQ(m_im->GetText(), "");
+    EXPECT_EQ(P().CodeCaret(), 0);
+}
+
 }  // namespace

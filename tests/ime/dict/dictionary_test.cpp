@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "ime/dict/dictionary.h"
 #include "tests/ime/support/ime_files.h"
@@ -233,24 +236,37 @@ protected:
         m_table = m_dir / "wenlex" / "data-ru.tab";
         m_original = testsupport::ReadFile(m_table);
     }
+    // The names in wenlex/: a writer leaves no temporary file behind.
+    std::set<std::string> Files() const
+    {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(m_dir / "wenlex")) names.insert(e.path().filename().string());
+        return names;
+    }
     testsupport::TempDir m_dir;
     std::filesystem::path m_table;
     std::string m_original;
 };
 
-TEST_F(DictionaryFilesTest, ReleaseWithoutLearningWritesTheSameTable)
+TEST_F(DictionaryFilesTest, ReleaseWithoutChangesLeavesTheTableAlone)
 {
-    {
-        imetest::WorkingFolder here(m_dir.path());
-        auto d = std::make_unique<CDictionary>(kRadicalDictionary);
-        EXPECT_EQ(d->Init(), 1);
-        EXPECT_STREQ(d->FirstCandidateOf("ab"), "\xA9\xFA");
-        EXPECT_EQ(d->Release(), 1);
-        EXPECT_EQ(d->FirstCandidateOf("ab"), nullptr);   // the pool is gone
-        EXPECT_EQ(d->Release(), 1);                        // a second release writes the same records
-    }
-    EXPECT_EQ(testsupport::ReadFile(m_table), m_original);
-    EXPECT_FALSE(std::filesystem::exists(m_table.string() + ".tmp"));
+    const std::set<std::string> files = Files();
+    imetest::WorkingFolder here(m_dir.path());
+    auto d = std::make_unique<CDictionary>(kRadicalDictionary);
+    EXPECT_EQ(d->Init(), 1);
+    EXPECT_FALSE(d->TableChanged());
+    EXPECT_STREQ(d->FirstCandidateOf("ab"), "\xA9\xFA");
+    // Another copy of the program writes what it learnt meanwhile; this run, which learnt nothing, must
+    // not put back what it read (nor zeros it read from a table being written).
+    const std::string theirs = std::string(m_original).replace(4, 2, std::string("\x07\x00", 2));
+    testsupport::WriteFile(m_table, theirs);
+    const int none[CDictionary::kSegments] = {0};
+    d->Learn(none);
+    EXPECT_EQ(d->Release(), 1);
+    EXPECT_EQ(d->FirstCandidateOf("ab"), nullptr);   // the pool is gone
+    EXPECT_EQ(d->Release(), 1);
+    EXPECT_EQ(testsupport::ReadFile(m_table), theirs);
+    EXPECT_EQ(Files(), files);
 }
 
 TEST_F(DictionaryFilesTest, LearningReachesTheTableAtRelease)
@@ -263,8 +279,18 @@ TEST_F(DictionaryFilesTest, LearningReachesTheTableAtRelease)
         const int choices[CDictionary::kSegments] = {2};
         d->Learn(choices);
     }
-    // Released from another working folder: the table that was read is the one written.
+    EXPECT_TRUE(d->TableChanged());
+    std::filesystem::permissions(m_table, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                              std::filesystem::perms::group_read);
+    const std::set<std::string> files = Files();
+    // Released from another working folder: the table that was read is the one written, with its
+    // permissions and no temporary file left.
     d->Release();
+    EXPECT_FALSE(d->TableChanged());
+    EXPECT_EQ(std::filesystem::status(m_table).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_EQ(Files(), files);
     const std::string written = testsupport::ReadFile(m_table);
     ASSERT_EQ(written.size(), m_original.size());
     const std::size_t record = 1 * kRadicalDictionary.RecordSize();
@@ -287,7 +313,7 @@ TEST_F(DictionaryFilesTest, MissingFilesGiveAnEmptyDictionaryAndNoWrite)
     ru->Release();
     EXPECT_FALSE(std::filesystem::exists(m_table));
 
-    // A table without its string file: nothing is found, and the table is written back unchanged.
+    // A table without its string file: nothing is found, and the table stays as it was.
     const std::filesystem::path tavTable = m_dir / "wenlex" / "data-tav.tab";
     const std::string tavOriginal = testsupport::ReadFile(tavTable);
     auto tav = std::make_unique<CDictionary>(kPhoneticDictionary);
@@ -314,22 +340,34 @@ TEST_F(DictionaryFilesTest, ShortAndLongTableFiles)
     tav->Release();
     EXPECT_EQ(std::filesystem::file_size(tavTable), kPhoneticDictionary.TableSize());
 
+    // A longer table is cut back to the record area.
     auto ru = std::make_unique<CDictionary>(kRadicalDictionary);
     ru->Init();
+    EXPECT_TRUE(ru->TableChanged());
     ru->Release();
     EXPECT_EQ(testsupport::ReadFile(m_table), m_original);
 }
 
-TEST_F(DictionaryFilesTest, AFailedWriteLeavesNoTemporaryFile)
+TEST_F(DictionaryFilesTest, AFailedWriteLeavesNoTemporaryFileAndIsTriedAgain)
 {
+    const std::set<std::string> files = Files();
     imetest::WorkingFolder here(m_dir.path());
     auto d = std::make_unique<CDictionary>(kRadicalDictionary);
     d->Init();
+    Find(*d, "a", {"a"});
+    const int choices[CDictionary::kSegments] = {1};
+    d->Learn(choices);
     std::filesystem::remove(m_table);
     std::filesystem::create_directory(m_table);   // the rename cannot replace a folder
     EXPECT_EQ(d->Release(), 1);
     EXPECT_TRUE(std::filesystem::is_directory(m_table));
-    EXPECT_FALSE(std::filesystem::exists(m_table.string() + ".tmp"));
+    EXPECT_EQ(Files(), files);
+    EXPECT_TRUE(d->TableChanged());
+    // The library's own release at unload tries again.
+    std::filesystem::remove(m_table);
+    d->Release();
+    EXPECT_EQ(std::filesystem::file_size(m_table), kRadicalDictionary.TableSize());
+    EXPECT_NE(testsupport::ReadFile(m_table), m_original);
 }
 
 }  // namespace

@@ -283,26 +283,32 @@ TEST_F(EngineScriptTest, StressSymbolsThenDown)
     const std::string full = Repeat("2e", 127);
     // 127 bytes fill the line: the 128th is refused and Down converts nothing.
     EXPECT_TRUE(Run(Repeat("press .\n", 128) + "expect-text " + full + "\npress down\nexpect-text " + full + "\n"));
-    // One byte less: 126 full stops pass through the dictionary as 100 segments of the wide full stop,
-    // of which 63 fit the 127 bytes.
+    // One byte less: 126 full stops would pass through the dictionary as 100 segments of the wide full
+    // stop, 200 bytes, which the line cannot take: the conversion is refused with the beep and nothing
+    // typed is lost.
+    const std::string dots = Repeat("2e", 126);
+    EXPECT_TRUE(Run(Repeat("press .\n", 126) + "press down\nexpect-text " + dots + "\nexpect-beeps 1\n"
+                    "press enter\nexpect-text " + dots + "\nexpect-caret 126\n"));
+    // 63 of them convert to 126 bytes; a choice of the narrow one shortens the line again.
     const std::string wide = Repeat("a143", 63);
-    EXPECT_TRUE(Run(Repeat("press .\n", 126) + "press down\nexpect-text " + wide + "\n"
-                    "press space\npress down\nexpect-text 2e" + wide + "\n"
-                    "press enter\nexpect-text 2e" + wide + "\n"));
+    EXPECT_TRUE(Run(Repeat("press .\n", 63) + "press down\nexpect-text " + wide + "\n"
+                    "press space\npress down\nexpect-text 2e" + Repeat("a143", 62) + "\n"
+                    "press enter\nexpect-text 2e" + Repeat("a143", 62) + "\nexpect-beeps 0\n"));
 }
 
 TEST_F(EngineScriptTest, StressLongCodesAtTheLinesLimit)
 {
-    // abcde converts to B0EA. Codes of one composition stop at 127 bytes (25 characters); the line shows
-    // what fits after 100 committed bytes, and the commit keeps as much.
+    // abcde converts to B0EA. After 100 committed bytes the line takes 13 of them; the 17 others are
+    // refused with the beep, and the commit keeps all that is shown.
     const std::string prefix = Repeat("78", 100);
     const std::string shown = prefix + Repeat("b0ea", 13);
     const std::string typing = Repeat("press a\npress b\npress c\npress d\npress e\npress space\n", 30);
-    EXPECT_TRUE(Run("text " + prefix + "\n" + typing + "expect-text " + shown + "\npress enter\nexpect-text " + shown +
-                    "\n"));
-    // With the clients' limit of 80 the committed text is cut to it by the next edit step.
+    EXPECT_TRUE(Run("text " + prefix + "\n" + typing + "expect-text " + shown + "\nexpect-beeps 17\npress enter\n"
+                    "expect-text " + shown + "\n"));
+    // With the clients' limit of 80 the line takes what fits the limit, and a caret move after the
+    // commit cuts nothing.
     EXPECT_TRUE(Run("limit 80\ntext " + Repeat("78", 60) + "\n" + typing + "press enter\npress left\n"
-                    "expect-text " + Repeat("78", 60) + Repeat("b0ea", 10) + "\n"));
+                    "expect-text " + Repeat("78", 60) + Repeat("b0ea", 10) + "\nexpect-beeps 20\n"));
 }
 
 }  // namespace

@@ -3,47 +3,16 @@
 #include <cstring>
 #include <string>
 
-#include "tests/ime/support/ime_test_fixture.h"
-#include "tests/ime/engines/engine_data.h"
+#include "ime/keys/key_exports.h"
+#include "tests/ime/engines/engine_fixture.h"
 
 namespace {
 
-constexpr int kEditX = 100, kEditY = 20;
-constexpr int kDot = 52, kDigit1 = 2, kB = 48, kS = 31, kU = 22, kSlash = 53;
+using enginetest::kEditX;
+using enginetest::kEditY;
+constexpr int kComma = 51, kDigit1 = 2, kB = 48, kS = 31, kU = 22, kSlash = 53;
 
-class EngineStateTest : public InputMethodTest {
-protected:
-    void SetUp() override
-    {
-        InputMethodTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(enginetest::WriteEngineData(m_dir.path(), error)) << error;
-        ASSERT_EQ(m_im->Init(kWindow), 1);   // loads the dictionaries just written
-        m_im->SetColor(kC0, kC1, kC2, kC3, kC4);
-        m_im->SetOnOff(1);
-        m_im->SetPos(0, 0, kEditX, kEditY);
-    }
-
-    // A radical code and Space.
-    void Type(int letterScan)
-    {
-        Press(letterScan);
-        Press(scan::kSpace);
-    }
-    CInputMethod::Underline Entry(int i) const
-    {
-        const std::int32_t* table = m_im->Underlines() + 4 * i;
-        return {table[0], table[1], table[2], table[3]};
-    }
-    void ExpectEntry(int i, int kind, int x, int y, int width) const
-    {
-        const CInputMethod::Underline e = Entry(i);
-        EXPECT_EQ(e.kind, kind) << "entry " << i;
-        EXPECT_EQ(e.x, x) << "entry " << i;
-        EXPECT_EQ(e.y, y) << "entry " << i;
-        EXPECT_EQ(e.width, width) << "entry " << i;
-    }
-};
+class EngineStateTest : public enginetest::EngineTest {};
 
 TEST_F(EngineStateTest, CompositionUnderlineFollowsTheCommittedText)
 {
@@ -152,7 +121,8 @@ TEST_F(EngineStateTest, FollowUpLookupResults)
 
 TEST_F(EngineStateTest, HundredSegmentsFillTheUnderlineTableExactly)
 {
-    for (int i = 0; i < 126; ++i) Press(kDot);
+    // Commas pass through the dictionary as themselves, one segment each, of which it keeps 100.
+    for (int i = 0; i < 126; ++i) Press(kComma);
     Press(scan::kDown);
     ASSERT_EQ(m_im->EngineState(), 2);
     EXPECT_EQ(P().SegCount(), CInputMethod::kSegments);
@@ -169,8 +139,51 @@ TEST_F(EngineStateTest, HundredSegmentsFillTheUnderlineTableExactly)
     Chord(scan::kLeftShift, kSlash);
     EXPECT_EQ(m_im->EngineState(), 0);
     EXPECT_STREQ(P().Comp(), "?");
-    EXPECT_EQ(std::strlen(P().Text()), 126u);
+    EXPECT_EQ(std::strlen(P().Text()), 100u);
     EXPECT_EQ(m_im->OnOff(), 1);
+}
+
+TEST_F(EngineStateTest, PhoneticWindowsIgnoreADigitBeyondTheList)
+{
+    // The digits are syllable keys of the phonetic handler; in the windows they choose, and one that
+    // chooses nothing leaves the handler's reading empty and the window as it was.
+    m_im->SetMode(CInputMethod::kModePhonetic);
+    const auto su3 = [this] {
+        for (const int key : {kS, kU, kDigit1 + 2}) Press(key);
+        Press(scan::kSpace);
+    };
+    // The follow-up window of A440 lists one entry.
+    su3();
+    Press(scan::kEnter);
+    ASSERT_EQ(m_im->EngineState(), 5);
+    Press(kDigit1 + 1);
+    EXPECT_EQ(m_im->EngineState(), 5);
+    EXPECT_STREQ(TavKEY_Get_key4_1(), "");
+    EXPECT_STREQ(m_im->GetText(), "\xA4\x40\xA4\x41");
+    Press(scan::kEnter);
+    EXPECT_EQ(m_im->EngineState(), 0);
+    EXPECT_STREQ(m_im->GetText(), "\xA4\x40\xA4\x41");
+    // The next syllable starts from an empty reading.
+    su3();
+    EXPECT_STREQ(m_im->GetText(), "\xA4\x40\xA4\x41\xA4\x40");
+
+    // The candidate window of su3 lists 140 entries.
+    m_im->ClearText();
+    su3();
+    Press(scan::kSpace);
+    Press(scan::kUp);
+    ASSERT_EQ(m_im->EngineState(), 3);
+    for (int page = 0; page < 15; ++page) Press(scan::kPageDown);
+    ASSERT_EQ(P().FirstShown(), 135);   // the last page: entries 135 to 139
+    Press(kDigit1 + 8);
+    EXPECT_EQ(m_im->EngineState(), 3);
+    EXPECT_EQ(P().Chosen()[0], 0);
+    EXPECT_STREQ(TavKEY_Get_key4_1(), "");
+    EXPECT_STREQ(m_im->GetText(), "\xA4\x40");
+    Press(kDigit1 + 4);   // entry 139 exists
+    EXPECT_EQ(m_im->EngineState(), 0);
+    EXPECT_STREQ(m_im->GetText(), "\xA4\xCB");
+    EXPECT_STREQ(TavKEY_Get_key4_1(), "");
 }
 
 }  // namespace

@@ -1,23 +1,24 @@
 // The six libraries through their exports, as the clients and a host that forwards messages use them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "ime/dict/dict_exports.h"
 #include "ime/keys/key_exports.h"
 #include "ime/wenlex.h"
 #include "tests/ime/support/ime_files.h"
+#include "tests/ime/support/wenlex_point.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-struct Point {
-    int x, y;
-    bool operator==(const Point&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Point& p) { return os << "(" << p.x << ", " << p.y << ")"; }
-Point P(std::int64_t v) { return {WenlexPosX(v), WenlexPosY(v)}; }
+using imetest::Point;
+Point P(std::int64_t v) { return imetest::At(v); }
 
 class WenlexTest : public ::testing::Test {
 protected:
@@ -125,6 +126,20 @@ TEST_F(WenlexTest, CandidateWindowPlacement)
         EXPECT_EQ(Wenlex_Set_Pos(5, 6, c.editX, c.editY), 78);
         EXPECT_EQ(P(Wenlex_Get_Pos1()), c.pos1);
     }
+}
+
+TEST_F(WenlexTest, ExtremePlacesAreKeptToTheScreen)
+{
+    // Wenlex_Set_Pos, then the exports that read a place (the engine tests take the sums further).
+    ASSERT_EQ(Wenlex_Init(1), 1);
+    EXPECT_EQ(Wenlex_Set_Pos(INT_MIN, INT_MAX, INT_MAX, INT_MIN), 78);
+    EXPECT_EQ(P(Wenlex_Get_Pos_Edit()), (Point{32767, -32768}));
+    EXPECT_EQ(P(Wenlex_Get_Pos2()), (Point{-32768, 32767}));
+    EXPECT_EQ(P(Wenlex_Get_Pos1()), (Point{640 - 92, -32768 + 16}));
+    Wenlex_Set_On_Off(1);
+    EXPECT_EQ(Wenlex_Set_Text("abc"), 1);
+    EXPECT_EQ(Wenlex_Get_Pos_Caret(), 3);
+    EXPECT_EQ(P(Wenlex_Get_Pos_ime4()), (Point{32767 + 24, -32768}));
 }
 
 TEST_F(WenlexTest, LengthLimitAndOnOff)
@@ -342,6 +357,45 @@ TEST_F(HostProcessTest, LearningIsKeptForTheNextRun)
     EXPECT_EQ(table.substr(at, 6), old.substr(at + 4, 2) + old.substr(at, 4));
     EXPECT_EQ(table.substr(0, at), old.substr(0, at));
     EXPECT_EQ(table.substr(at + 6), old.substr(at + 6));
+}
+
+TEST_F(HostProcessTest, ManyCopiesEndingAtOnceKeepEveryTable)
+{
+    // What one run that learns leaves in data-ru.tab.
+    testsupport::TempDir single;
+    std::filesystem::copy(m_dir.path(), single.path(), std::filesystem::copy_options::recursive);
+    ASSERT_EQ(testsupport::RunProgram({testsupport::BinPath("ime_probe").string(), "learn", "a", "1"}, single.path()).exitCode, 0);
+    const std::string learnt = testsupport::ReadFile(single / "wenlex" / "data-ru.tab");
+    const auto before = Snapshot();
+    const std::string original = before.at("wenlex/data-ru.tab").first;
+    ASSERT_NE(learnt, original);
+
+    // Hosts that learn and hosts that only start, all ending (and writing) at the same moment.
+    constexpr int kHosts = 16;
+    const std::filesystem::path go = m_dir / "go";
+    std::vector<std::unique_ptr<testsupport::ChildProcess>> hosts;
+    for (int i = 0; i < kHosts; ++i) {
+        std::vector<std::string> args{testsupport::BinPath("ime_probe").string()};
+        if (i % 2 == 0) args.insert(args.end(), {"learn", "a", "1"});
+        else args.push_back("init");
+        args.insert(args.end(), {"--then-wait", go.string()});
+        hosts.push_back(std::make_unique<testsupport::ChildProcess>());
+        ASSERT_TRUE(hosts.back()->Start(args, m_dir.path()));
+    }
+    for (auto& host : hosts) ASSERT_TRUE(host->WaitForLine("ready", std::chrono::seconds(30)));
+    testsupport::WriteFile(go, std::string());
+    for (auto& host : hosts) EXPECT_EQ(host->Wait(std::chrono::seconds(30)), std::optional<int>(0));
+    std::filesystem::remove(go);
+
+    // Every table is whole: the learnt one is one writer's (each learnt from the table as it found it),
+    // the others were never rewritten; and no temporary file is left.
+    auto after = Snapshot();
+    const std::string ru = after.at("wenlex/data-ru.tab").first;
+    EXPECT_TRUE(ru == original || ru == learnt);
+    after.erase("wenlex/data-ru.tab");
+    auto unchanged = before;
+    unchanged.erase("wenlex/data-ru.tab");
+    EXPECT_EQ(after, unchanged);
 }
 
 TEST_F(HostProcessTest, MkdataWritesWhatTheLibraryReads)

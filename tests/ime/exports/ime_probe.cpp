@@ -4,9 +4,15 @@
 //   ime_probe init          Wenlex_Init, prints its result
 //   ime_probe glyph XXXX    Wenlex_Init, prints the 32 glyph bytes of the two-byte code XXXX in hex
 //   ime_probe learn CODE N  Wenlex_Init, looks CODE up in the radical-code dictionary and chooses candidate N
+// After any of them, `--then-wait FILE` prints "ready" and waits until FILE exists before ending (and
+// releasing the libraries), so that tests can end many hosts at once.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ime/dict/dict_exports.h"
 #include "ime/wenlex.h"
@@ -20,9 +26,30 @@ bool Blank(const std::uint8_t* glyph, int size)
     return true;
 }
 
+int Run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv)
+{
+    std::vector<char*> args(argv, argv + argc);
+    std::string waitFor;
+    if (args.size() >= 3 && std::string(args[args.size() - 2]) == "--then-wait") {
+        waitFor = args.back();
+        args.resize(args.size() - 2);
+    }
+    const int result = Run(static_cast<int>(args.size()), args.data());
+    if (!waitFor.empty()) {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        while (!std::filesystem::exists(waitFor)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return result;
+}
+
+namespace {
+
+int Run(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "loaded") {
@@ -53,6 +80,8 @@ int main(int argc, char** argv)
         std::printf("segments %d\n", RuDB_Get_vi());
         return 0;
     }
-    std::fprintf(stderr, "usage: ime_probe loaded | init | glyph XXXX | learn CODE N\n");
+    std::fprintf(stderr, "usage: ime_probe loaded | init | glyph XXXX | learn CODE N [--then-wait FILE]\n");
     return 2;
 }
+
+}  // namespace

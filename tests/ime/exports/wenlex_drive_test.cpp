@@ -65,6 +65,48 @@ const ScriptCase kScripts[] = {
      "hold ctrl\npress v\nrelease ctrl\n"
      "expect-text 6162636461626364\n"
      "expect-caret 8\n"},
+    {"the host's clipboard: paste and copy go through the hook",
+     "mode 2\n"
+     "clipboard-hook on\n"
+     "clipboard 7879\n"
+     "text 61626364\n"
+     "press left\npress left\n"
+     "hold ctrl\npress v\nrelease ctrl\n"
+     "expect-text 616278796364\n"
+     "expect-caret 4\n"
+     "hold lshift\npress home\nrelease lshift\n"
+     "hold ctrl\npress c\nrelease ctrl\n"
+     "expect-clipboard 61627879\n"
+     // Shift+Insert pastes it back.
+     "press end\n"
+     "hold lshift\npress insert\nrelease lshift\n"
+     "expect-text 61627879636461627879\n"},
+    {"a host clipboard without text pastes nothing; control bytes and half a character are dropped",
+     "mode 2\n"
+     "clipboard-hook on\n"
+     "clipboard none\n"
+     "text 6162\n"
+     "hold ctrl\npress v\nrelease ctrl\n"
+     "expect-text 6162\n"
+     "expect-clipboard none\n"
+     "clipboard 0d0a78a440a4\n"
+     "hold ctrl\npress v\nrelease ctrl\n"
+     "expect-text 616278a440\n"},
+    {"without the hook the library's own clipboard stays; handing a null goes back to it",
+     "mode 2\n"
+     "clipboard 7879\n"
+     "text 61626364\n"
+     "hold lshift\npress home\nrelease lshift\n"
+     "hold ctrl\npress c\nrelease ctrl\n"
+     "expect-clipboard 7879\n"
+     "clipboard-hook on\n"
+     "press end\n"
+     "hold ctrl\npress v\nrelease ctrl\n"
+     "expect-text 616263647879\n"
+     "clipboard-hook off\n"
+     "hold ctrl\npress v\nrelease ctrl\n"
+     "expect-text 61626364787961626364\n"
+     "expect-clipboard 7879\n"},
     {"a full line refuses letters",
      "mode 2\n"
      "limit 2\n"
@@ -107,6 +149,20 @@ TEST(WenlexDrive, Scripts)
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.out, "ok\n");
     }
+}
+
+TEST(WenlexDrive, ACompositionTheLineCannotTakeBeeps)
+{
+    testsupport::TempDir dir;
+    imetest::WriteWenlex(dir.path(), {.readable = true});
+    std::string x126;
+    for (int i = 0; i < 126; ++i) x126 += "78";
+    testsupport::WriteFile(dir / "script.txt", "text " + x126 + "\npress a\npress b\npress space\n"
+                                               "expect-beeps 1\nexpect-text " + x126 + "\nexpect-caret 126\n");
+    const auto result = testsupport::RunProgram(
+        {testsupport::BinPath("wenlex_drive").string(), "--data", dir.path().string(), (dir / "script.txt").string()});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "ok\n");
 }
 
 TEST(WenlexDrive, FailedExpectationAndBadLines)
