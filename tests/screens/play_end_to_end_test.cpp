@@ -1,0 +1,121 @@
+// Both programs as real processes with the test peer as their server, on the demo data: a game starts
+// while the player is in the shop, the battle loads, the camera tour reports ready, the server gives the
+// player the turn, the player holds Space and lets go, the server echoes the fire relay, the shot flies
+// through the battle and its end is reported, and the game over leads to the result screen. A snapshot of the battle is kept.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/png_file.h"
+#include "tests/support/test_support.h"
+#include "tools/testpeer/lib/game_bodies.h"
+
+namespace {
+
+using testsupport::BinPath;
+using namespace std::chrono_literals;
+
+constexpr const char* kToken = "0123456789ABCDE";
+
+std::string Hex(const std::vector<std::uint8_t>& bytes)
+{
+    std::string text;
+    char digits[3];
+    for (const std::uint8_t b : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", b);
+        text += digits;
+    }
+    return text;
+}
+
+// S_CHAT_START: stage 2, no event, items on, two players: the own slot 0 (tank type 1, team 0) and slot 3
+// (tank type 5, team 1).
+std::vector<std::uint8_t> GameStartBody()
+{
+    gamepeer::GameStart start;
+    start.stage = 2;
+    start.players = {{.slot = 0, .card = {.name = "me"}, .tankCode = 0, .team = 0, .startValue = 180},
+                     {.slot = 3, .card = {.name = "you"}, .tankCode = 4, .team = 1, .startValue = 900}};
+    return gamepeer::GameStartBody(start);
+}
+
+// S_PLAY_TURN: no wind, no weather, no events; the turn goes to the slot.
+std::vector<std::uint8_t> TurnBody(std::uint8_t slot)
+{
+    std::vector<std::uint8_t> body(17, 0);
+    body[16] = slot;
+    return body;
+}
+
+class PlayEndToEndTest : public testing::TestWithParam<const char*> {
+protected:
+    testsupport::TempDir dir;
+};
+
+TEST_P(PlayEndToEndTest, AGameStartsLoadsPlaysAShotAndEndsOnTheResultScreen)
+{
+    testsupport::WriteFile(dir / "peer.txt",
+                           "listen-broker b\n"
+                           "accept-broker b c\n"
+                           "counters c 0\n"
+                           "timeout 20000\n"
+                           "send c S_CHAT_START hex:" + Hex(GameStartBody()) + "\n"
+                           "expect c C_PLAY_READY\n"
+                           "print ready\n"
+                           "send c S_PLAY_TURN hex:" + Hex(TurnBody(0)) + "\n"
+                           "echo-relay c 0\n"
+                           "print fired\n"
+                           "expect c C_PLAY_SHOTEND ...\n"
+                           "print shot-ended\n"
+                           "send c S_PLAY_GAMEOVER u8:0\n"
+                           "print done\n"
+                           "wait 10000\n");
+    testsupport::ChildProcess peer;
+    ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", GetParam()}));
+    const int base = testsupport::PeerListenPort(peer);
+    ASSERT_GT(base, 0);
+
+    const auto data = dir / "data";
+    ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port",
+                                       std::to_string(base), "--no-ime"})
+                  .exitCode,
+              0);
+    for (const char* part : {"shop-result", "battle"})
+        ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), part, data.string()}).exitCode, 0) << part;
+    testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) +
+                                                   "\nbroker_port_base = " + std::to_string(base) + "\n");
+
+    // Real time (a step of the script is 50 ms): the camera tour reports ready within a few seconds, and the
+    // turn is in long before Space goes down. The pointer stays off the edges, which would scroll the view.
+    const auto shot = testsupport::KeptSnapshotPath(std::string("play_road_") + GetParam() + ".png");
+    testsupport::WriteFile(dir / "script.txt", "wait-screen 3 100\n"
+                                               "wait-screen 6 400\n"
+                                               "move 320 200\n"
+                                               "wait 160\n"
+                                               "snapshot " + shot.string() + "\n"
+                                               "keydown Space\n"
+                                               "wait 12\n"
+                                               "keyup Space\n"
+                                               "wait-screen 7 600\n"
+                                               "quit\n");
+    const auto result = testsupport::RunProgram({BinPath(GetParam()).string(), "--headless", "--settings",
+                                                 (dir / "client.cfg").string(), "--data", data.string(), "--script",
+                                                 (dir / "script.txt").string(), "--enter-screen", "3",
+                                                 "--cipher-seed", "0", "--player", "me", kToken});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    for (const char* screen : {"screen 9\n", "screen 6\n", "screen 7\n"})
+        EXPECT_NE(result.out.find(screen), std::string::npos) << screen << result.out;
+    EXPECT_TRUE(peer.WaitForLine("done", 10s)) << testing::PrintToString(peer.Lines());
+    peer.Kill();
+
+    platform::RgbImage image;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng(shot.string(), image, &error)) << error;
+    EXPECT_EQ(image.width, 640);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, PlayEndToEndTest, testing::Values("quorvane2", "halcyra"));
+
+}  // namespace
