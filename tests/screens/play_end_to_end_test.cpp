@@ -1,7 +1,8 @@
 // Both programs as real processes with the test peer as their server, on the demo data: a game starts
 // while the player is in the shop, the battle loads, the camera tour reports ready, the server gives the
 // player the turn, the player holds Space and lets go, the server echoes the fire relay, the shot flies
-// through the battle and its end is reported, and the game over leads to the result screen. A snapshot of the battle is kept.
+// through the battle and its end is reported, and the game over leads to the result screen. A snapshot
+// of the battle is kept.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,15 +10,10 @@
 #include <vector>
 
 #include "platform/png_file.h"
-#include "tests/support/test_support.h"
+#include "tests/screens/peer_road.h"
 #include "tools/testpeer/lib/game_bodies.h"
 
 namespace {
-
-using testsupport::BinPath;
-using namespace std::chrono_literals;
-
-constexpr const char* kToken = "0123456789ABCDE";
 
 std::string Hex(const std::vector<std::uint8_t>& bytes)
 {
@@ -51,64 +47,46 @@ std::vector<std::uint8_t> TurnBody(std::uint8_t slot)
 
 class PlayEndToEndTest : public testing::TestWithParam<const char*> {
 protected:
-    testsupport::TempDir dir;
+    PeerRoad road;
 };
 
 TEST_P(PlayEndToEndTest, AGameStartsLoadsPlaysAShotAndEndsOnTheResultScreen)
 {
-    testsupport::WriteFile(dir / "peer.txt",
-                           "listen-broker b\n"
-                           "accept-broker b c\n"
-                           "counters c 0\n"
-                           "timeout 20000\n"
-                           "send c S_CHAT_START hex:" + Hex(GameStartBody()) + "\n"
-                           "expect c C_PLAY_READY\n"
-                           "print ready\n"
-                           "send c S_PLAY_TURN hex:" + Hex(TurnBody(0)) + "\n"
-                           "echo-relay c 0\n"
-                           "print fired\n"
-                           "expect c C_PLAY_SHOTEND ...\n"
-                           "print shot-ended\n"
-                           "send c S_PLAY_GAMEOVER u8:0\n"
-                           "print done\n"
-                           "wait 10000\n");
-    testsupport::ChildProcess peer;
-    ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", GetParam()}));
-    const int base = testsupport::PeerListenPort(peer);
-    ASSERT_GT(base, 0);
-
-    const auto data = dir / "data";
-    ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port",
-                                       std::to_string(base), "--no-ime"})
-                  .exitCode,
-              0);
-    for (const char* part : {"shop-result", "battle"})
-        ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), part, data.string()}).exitCode, 0) << part;
-    testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) +
-                                                   "\nbroker_port_base = " + std::to_string(base) + "\n");
+    ASSERT_NO_FATAL_FAILURE(road.Start("listen-broker b\n"
+                                       "accept-broker b c\n"
+                                       "counters c 0\n"
+                                       "timeout 20000\n"
+                                       "send c S_CHAT_START hex:" + Hex(GameStartBody()) + "\n"
+                                       "expect c C_PLAY_READY\n"
+                                       "print ready\n"
+                                       "send c S_PLAY_TURN hex:" + Hex(TurnBody(0)) + "\n"
+                                       "echo-relay c 0\n"
+                                       "print fired\n"
+                                       "expect c C_PLAY_SHOTEND ...\n"
+                                       "print shot-ended\n"
+                                       "send c S_PLAY_GAMEOVER u8:0\n"
+                                       "print done\n"
+                                       "wait 10000\n",
+                                       GetParam(), {"shop-result", "battle"}));
 
     // Real time (a step of the script is 50 ms): the camera tour reports ready within a few seconds, and the
     // turn is in long before Space goes down. The pointer stays off the edges, which would scroll the view.
     const auto shot = testsupport::KeptSnapshotPath(std::string("play_road_") + GetParam() + ".png");
-    testsupport::WriteFile(dir / "script.txt", "wait-screen 3 100\n"
-                                               "wait-screen 6 400\n"
-                                               "move 320 200\n"
-                                               "wait 160\n"
-                                               "snapshot " + shot.string() + "\n"
-                                               "keydown Space\n"
-                                               "wait 12\n"
-                                               "keyup Space\n"
-                                               "wait-screen 7 600\n"
-                                               "quit\n");
-    const auto result = testsupport::RunProgram({BinPath(GetParam()).string(), "--headless", "--settings",
-                                                 (dir / "client.cfg").string(), "--data", data.string(), "--script",
-                                                 (dir / "script.txt").string(), "--enter-screen", "3",
-                                                 "--cipher-seed", "0", "--player", "me", kToken});
+    const auto result = road.Run("wait-screen 3 100\n"
+                                 "wait-screen 6 400\n"
+                                 "move 320 200\n"
+                                 "wait 160\n"
+                                 "snapshot " + shot.string() + "\n"
+                                 "keydown Space\n"
+                                 "wait 12\n"
+                                 "keyup Space\n"
+                                 "wait-screen 7 600\n"
+                                 "quit\n",
+                                 3, {"--cipher-seed", "0", "--player", "me"});
     EXPECT_EQ(result.exitCode, 0) << result.out;
     for (const char* screen : {"screen 9\n", "screen 6\n", "screen 7\n"})
         EXPECT_NE(result.out.find(screen), std::string::npos) << screen << result.out;
-    EXPECT_TRUE(peer.WaitForLine("done", 10s)) << testing::PrintToString(peer.Lines());
-    peer.Kill();
+    EXPECT_TRUE(road.Reached("done")) << testing::PrintToString(road.peer.Lines());
 
     platform::RgbImage image;
     std::string error;
