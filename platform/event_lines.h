@@ -2,7 +2,8 @@
 // every screen switch, "error N" on entering the error screen, "digest SHOT HEX" at every shot of a
 // battle (the shot's number and the battle digest in sixteen hexadecimal digits), and, when frame tracing
 // is on, "sent XXXX" / "recv XXXX" (the message id in four hexadecimal digits) for every frame. Any
-// thread may report; each line is written whole and flushed.
+// thread may report; each line is written whole and flushed. Screens and received frames are also
+// remembered for the script driver.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,9 @@ void EnableEventLines(bool screens, bool frames);
 
 // The screen last reported (0 before any).
 int CurrentScreen();
+
+// How many frames with this message id were reported received so far (counted whether or not the
+// lines are printed; the script driver waits on them).
+std::uint32_t ReceivedCount(std::uint16_t id);
 
 }  // namespace platform

@@ -5,6 +5,9 @@
 //   wait-screen ID [TICKS]   wait until screen ID is current (reported through ReportEvent); fail after
 //                            TICKS ticks (default 600)
 //   expect-screen ID         fail unless screen ID is current
+//   wait-recv ID [TICKS]     wait until a frame with message id ID (hexadecimal, as "recv" lines print it)
+//                            has arrived that no earlier wait-recv of that id took; fail after TICKS
+//                            ticks (default 600). Frames are counted from the program's start.
 //   move X Y                 move the mouse to (X, Y) of the 640 x 480 frame
 //   click X Y                move there, press and release the left button
 //   key NAME                 press and release a key (names of key_table.h); typed characters as on a US
@@ -27,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +66,7 @@ public:
 
 private:
     struct Command {
-        enum class Op { Wait, WaitScreen, ExpectScreen, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
+        enum class Op { Wait, WaitScreen, ExpectScreen, WaitRecv, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
         int line = 0;
         int a = 0;
         int b = 0;
@@ -81,6 +85,8 @@ private:
     bool m_finished = false;
     bool m_failed = false;
     std::string m_error;
+    // Frames of each message id that wait-recv commands have taken.
+    std::map<std::uint16_t, std::uint32_t> m_receivedTaken;
 };
 
 }  // namespace platform

@@ -57,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"type\n", "s.txt:1: type: the text is missing"},
         ParseCase{"snapshot\n", "s.txt:1: snapshot: the file name is missing"},
         ParseCase{"quit now\n", "s.txt:1: quit: unexpected \"now\""},
-        ParseCase{"expect-screen 3 4\n", "s.txt:1: expect-screen: unexpected \"4\""}));
+        ParseCase{"expect-screen 3 4\n", "s.txt:1: expect-screen: unexpected \"4\""},
+        ParseCase{"wait-recv 5301\nwait-recv 00ff 20\n", nullptr},
+        ParseCase{"wait-recv\n", "s.txt:1: wait-recv: the message id must be four hexadecimal digits, not \"\""},
+        ParseCase{"wait-recv 12345\n", "s.txt:1: wait-recv: the message id must be four hexadecimal digits, not \"12345\""},
+        ParseCase{"wait-recv 53g1\n", "s.txt:1: wait-recv: the message id must be four hexadecimal digits, not \"53g1\""}));
 
 class ScriptRunTest : public testing::Test {
 protected:
@@ -167,6 +171,22 @@ TEST_F(ScriptRunTest, WaitScreenFollowsReportedScreens)
     EXPECT_EQ(Run("wait-screen 12 50\nexpect-screen 12\n"), 0);
     EXPECT_FALSE(driver.Failed()) << driver.Error();
     EXPECT_EQ(steps, 7);
+}
+
+// Each wait-recv takes one received frame of its id: two frames let two waits through, not a third.
+TEST_F(ScriptRunTest, WaitRecvTakesOneFrameEach)
+{
+    constexpr std::uint16_t kId = 0x7A01;   // an id no other test reports
+    onStep = [](int step) {
+        if (step == 3 || step == 9) ReportEvent(EventKind::Recv, kId);
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run("wait-recv 7a01 50\nwait-recv 7A01 50\nwait-recv 7A01 4\n"), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(driver.Failed());
+    EXPECT_EQ(driver.Error(), "script s.txt:3: no frame 7A01 within 4 ticks");
+    EXPECT_EQ(steps, 13);
+    EXPECT_EQ(ReceivedCount(kId), 2u);
 }
 
 TEST_F(ScriptRunTest, FailuresNameTheLineAndEndTheRun)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/app/game_app.h"
+#include "client/app/main_window.h"
 #include "client/app/startup.h"
 #include "client/sound/sound_system.h"
 #include "client/widgets/combo_box_list.h"
@@ -51,6 +52,9 @@ inline Spot SpotAt(const CGraphicsManager& graphics, int x, int y)
 {
     for (const SpanNode* n = graphics.LineHead(y); n; n = n->m_pNext) {
         if (x < n->m_wStart || x >= n->m_wEnd) continue;
+        if ((n->m_byKind & kSpanInk) && ((n->m_qwInk << (x - n->m_wStart)) >> 63) != 0) {
+            return {n->m_wInkColor, n->m_wInkDepth, n->m_pInkOwner};   // an inked column of a text row
+        }
         const std::uint16_t colour = (n->m_byKind & kSpanPixels) ? n->m_pPixels[x - n->m_wStart] : n->m_wColor;
         return {colour, n->m_wDepth, n->m_pOwner};
     }
@@ -87,13 +91,9 @@ struct HeadlessApp {
     HeadlessApp()
     {
         platform::SetDataFolder(dir.path().string());
-        platform::WindowOptions options;
-        options.headless = true;
-        window = platform::OpenWindow(options);
-        platform::Window& w = *window;
-        w.Queue().SetProcedure([&w](const platform::Message& m) { return WndProc(w, m); });
+        window = OpenHeadlessMainWindow();
         ResetClickFilter();
-        g_pApp = new CGameApp(w);
+        g_pApp = new CGameApp(*window);
         auto recording = std::make_unique<RecordingScreen>();
         screen = recording.get();
         g_pApp->m_apModes[kScreen] = std::move(recording);
