@@ -14,6 +14,7 @@
 
 #include "bench/battle/battle_fixture.h"
 #include "client/app/game_app.h"
+#include "client/app/main_window.h"
 #include "client/app/screen_table.h"
 #include "client/battle/tank.h"
 #include "client/battle/world_types.h"
@@ -47,12 +48,8 @@ public:
         }
         SelectProfile(kQuorvane2Profile);
         platform::UseVirtualClock(100000);
-        platform::WindowOptions options;
-        options.headless = true;
-        m_pWindow = platform::OpenWindow(options);
-        platform::Window& w = *m_pWindow;
-        w.Queue().SetProcedure([&w](const platform::Message& m) { return WndProc(w, m); });
-        g_pApp = new CGameApp(w);
+        m_pWindow = OpenHeadlessMainWindow();
+        g_pApp = new CGameApp(*m_pWindow);
         for (int id = 0; id < kModeCount; ++id) g_pApp->m_apModes[static_cast<std::size_t>(id)] = CreateScreen(id);
         SeatEight();
         g_pApp->m_Settings.m_iGameSpeed = 1;   // the 40 ms step
