@@ -114,6 +114,8 @@ public:
     void SpawnLaserTrail(int x, int y);
     void SpawnSpark(int x, int y);
     void SpawnLeaf();
+    // The leaves the battle starts with: one every 6 px from the top of the world to its bottom.
+    void SpawnStartLeaves();
     void SpawnRain();
     // A column at x. Only one of each stands: a refused one is reported to the turn controller
     // (ColumnRefused) so that the turn goes on; justPlaced marks one a turn event placed.
@@ -137,9 +139,6 @@ public:
     // player's shot, the camera, the leaves and the rain, and the world's tick. The play screen, the test
     // bed and the replay all run the battle through it.
     void Tick();
-    // The falling leaves of the battle's start: one every 60 tenths of a pixel from the top to 9600, at
-    // random x over the stage and 1000 px beyond either side, each on a random frame of the stage's leaves.
-    void SpawnStartLeaves();
     // The digest of what every client must agree on: each tank's x, y, hit points and dead flag, the
     // terrain's pixels, the mines and boxes, the turn number and the wind.
     std::uint64_t Digest() const;
@@ -324,6 +323,8 @@ private:
     void ResetTurnState();
 
     CShell* PutShell(std::unique_ptr<CShell> shell);
+    // A leaf at a random x over the stage and 1000 px beyond either side, y in tenths of a pixel.
+    void SpawnLeafAt(int y10);
     CColumnObject* PutColumn(std::unique_ptr<CColumnObject> column);
     bool PictureLoaded(int picture) const;
     void SpawnFlameParticles(int x, int y, int n, int spread, int firstKind);

@@ -1,7 +1,6 @@
 // The battle tick and the battle digest.
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 
 #include "client/battle/battle.h"
 #include "client/battle/effects.h"
@@ -16,8 +15,6 @@ namespace {
 constexpr int kQuakeShakeStep = 5;
 constexpr int kReadyDelay = 20;         // ticks after another player's shot before C_PLAY_READY
 constexpr int kLeafEvery = 4;
-constexpr int kStartLeafStep = 60, kStartLeafBottom = 9600;   // tenths of a px
-constexpr int kLeafMargin = 1000;
 
 // FNV-1a over the values' little-endian bytes.
 class CDigest {
@@ -59,18 +56,6 @@ void CBattle::Tick()
     // The rain runs on every client alike; the weather guard only keeps its drops off the own screen.
     if (m_iRainTurns != 0 && !(m_pMyTank && m_pMyTank->m_iWeatherGuardTurns != 0)) SpawnRain();
     m_pWorld->TickAll();
-}
-
-void CBattle::SpawnStartLeaves()
-{
-    const int frames = ServerData().m_iLeafFrames;
-    const int width = m_pTerrain->Width();
-    if (frames <= 0 || width <= 0) return;
-    for (int y = 0; y < kStartLeafBottom; y += kStartLeafStep) {
-        const int x = (m_VisualRandom.Next() % (width + 2 * kLeafMargin) - kLeafMargin) * 10;
-        const int frame = m_VisualRandom.Next() % frames;
-        m_pWorld->Insert(std::make_unique<CFallingLeaf>(*this, x, y, frame));
-    }
 }
 
 std::uint64_t CBattle::Digest() const

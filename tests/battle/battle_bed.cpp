@@ -1,5 +1,6 @@
 #include "tests/battle/battle_bed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -44,8 +45,9 @@ std::optional<Relay> DecodeRelay(const std::vector<std::uint8_t>& body, std::uin
 
 std::vector<std::uint8_t> EchoBody(int slot, std::span<const std::uint8_t> sent)
 {
-    std::vector<std::uint8_t> body{static_cast<std::uint8_t>(slot)};
-    body.insert(body.end(), sent.begin(), sent.end());
+    std::vector<std::uint8_t> body(sent.size() + 1);
+    body[0] = static_cast<std::uint8_t>(slot);
+    std::copy(sent.begin(), sent.end(), body.begin() + 1);
     ScrambleRelayBody(body.data() + 1, body.size() - 1, CurrentSettings().relayTable);
     return body;
 }
@@ -178,6 +180,25 @@ bool BattleBed::CreatePlayers(int ownSlot)
 {
     m_pServerData->m_iMySlot = ownSlot;
     return m_pBattle->CreatePlayers();
+}
+
+bool BattleBed::FourPlayers(int ownSlot)
+{
+    if (!LoadStage()) return false;
+    const int xs[] = {100, 900, 1000, 1100};
+    for (int slot = 0; slot < 4; ++slot) AddPlayer(slot, 1, xs[slot], slot % 2);
+    m_pServerData->m_byItemsOn = 1;
+    return CreatePlayers(ownSlot);
+}
+
+void BattleBed::ClearAllButTanks()
+{
+    CObjectList& world = *m_pBattle->m_pWorld;
+    for (CDrawObject* o = world.First(); o;) {
+        CDrawObject* next = world.Next(o);
+        if (o->m_nType != CTank::kType) world.Remove(o);
+        o = next;
+    }
 }
 
 CTank* BattleBed::Place(int slot, int type, int x, int team, int ownSlot)

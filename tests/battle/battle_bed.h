@@ -195,6 +195,9 @@ public:
     void AddPlayer(int slot, int type, int x, int team = 0, const char* name = "player", const char* guild = "");
     // CreatePlayers with the own slot given.
     bool CreatePlayers(int ownSlot);
+    // The stage and four players of tank type 1 at x 100, 900, 1000 and 1100 in slots 0-3 (teams 0, 1,
+    // 0, 1), items allowed, created with the own slot given.
+    bool FourPlayers(int ownSlot);
     // A player added and the players created in one go: the tank of `slot`.
     CTank* Place(int slot, int type, int x, int team = 0, int ownSlot = 0);
     // What the turn start gives the tank of the turn (a stand-in for StartTurn with the recorded turns).
@@ -216,6 +219,8 @@ public:
         return found;
     }
     std::vector<CShell*> Shells() { return ObjectsOf<CShell>(CShell::kType); }
+    // Every object of the world but the tanks goes (the battle's pointers to tanks stay good).
+    void ClearAllButTanks();
     // A shell of a tank type's weapon put into the world at (x, y) px with velocity (vx, vy) in 1/100 px
     // a tick and the wind as its acceleration: the weapon's values from the game data, team 0, ending
     // the shot.

@@ -22,10 +22,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(bed.LoadStage());
-        const int xs[] = {100, 900, 1000, 1100};
-        for (int slot = 0; slot < 4; ++slot) bed.AddPlayer(slot, 1, xs[slot], slot % 2);
-        ASSERT_TRUE(bed.CreatePlayers(0));
+        ASSERT_TRUE(bed.FourPlayers(0));
         own = battle.m_pMyTank;
     }
     std::size_t Count(int type) { return bed.ObjectsOf<CDrawObject>(type).size(); }
@@ -123,11 +120,8 @@ TEST_F(BattleTickTest, TheDigestCoversWhatEveryClientMustAgreeOnAndNothingElse)
     };
     for (const Change& c : changes) {
         BattleBed other(BedTurns::kOwn);
-        ASSERT_TRUE(other.LoadStage());
-        const int xs[] = {100, 900, 1000, 1100};
-        for (int slot = 0; slot < 4; ++slot) other.AddPlayer(slot, 1, xs[slot], slot % 2);
         // The own slot is each client's own: it does not count.
-        ASSERT_TRUE(other.CreatePlayers(2));
+        ASSERT_TRUE(other.FourPlayers(2));
         const std::uint64_t before = other.Battle().Digest();
         EXPECT_EQ(before, battle.Digest()) << c.what;
         c.apply(other);
@@ -146,7 +140,7 @@ TEST_F(BattleTickTest, AMineWaitsForATankFollowedThroughRelaysUntilItStandsWhere
     while (walker->m_iX != 820 && ticks < 200) {
         bed.Tick();
         ++ticks;
-        if (walker->m_iX > 860 - 15 && walker->m_iX < 860 + 15) EXPECT_EQ(bed.Mines().size(), 1u) << walker->m_iX;
+        if (walker->m_iX > 860 - 15 && walker->m_iX < 860 + 15) { EXPECT_EQ(bed.Mines().size(), 1u) << walker->m_iX; }
     }
     ASSERT_EQ(walker->m_iX, 820);
     EXPECT_EQ(bed.Mines().size(), 1u) << "arrived out of its reach";

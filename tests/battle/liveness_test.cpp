@@ -102,10 +102,7 @@ class LivenessTest : public ::testing::TestWithParam<LivenessCase> {};
 TEST_P(LivenessTest, TheEventsOfATurnRunOutAndTheClientReportsReady)
 {
     BattleBed bed(BedTurns::kOwn);
-    ASSERT_TRUE(bed.LoadStage());
-    const int xs[] = {100, 900, 1000, 1100};
-    for (int slot = 0; slot < 4; ++slot) bed.AddPlayer(slot, 1, xs[slot], slot % 2);
-    ASSERT_TRUE(bed.CreatePlayers(0));
+    ASSERT_TRUE(bed.FourPlayers(0));
     CBattle& battle = bed.Battle();
 
     CTurnData turn = GetParam().prepare(bed);

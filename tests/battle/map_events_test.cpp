@@ -32,11 +32,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(bed.LoadStage());
-        const int xs[] = {100, 900, 1000, 1100};
-        for (int slot = 0; slot < 4; ++slot) bed.AddPlayer(slot, 1, xs[slot], slot % 2);
-        ASSERT_TRUE(bed.CreatePlayers(0));
-        bed.ServerData().m_byItemsOn = 1;
+        ASSERT_TRUE(bed.FourPlayers(0));
     }
     bool Ready() const { return !bed.sink.Of(C_PLAY_READY).empty(); }
     std::vector<CMapEvent*> Events() { return bed.ObjectsOf<CMapEvent>(worldtype::kEvent); }
@@ -98,6 +94,9 @@ TEST_F(MapEventTest, AMeteorShowerExpandsItsValueIntoMeteors)
 TEST_F(MapEventTest, TheStageEventsOpeningShowsOnlyForTheThreeStageEvents)
 {
     for (const int kind : {0, 1, 2, 3, 4}) {
+        // A new battle: the world's tanks go, and with them every pointer to them (as the play screen
+        // leaves a battle).
+        battle.m_pMyTank = battle.m_pTurnTank = battle.m_pShotTank = nullptr;
         battle.m_pWorld->ClearItems();
         battle.CreatePlayers();
         bed.Settings().m_byStageEvent = static_cast<std::uint8_t>(kind);

@@ -95,11 +95,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(bed.LoadStage());
-        const int xs[] = {100, 900, 1000, 1100};
-        for (int slot = 0; slot < 4; ++slot) bed.AddPlayer(slot, 1, xs[slot], slot % 2);
-        ASSERT_TRUE(bed.CreatePlayers(0));
-        bed.ServerData().m_byItemsOn = 1;
+        ASSERT_TRUE(bed.FourPlayers(0));
         own = battle.Tank(0);
     }
     void Turn(int slot)
@@ -230,10 +226,7 @@ TEST_F(RelayTest, EveryItemUsedTakesItsEffect)
     };
     for (const Case& c : cases) {
         BattleBed fresh(BedTurns::kOwn);
-        ASSERT_TRUE(fresh.LoadStage());
-        const int xs[] = {100, 900, 1000, 1100};
-        for (int slot = 0; slot < 4; ++slot) fresh.AddPlayer(slot, 1, xs[slot], slot % 2);
-        ASSERT_TRUE(fresh.CreatePlayers(3));
+        ASSERT_TRUE(fresh.FourPlayers(3));
         CBattle& b = fresh.Battle();
         b.m_iWind = -12;
         for (int slot = 0; slot < 4; ++slot) b.Tank(slot)->m_iHp = -c.hp;

@@ -116,7 +116,7 @@ TEST_P(ReplayTest, EveryClientAndEveryReplayAgreeAtEveryShot)
     EXPECT_EQ(coverage.relays, (std::set<int>{kRelaySecondShot, kRelayPosition, kRelaySteal, kRelayItemUse, kRelayFire,
                                               kRelayWalk}));
     EXPECT_GE(coverage.deaths, 1);
-    if (GetParam() == 1 || GetParam() == 2) EXPECT_GE(coverage.stageEvents, 1);
+    if (GetParam() == 1 || GetParam() == 2) { EXPECT_GE(coverage.stageEvents, 1); }
     for (const replay::Player& p : setup.players)
         EXPECT_EQ(Shots(live.Digests(p.slot)), Shots(digests)) << "live client " << p.slot;
 

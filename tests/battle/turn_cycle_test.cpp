@@ -25,11 +25,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(bed.LoadStage());
-        const int xs[] = {100, 900, 1000, 1100};
-        for (int slot = 0; slot < 4; ++slot) bed.AddPlayer(slot, 1, xs[slot], slot % 2);
-        ASSERT_TRUE(bed.CreatePlayers(0));
-        bed.ServerData().m_byItemsOn = 1;
+        ASSERT_TRUE(bed.FourPlayers(0));
     }
 
     // S_PLAY_TURN of a quiet turn for a slot.
@@ -141,7 +137,7 @@ TEST_F(TurnCycleTest, PoisonAtATurnStartFollowsTheOneRuleOfHarm)
         EXPECT_EQ(tank->m_bPoisoned != 0, c.poisoned) << c.hp;
         EXPECT_EQ(tank->m_bDead != 0, c.dead) << c.hp;
         EXPECT_EQ(!bed.sink.Of(C_PLAY_DEAD).empty(), c.dead) << c.hp;
-        if (c.poisoned) EXPECT_EQ(tank->m_iAnim, CTank::kPoisoned);
+        if (c.poisoned) { EXPECT_EQ(tank->m_iAnim, CTank::kPoisoned); }
     }
 }
 
@@ -165,8 +161,8 @@ TEST_F(TurnCycleTest, ASlotOutOrEmptyAtItsTurnIsReported)
         bed.sink.Clear();
         Turn(c.slot);
         EXPECT_EQ(Sent(), c.sent) << c.ownSlot << " " << c.slot;
-        if (!c.sent.empty() && c.sent[0] == C_PLAY_PASS) EXPECT_EQ(bed.sink.frames[0].body, kPassOut);
-        if (c.dead) EXPECT_EQ(battle.Tank(c.slot)->m_bHasTurn, 0);
+        if (!c.sent.empty() && c.sent[0] == C_PLAY_PASS) { EXPECT_EQ(bed.sink.frames[0].body, kPassOut); }
+        if (c.dead) { EXPECT_EQ(battle.Tank(c.slot)->m_bHasTurn, 0); }
         battle.m_iLastTurnSlot = -1;
     }
 }

@@ -22,10 +22,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(bed.LoadStage());
-        const int xs[] = {100, 900, 1000, 1100};
-        for (int slot = 0; slot < 4; ++slot) bed.AddPlayer(slot, 1, xs[slot], slot % 2);
-        ASSERT_TRUE(bed.CreatePlayers(0));
+        ASSERT_TRUE(bed.FourPlayers(0));
         CServerData& data = bed.ServerData();
         data.m_wStage = 5;
         data.m_byItemsOn = 1;
@@ -140,7 +137,7 @@ TEST(TurnSetupBareTest, WithoutTanksOrAStageTheSearchesEndAndNothingDividesByZer
 {
     for (const bool stage : {true, false}) {
         BattleBed bare(BedTurns::kOwn);
-        if (stage) ASSERT_TRUE(bare.LoadStage());
+        if (stage) { ASSERT_TRUE(bare.LoadStage()); }
         bare.ServerData().m_bIAmMaster = 1;
         bare.ServerData().m_byItemsOn = 1;
         bare.ServerData().m_byPlayerCount = 4;
@@ -171,7 +168,7 @@ TEST_F(TurnSetupTest, AnEventTurnMakesTheNextSetUpQuietAndABonusOnItsWayWaits)
     EXPECT_EQ(battle.m_byQuietSetup, 0);
 
     // The next request brings no bonus: the kept one goes out in its place, and with it the jackpot ends.
-    battle.m_pWorld->ClearItems();   // whatever the first turn started
+    bed.ClearAllButTanks();   // whatever the first turn started
     battle.m_iFireWallTurns = 0;
     const Bytes full = Request(0);
     ASSERT_EQ(full.size(), 16u);
