@@ -118,15 +118,6 @@ public:
         own.m_iFlipTurns = own.m_iWaveTurns = 3;
     }
 
-    std::size_t Count(int type) const
-    {
-        std::size_t n = 0;
-        const CObjectList& world = *g_pApp->m_pBattle->m_pWorld;
-        for (CDrawObject* o = world.First(); o; o = world.Next(o))
-            if (o->m_nType == type) ++n;
-        return n;
-    }
-
 private:
     static void SeatEight()
     {
@@ -169,10 +160,10 @@ void BM_BusiestPlayFrame(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         app.FireAgain();
-        drops += app.Count(worldtype::kRain);
-        leaves += app.Count(worldtype::kLeaf);
-        shells += app.Count(worldtype::kShell);
-        flames += app.Count(worldtype::kFlame);
+        drops += Count(app.Battle(), worldtype::kRain);
+        leaves += Count(app.Battle(), worldtype::kLeaf);
+        shells += Count(app.Battle(), worldtype::kShell);
+        flames += Count(app.Battle(), worldtype::kFlame);
         state.ResumeTiming();
 
         const auto start = Clock::now();
@@ -181,7 +172,7 @@ void BM_BusiestPlayFrame(benchmark::State& state)
         steps += kMeasuredSteps;
 
         state.PauseTiming();
-        if (app.Count(worldtype::kShell) != 9) state.SkipWithError("the shells did not stay in the air");
+        if (Count(app.Battle(), worldtype::kShell) != 9) state.SkipWithError("the shells did not stay in the air");
         if (g_pApp->m_iMode != kModePlay) state.SkipWithError("the play screen was left");
         state.ResumeTiming();
     }
