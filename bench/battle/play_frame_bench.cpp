@@ -24,12 +24,13 @@
 #include "platform/paths.h"
 #include "platform/window.h"
 #include "tools/mkdata/lib/battle_pictures.h"
+#include "tools/mkdata/lib/stage_files.h"
 
 namespace {
 
 using namespace battlebench;
 
-constexpr int kStage = 0;                  // a demo stage 1280 px wide
+constexpr int kStage = 0;                  // a generated stage
 constexpr int kRainWarmUp = 100;           // steps of rain before the drops level off
 constexpr int kMeasuredSteps = 10;         // the shells stay in the air this long
 constexpr int kChatLines = 12;
@@ -42,7 +43,7 @@ public:
     {
         Fixture& fixture = TheFixture();
         std::string error;
-        if (!datagen::WriteBattlePictures(fixture.dir, &error) || !datagen::WriteDemoStages(fixture.dir, &error)) {
+        if (!datagen::WriteBattlePictures(fixture.dir, &error) || !datagen::WriteStageFiles(fixture.dir, kStage, &error)) {
             m_sError = error;
             return;
         }

@@ -11,6 +11,7 @@
 
 #include "platform/png_file.h"
 #include "tests/screens/peer_road.h"
+#include "tools/mkdata/lib/stage_files.h"
 #include "tools/testpeer/lib/game_bodies.h"
 
 namespace {
@@ -68,6 +69,8 @@ TEST_P(PlayEndToEndTest, AGameStartsLoadsPlaysAShotAndEndsOnTheResultScreen)
                                        "print done\n"
                                        "wait 10000\n",
                                        GetParam(), {"shop-result", "battle"}));
+    std::string error;
+    ASSERT_TRUE(datagen::WriteStageFiles(road.data, 2, &error)) << error;
 
     // Real time (a step of the script is 50 ms): the camera tour reports ready within a few seconds, and the
     // turn is in long before Space goes down. The pointer stays off the edges, which would scroll the view.
@@ -89,7 +92,6 @@ TEST_P(PlayEndToEndTest, AGameStartsLoadsPlaysAShotAndEndsOnTheResultScreen)
     EXPECT_TRUE(road.Reached("done")) << testing::PrintToString(road.peer.Lines());
 
     platform::RgbImage image;
-    std::string error;
     ASSERT_TRUE(platform::ReadPng(shot.string(), image, &error)) << error;
     EXPECT_EQ(image.width, 640);
 }

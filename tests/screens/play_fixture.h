@@ -16,6 +16,7 @@
 #include "tests/screens/screen_fixture.h"
 #include "tools/mkdata/lib/battle_pictures.h"
 #include "tools/mkdata/lib/game_data_files.h"
+#include "tools/mkdata/lib/stage_files.h"
 
 class PlayTest : public ScreenTest {
 protected:
@@ -29,6 +30,7 @@ protected:
         std::uint8_t roomTeam = 0;    // the room's team byte (200: no team)
     };
     static constexpr int kStage = 1;
+    static constexpr int kArtStages = 4;   // stages 0..3 are written for the suite
     static constexpr std::uint16_t kRoom = 0x0102;
     static constexpr int kChinese = 3;
 
@@ -37,7 +39,8 @@ protected:
         s_art = std::make_unique<testsupport::TempDir>();
         std::string error;
         ASSERT_TRUE(datagen::WriteBattlePictures(s_art->path(), &error)) << error;
-        ASSERT_TRUE(datagen::WriteDemoStages(s_art->path(), &error)) << error;
+        for (int stage = 0; stage < kArtStages; ++stage)
+            ASSERT_TRUE(datagen::WriteStageFiles(s_art->path(), stage, &error)) << error;
     }
     static void TearDownTestSuite() { s_art.reset(); }
 

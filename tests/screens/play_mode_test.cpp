@@ -480,7 +480,7 @@ TEST_P(PlayModeTest, TheFrameDrawsWithAnOpenChatLineATooltipAndTheMiniMap)
     Play().Draw();
     Battle().m_iItemSlotHover = 10;
     Play().Draw();
-    EXPECT_EQ(Play().m_iMiniMapX, 635 - 160);
+    EXPECT_EQ(Play().m_iMiniMapX, 635 - Battle().m_pTerrain->Width() / 10) << "the mini-map is a tenth of the stage";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, PlayModeTest, testing::ValuesIn(kBothProfiles));

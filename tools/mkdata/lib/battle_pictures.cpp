@@ -1,232 +1,273 @@
 #include "tools/mkdata/lib/battle_pictures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "tools/mkdata/lib/palette_file.h"
 #include "tools/mkdata/lib/picture_file.h"
-#include "tools/mkdata/lib/picture_sheet.h"
-#include "tools/mkdata/lib/placeholder_pictures.h"
+#include "tools/mkdata/lib/shape_pictures.h"
+#include "tools/mkdata/lib/stage_canvas.h"
 
 namespace datagen {
 
 namespace {
 
-constexpr int kTankTypes = 13;
+constexpr int kTankWidth = 40, kTankHeight = 28;
+constexpr int kTilts = 5;             // tilt pictures -2..2 of a tilted animation frame
+constexpr int kShellWidth = 12, kShellHeight = 6;
+constexpr int kShellSpin = 4;         // four spin frames a direction
+constexpr int kExplosionFrames = 24;
 
-// play!!.i16 by id (later rows win where ranges overlap).
-constexpr SheetRange kPlayRanges[] = {
-    {1000, 1000, 640, 103, 40, 48, 64, ""},              // the panel
-    {1001, 1001, 340, 20, 30, 30, 40, ""},              // the chat line
-    {1002, 1002, 2, 12, 255, 255, 255, ""},             // its caret
-    {1003, 1006, 40, 18, 150, 60, 60, "EXIT"},
-    {1011, 1014, 42, 20, 60, 120, 150, "TEAM"},
-    {1015, 1018, 42, 20, 60, 150, 120, "ALL"},
-    {1027, 1036, 16, 20, 230, 200, 60, "'", SheetLook::Box, 979},    // turn timer digits
-    {1037, 1037, 6, 8, 250, 250, 90, ""},               // the power marker
-    {1038, 1038, 6, 8, 250, 120, 90, ""},               // the last shot's power
-    {1039, 1048, 7, 10, 200, 200, 200, "'", SheetLook::Box, 991},   // angle digits
-    {1054, 1054, 8, 8, 220, 180, 90, ""},               // the dial's hub
-    {1055, 1058, 56, 18, 90, 90, 150, "SKIP"},
-    {1073, 1150, 110, 18, 90, 120, 60, "W"},            // weapon buttons, six pictures a tank type
-    {1063, 1072, 10, 12, 220, 220, 120, "'", SheetLook::Box, 1015},  // delay digits
-    {1151, 1154, 42, 20, 60, 90, 60, "MAP"},
-    {1155, 1162, 16, 16, 160, 160, 60, "#"},            // teams
-    {1163, 1175, 60, 30, 90, 110, 90, "#"},             // tank types 1..13
-    {1176, 1207, 24, 24, 200, 90, 200, ""},             // emotes, four a team
-    {1208, 1208, 40, 20, 200, 60, 60, "SP"},            // the special-weapon mode
-    {1209, 1239, 30, 30, 230, 200, 90, "#"},            // gift animations
+enum class Shape { Burst, Ring, Flame, Puff, Beam, Drop, Column, Marker, Box, Banner };
+
+struct EffectFile {
+    const char* file;
+    int frames, width, height;
+    Shape shape;
+    std::uint8_t r, g, b;
 };
 
-const std::uint16_t kBlack = MakeColor565(0, 0, 0);
+// The strips the loading screen reads, with the frames the battle draws from each.
+constexpr EffectFile kEffects[] = {
+    {"explo.i16", 30, 64, 64, Shape::Burst, 250, 140, 40},      {"explos.i16", 30, 32, 32, Shape::Burst, 250, 210, 80},
+    {"here.i16", 8, 16, 16, Shape::Marker, 250, 230, 60},       {"Flame.i16", 20, 16, 24, Shape::Flame, 250, 110, 30},
+    {"Smoke.i16", 10, 16, 16, Shape::Puff, 150, 150, 150},      {"Laser.i16", 12, 8, 32, Shape::Beam, 90, 230, 250},
+    {"Rain.i16", 8, 3, 10, Shape::Drop, 140, 170, 250},         {"pwall.i16", 10, 40, 75, Shape::Column, 230, 80, 40},
+    {"Tornado.i16", 10, 40, 75, Shape::Column, 170, 170, 180},  {"Powerup.i16", 8, 16, 16, Shape::Ring, 250, 250, 120},
+    {"Shield.i16", 5, 48, 48, Shape::Ring, 90, 160, 250},       {"Fire.i16", 20, 16, 24, Shape::Flame, 250, 80, 20},
+    {"Chemi.i16", 20, 32, 32, Shape::Puff, 120, 220, 80},       {"Mine.i16", 8, 10, 6, Shape::Box, 90, 90, 90},
+    {"ion.i16", 20, 24, 48, Shape::Beam, 200, 120, 250},        {"transfer.i16", 10, 40, 30, Shape::Box, 120, 140, 160},
+    {"Item.i16", 20, 20, 20, Shape::Box, 240, 200, 90},         {"homming.i16", 8, 16, 16, Shape::Marker, 250, 60, 60},
+    {"ItemUp!.i16", 50, 24, 24, Shape::Box, 100, 200, 120},     {"playitem!.i16", 50, 24, 24, Shape::Box, 200, 140, 220},
+    {"eventspr.i16", 18, 320, 100, Shape::Banner, 60, 90, 160}, {"event_item.i16", 10, 24, 24, Shape::Box, 240, 170, 60},
+    {"BRock.i16", 20, 32, 32, Shape::Burst, 150, 110, 70},      {"BSWater.i16", 18, 32, 32, Shape::Puff, 90, 150, 240},
+    {"BLWater.i16", 18, 48, 48, Shape::Puff, 70, 120, 230},     {"BLaser.i16", 20, 32, 32, Shape::Ring, 120, 250, 250},
+};
 
-// Centred labelled frames of one size.
-PlaceholderPicture Effect(const char* file, std::uint8_t r, std::uint8_t g, std::uint8_t b, int frames, int size,
-                          const char* label)
-{
-    PlaceholderPicture picture{file, r, g, b, {}};
-    for (int i = 0; i < frames; ++i) picture.frames.push_back({label, size, size, true});
-    return picture;
-}
+std::uint16_t Shade(std::uint8_t r, std::uint8_t g, std::uint8_t b, int percent) { return Rgb{r, g, b}.Scaled(percent).Colour(); }
 
-std::vector<PlaceholderPicture> EffectPictures()
-{
-    std::vector<PlaceholderPicture> pictures = {
-        Effect("explo.i16", 250, 160, 40, 30, 32, "X"),
-        Effect("explos.i16", 250, 200, 60, 30, 16, "x"),
-        Effect("here.i16", 250, 250, 90, 8, 12, "V"),
-        Effect("Flame.i16", 250, 110, 20, 50, 10, ""),
-        Effect("Smoke.i16", 120, 120, 120, 50, 12, ""),
-        Effect("Rain.i16", 120, 160, 250, 50, 4, ""),
-        Effect("pwall.i16", 250, 80, 40, 50, 24, "W"),
-        Effect("Tornado.i16", 200, 220, 250, 50, 24, "T"),
-        Effect("Laser.i16", 250, 60, 250, 50, 6, ""),
-        Effect("Powerup.i16", 250, 250, 60, 50, 16, "P"),
-        Effect("Shield.i16", 90, 200, 250, 5, 40, ""),
-        Effect("Fire.i16", 250, 90, 30, 50, 10, ""),
-        Effect("Chemi.i16", 90, 200, 60, 50, 20, ""),
-        Effect("Mine.i16", 90, 90, 90, 50, 8, ""),
-        Effect("ion.i16", 160, 90, 250, 50, 20, ""),
-        Effect("transfer.i16", 160, 250, 250, 50, 20, ""),
-        Effect("Item.i16", 250, 200, 90, 50, 16, "I"),
-        Effect("homming.i16", 250, 90, 90, 50, 12, "+"),
-        Effect("event_item.i16", 250, 220, 60, 10, 24, "E"),
-        Effect("meteor.i16", 200, 100, 50, 30, 24, "M"),
-        Effect("playitem!.i16", 120, 160, 200, 37, 24, "#"),
-        Effect("eventspr.i16", 250, 220, 60, 50, 24, "E"),
-        Effect("FItem.i16", 200, 160, 60, 50, 16, "F"),
-        // The item flashes (five a battle item) and the gift boxes after them.
-        Effect("ItemUp!.i16", 250, 250, 160, 192, 20, ""),
-        Effect("BRock.i16", 130, 100, 70, 50, 16, ""),
-        Effect("BSWater.i16", 70, 120, 220, 50, 16, ""),
-        Effect("BLWater.i16", 70, 120, 250, 50, 24, ""),
-        Effect("BLaser.i16", 250, 70, 200, 50, 16, ""),
-    };
-    // The item pictures show their ids, the item slot's frame is the last one.
-    for (std::size_t i = 0; i < pictures[20].frames.size(); ++i) {
-        pictures[20].frames[i].label = std::to_string(i + 1);
-        pictures[20].frames[i].centred = false;
-    }
-    pictures[20].frames.back() = {"", 24, 24, false};
-    for (int code = 0; code <= 12; ++code)
-        for (int set = 1; set <= 2; ++set) {
-            char name[32];
-            std::snprintf(name, sizeof name, "explo%02d%d.i16", code, set);
-            pictures.push_back(Effect(name, 250, static_cast<std::uint8_t>(80 + 12 * code), 40, 20, 24 + 8 * set, ""));
-        }
-    return pictures;
-}
-
-// A small tank facing left, its ground line at the bottom.
-Image TankImage(int type, int frame)
-{
-    constexpr int kWidth = 28, kHeight = 20;
-    const std::uint16_t body = MakeColor565(60 + 14 * type, 150 - 6 * type, 60 + 9 * (frame % 5));
-    Image image = Image::Filled(kWidth, kHeight, kKeyColour);
-    FillRect(image, 2, 10, 24, 8, body);
-    FillRect(image, 8, 5, 12, 6, body);
-    FillRect(image, 0, 6, 9, 2, kBlack);
-    FillRect(image, 3, 18, 22, 2, kBlack);
-    DrawLabel(image, std::to_string(type), 10, 11, kBlack);
-    return image;
-}
-
-// A raw shell pointing right, anchored at its middle.
-PictureFrame ShellFrame(int type)
+// One frame of a strip: frame f of `frames`, centred on the anchor (columns hang from it, markers stand
+// on it).
+PictureFrame EffectFrame(const EffectFile& e, int f)
 {
     PictureFrame frame;
-    frame.image = Image::Filled(12, 6, kKeyColour);
-    FillRect(frame.image, 0, 1, 8, 4, MakeColor565(200, 200, 200));
-    FillRect(frame.image, 8, 2, 4, 2, MakeColor565(250, 40 + 15 * type, 0));
-    frame.offsetX = -6;
-    frame.offsetY = -3;
+    frame.raw = false;
+    Image& image = frame.image;
+    image = Image::Filled(e.width, e.height, kKeyColour);
+    const int w = e.width, h = e.height, last = std::max(e.frames - 1, 1);
+    const std::uint16_t colour = Shade(e.r, e.g, e.b, 100);
+    frame.offsetX = static_cast<std::int16_t>(-w / 2);
+    frame.offsetY = static_cast<std::int16_t>(-h / 2);
+    switch (e.shape) {
+    case Shape::Burst: {
+        const int r = std::max(1, (w / 2) * (f + 2) / (last + 2));
+        FillDisc(image, w / 2, h / 2, r, Shade(e.r, e.g, e.b, 100 - 50 * f / last));
+        if (f < last / 2) FillDisc(image, w / 2, h / 2, r / 2, MakeColor565(255, 250, 200));
+        break;
+    }
+    case Shape::Ring: {
+        const int r = std::max(2, w / 2 - 1 - (f % 3));
+        FillDisc(image, w / 2, h / 2, r, colour);
+        FillDisc(image, w / 2, h / 2, r - 2, kKeyColour);
+        break;
+    }
+    case Shape::Flame:
+        for (int k = 0; k < 4; ++k)
+            FillDisc(image, w / 2 + ((f + k) % 3) - 1, h - 1 - k * h / 5 - w / 4, std::max(1, w / 2 - 1 - k * w / 10),
+                     Shade(e.r, static_cast<std::uint8_t>(std::min(255, e.g + 40 * k)), e.b, 100));
+        break;
+    case Shape::Puff:
+        FillDisc(image, w / 2, h / 2, std::max(1, (w / 2 - 1) * (f + 3) / (last + 3)), Shade(e.r, e.g, e.b, 100 - 40 * f / last));
+        break;
+    case Shape::Beam:
+        FillRect(image, 0, 0, w, h, Shade(e.r, e.g, e.b, 60 + 40 * (f % 2)));
+        FillRect(image, w / 3, 0, std::max(1, w / 3), h, MakeColor565(255, 255, 255));
+        break;
+    case Shape::Drop:
+        FillRect(image, 0, 0, w, h, colour);
+        break;
+    case Shape::Column:
+        frame.offsetY = 0;
+        for (int y = 0; y < h; y += 5) FillRect(image, ((y + 3 * f) % 10) - 5 + w / 4, y, w / 2, 4, Shade(e.r, e.g, e.b, 70 + (y % 15) * 2));
+        break;
+    case Shape::Marker:
+        frame.offsetY = static_cast<std::int16_t>(-h);
+        for (int row = 0; row < h / 2; ++row) FillRect(image, row, row + f % 4, w - 2 * row, 1, colour);
+        break;
+    case Shape::Box:
+    case Shape::Banner: {
+        const std::string label = std::string(e.shape == Shape::Banner ? "EVENT " : "") + std::to_string(f);
+        image = PlaceholderImage(w, h, colour, w >= 6 * static_cast<int>(label.size()) ? label : std::string());
+        break;
+    }
+    }
     return frame;
 }
 
-int StageWidth(int stage) { return stage % 2 == 0 ? 1280 : 1600; }
-
-// The ground of a demo stage: rolling hills between rows 520 and 760, a ridge on the odd stages.
-int Surface(int stage, int x)
+// The tank's side view sheared for a tilt of -2..2 (the ground rising to the right for positive tilts).
+Image Tilted(const Image& flat, int tilt)
 {
-    const double base = 640 + 60 * std::sin(x / (70.0 + 20 * stage)) + 40 * std::sin(x / 23.0 + stage);
-    const double ridge = stage % 2 ? 120 * std::exp(-std::pow((x - 800) / 90.0, 2)) : 0;
-    return static_cast<int>(base - ridge);
+    Image out = Image::Filled(flat.width, flat.height, kKeyColour);
+    for (int x = 0; x < flat.width; ++x) {
+        const int shift = (x - flat.width / 2) * tilt / (flat.width / 2 * 2 / 3 + 1);
+        for (int y = 0; y < flat.height; ++y) {
+            const int ty = y - shift;
+            if (ty >= 0 && ty < flat.height && flat.At(x, y) != kKeyColour) out.At(x, ty) = flat.At(x, y);
+        }
+    }
+    return out;
 }
 
-bool WriteStage(const std::filesystem::path& dir, int stage, std::string* error)
+Image ShellImage(int type, int weapon, int spin, bool rotated)
 {
-    char base[32];
-    std::snprintf(base, sizeof base, "stage%05d", stage);
-    const int width = StageWidth(stage);
-    constexpr int kRows = 960;
-    constexpr int kBedrock = 40;                      // rows at the bottom no crater removes
-    const std::uint16_t kOpaqueMask = 0x0001;
+    Image image = Image::Filled(kShellWidth, kShellHeight, kKeyColour);
+    const std::uint16_t body = MakeColor565(static_cast<std::uint8_t>(120 + 10 * type), 200, static_cast<std::uint8_t>(60 + 14 * type));
+    const std::uint16_t tip = weapon == 0 ? MakeColor565(255, 80, 0) : MakeColor565(60, 200, 255);
+    FillRect(image, 0, 1, 8, 4, body);
+    FillRect(image, 8, 2, 4, 2, tip);
+    FillRect(image, 1 + 2 * spin, rotated ? 2 : 1, 1, rotated ? 2 : 4, MakeColor565(40, 40, 40));   // the spinning band
+    return image;
+}
 
-    PictureFrame front;
-    front.image = Image::Filled(width, kRows, kKeyColour);
-    for (int x = 0; x < width; ++x)
-        for (int y = Surface(stage, x); y < kRows; ++y)
-            front.image.At(x, y) = y - Surface(stage, x) < 6 ? MakeColor565(90, 170, 60)
-                                                             : MakeColor565(140 - y / 16, 100 - y / 24, 50 + stage * 10);
-    PictureFrame mask;
-    mask.image = Image::Filled(width, kRows, kKeyColour);
-    FillRect(mask.image, 0, kRows - kBedrock, width, kBedrock, kOpaqueMask);
+PictureFrame FullScreen(const std::string& label, std::uint16_t colour)
+{
+    PictureFrame frame;
+    frame.image = PlaceholderImage(640, 480, colour, label);
+    return frame;
+}
 
-    PictureFrame back;
-    back.image = Image::Filled((width - 640) / 2 + 640, 760, 0);
-    for (int y = 0; y < back.image.height; ++y)
-        FillRect(back.image, 0, y, back.image.width, 1,
-                 MakeColor565(40 + y / 8, 80 + y / 8, std::min(255, 160 + y / 10)));
+// load!!.i16: the screen, then the progress picture whose rows uncover as the steps run.
+Bytes LoadingScreenFile()
+{
+    PictureFrame progress;
+    progress.image = Image::Filled(314, 356, kKeyColour);
+    for (int y = 0; y < progress.image.height; ++y)
+        FillRect(progress.image, 0, y, progress.image.width, 1,
+                 MakeColor565(static_cast<std::uint8_t>(40 + y / 2), static_cast<std::uint8_t>(200 - y / 3), 90));
+    DrawLabelCentred(progress.image, "LOADING", MakeColor565(255, 255, 255));
+    return BuildPictureFile({FullScreen("LOADING", MakeColor565(30, 40, 70)), progress});
+}
 
-    std::vector<PictureFrame> leaves(8);
-    for (int i = 0; i < 8; ++i) {
-        leaves[static_cast<std::size_t>(i)].raw = false;   // the key colour around the leaf shows nothing
-        leaves[static_cast<std::size_t>(i)].image = Image::Filled(8, 8, kKeyColour);
-        FillDisc(leaves[static_cast<std::size_t>(i)].image, 4, 4, 2 + i % 2, MakeColor565(200 - 10 * i, 120 + 10 * i, 40));
-        leaves[static_cast<std::size_t>(i)].offsetX = -4;
-        leaves[static_cast<std::size_t>(i)].offsetY = -4;
+// play!!.i16: pictures 1000-1239 of the play screen: the panel (drawn at row 377), the chat line and its
+// caret, the delay figure's characters (1015 + character code), the power markers, the dial's hub,
+// and numbered boxes for the team, type, emote and gift pictures.
+constexpr int kPlayFirst = 1000, kPlayEnd = 1240;
+constexpr int kPlayCharacters = 1015, kPowerMarks = 1037, kDialHub = 1054;
+
+PictureFrame PlayScreenFrame(int id)
+{
+    PictureFrame frame;
+    frame.raw = false;
+    const std::uint16_t colour = MakeColor565(70, 90, static_cast<std::uint8_t>(110 + (id % 7) * 10));
+    const int character = id - kPlayCharacters;
+    if (id == kPlayFirst) {
+        frame.image = PlaceholderImage(640, 103, colour, "PLAY PANEL");
+    } else if (id == kPlayFirst + 1) {
+        frame.image = PlaceholderImage(344, 20, colour, "CHAT");
+    } else if (id == kPlayFirst + 2) {
+        frame.image = Image::Filled(2, 12, MakeColor565(255, 255, 255));
+    } else if (id == kPowerMarks || id == kPowerMarks + 1) {
+        frame.image = Image::Filled(9, 6, kKeyColour);
+        for (int row = 0; row < 5; ++row) FillRect(frame.image, row, row, 9 - 2 * row, 1, MakeColor565(250, 220 - 120 * (id - kPowerMarks), 60));
+        frame.offsetX = -4;
+    } else if (id == kDialHub) {
+        frame.image = Image::Filled(9, 9, kKeyColour);
+        FillDisc(frame.image, 4, 4, 4, MakeColor565(200, 200, 210));
+        frame.offsetX = -4;
+        frame.offsetY = -4;
+    } else if (character == '-' || (character >= '0' && character <= '9')) {
+        frame.image = Image::Filled(8, 10, kKeyColour);
+        DrawLabel(frame.image, std::string(1, static_cast<char>(character)), 1, 1, MakeColor565(255, 255, 255));
+    } else {
+        frame.image = PlaceholderImage(24, 16, colour, std::to_string(id - kPlayFirst));
     }
-    char leafFile[32];
-    std::snprintf(leafFile, sizeof leafFile, "leave%05d.i16", stage);
-    const std::string name = base;
-    return WriteDataFile(dir / (name + ".pal"), BuildPaletteFile(DemoPalette(0)), error) &&
-           WriteDataFile(dir / (name + "f.i16"), BuildPictureFile({front, mask}), error) &&
-           WriteDataFile(dir / (name + "b.i16"), BuildPictureFile({back}), error) &&
-           WriteDataFile(dir / leafFile, BuildPictureFile(leaves), error);
+    return frame;
+}
+
+Bytes PlayScreenFile()
+{
+    std::vector<PictureFrame> frames;
+    for (int id = kPlayFirst; id < kPlayEnd; ++id) frames.push_back(PlayScreenFrame(id));
+    return BuildPictureFile(frames);
+}
+
+Bytes ExplosionFile(int type, int second)
+{
+    const EffectFile e = {"", kExplosionFrames, second ? 56 : 40, second ? 56 : 40, Shape::Burst,
+                          static_cast<std::uint8_t>(200 + 4 * type), static_cast<std::uint8_t>(80 + 12 * type),
+                          static_cast<std::uint8_t>(second ? 200 : 40)};
+    std::vector<PictureFrame> frames;
+    for (int f = 0; f < e.frames; ++f) frames.push_back(EffectFrame(e, f));
+    return BuildPictureFile(frames);
+}
+
+std::string Numbered(const char* pattern, int n)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
 }
 
 }  // namespace
 
-Bytes BuildPlayPictureFile() { return BuildPictureSheet(kPlaySheetFirstId, kPlaySheetFrames, kPlayRanges); }
-
-Bytes BuildLoadingPictureFile()
-{
-    PictureFrame screen;
-    screen.image = PlaceholderImage(640, 480, MakeColor565(20, 30, 60), "LOADING");
-    PictureFrame progress;
-    progress.image = Image::Filled(314, 356, 0);
-    for (int y = 0; y < progress.image.height; ++y)
-        FillRect(progress.image, 0, y, progress.image.width, 1, MakeColor565(60 + y / 2, 120, 200 - y / 3));
-    return BuildPictureFile({screen, progress});
-}
-
 Bytes BuildTankPictureFile(int type)
 {
-    std::vector<PictureFrame> frames(kTankPictureFrames);
+    const Image flat = TankSideImage(type, kTankWidth, kTankHeight);
+    std::vector<Image> tilts;
+    for (int t = 0; t < kTilts; ++t) tilts.push_back(Tilted(flat, t - kTilts / 2));
+    std::vector<PictureFrame> frames;
     for (int i = 0; i < kTankPictureFrames; ++i) {
-        PictureFrame& frame = frames[static_cast<std::size_t>(i)];
+        PictureFrame frame;
         frame.raw = false;
-        frame.image = TankImage(type, i);
-        frame.offsetX = static_cast<std::int16_t>(-frame.image.width / 2);
-        frame.offsetY = static_cast<std::int16_t>(-frame.image.height);
-        frame.alternate = AlternatePlane{Mirrored(frame.image), frame.offsetX, frame.offsetY};
+        frame.image = tilts[static_cast<std::size_t>(i % kTilts)];
+        // A frame's look moves a little with its number: the wheels turn as it walks.
+        FillRect(frame.image, 6 + (i / kTilts) % 4 * 7, kTankHeight - 4, 2, 2, MakeColor565(200, 200, 200));
+        frame.offsetX = -kTankWidth / 2;
+        frame.offsetY = -kTankHeight;
+        frames.push_back(std::move(frame));
+    }
+    return BuildPictureFile(frames);
+}
+
+Bytes BuildShellPictureFile(int type)
+{
+    std::vector<PictureFrame> frames;
+    for (int i = 0; i < kShellPictureFrames; ++i) {
+        const int weapon = (i / 32) % 2 == 1 || i >= 72 ? 1 : 0;
+        const bool rotated = i >= 64;
+        const bool left = (i / kShellSpin) % 2 == 1;
+        PictureFrame frame;
+        const Image image = ShellImage(type, weapon, i % kShellSpin, rotated);
+        frame.image = left && !rotated ? Mirrored(image) : image;
+        frame.offsetX = -kShellWidth / 2;
+        frame.offsetY = -kShellHeight / 2;
+        frames.push_back(std::move(frame));
     }
     return BuildPictureFile(frames);
 }
 
 bool WriteBattlePictures(const std::filesystem::path& dir, std::string* error)
 {
-    if (!WriteDataFile(dir / "play!!.i16", BuildPlayPictureFile(), error) ||
-        !WriteDataFile(dir / "load!!.i16", BuildLoadingPictureFile(), error) ||
-        !WritePlaceholderPictures(dir, EffectPictures(), error))
+    if (!WriteDataFile(dir / "load!!.i16", LoadingScreenFile(), error) || !WriteDataFile(dir / "play!!.i16", PlayScreenFile(), error))
         return false;
-    for (int type = 1; type <= kTankTypes; ++type) {
-        char name[32];
-        std::snprintf(name, sizeof name, "char%02d.i16", type);
-        if (!WriteDataFile(dir / name, BuildTankPictureFile(type), error)) return false;
-        std::snprintf(name, sizeof name, "bullet%02d.i16", type);
-        if (!WriteDataFile(dir / name, BuildPictureFile(std::vector<PictureFrame>(50, ShellFrame(type))), error))
+    for (const EffectFile& e : kEffects) {
+        std::vector<PictureFrame> frames;
+        for (int f = 0; f < e.frames; ++f) frames.push_back(EffectFrame(e, f));
+        if (!WriteDataFile(dir / e.file, BuildPictureFile(frames), error)) return false;
+    }
+    // The item shot and the meteor fly like shells.
+    if (!WriteDataFile(dir / "FItem.i16", BuildShellPictureFile(0), error) ||
+        !WriteDataFile(dir / "meteor.i16", BuildShellPictureFile(kBattleTankTypes + 1), error))
+        return false;
+    for (int type = 1; type <= kBattleTankTypes; ++type) {
+        // Type 13's explosions are files 00x, the others' their own number.
+        const int explosion = type == kBattleTankTypes ? 0 : type;
+        if (!WriteDataFile(dir / Numbered("char%02d.i16", type), BuildTankPictureFile(type), error) ||
+            !WriteDataFile(dir / Numbered("bullet%02d.i16", type), BuildShellPictureFile(type), error) ||
+            !WriteDataFile(dir / Numbered("explo%02d1.i16", explosion), ExplosionFile(type, 0), error) ||
+            !WriteDataFile(dir / Numbered("explo%02d2.i16", explosion), ExplosionFile(type, 1), error))
             return false;
     }
-    return true;
-}
-
-bool WriteDemoStages(const std::filesystem::path& dir, std::string* error)
-{
-    for (int stage = 0; stage < kDemoStages; ++stage)
-        if (!WriteStage(dir, stage, error)) return false;
     return true;
 }
 

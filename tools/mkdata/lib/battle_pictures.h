@@ -1,6 +1,6 @@
-// Placeholder art of the battle: the loading and play screens' sheets, the effect, item, shell and
-// explosion pictures, the tanks of the thirteen types, and a few stages (front with its mask, background,
-// palette and falling leaves), so that a battle loads and shows from a generated data folder.
+// The battle's pictures, drawn from shapes: the loading screen, the play screen's sheet, the thirteen
+// tanks (every animation and tilt a tank draws), their shells (the plain and the rotated frames of both
+// weapons), their explosions, and the effect strips (bursts, flames, smoke, rain, columns, markers).
 #pragma once
 
 #include <filesystem>
@@ -10,22 +10,18 @@
 
 namespace datagen {
 
-inline constexpr int kPlaySheetFirstId = 1000;
-inline constexpr int kPlaySheetFrames = 240;        // 1000..1239
-inline constexpr int kTankPictureFrames = 296;      // every state, frame and tilt of a tank type
-inline constexpr int kDemoStages = 4;               // stage00000 .. stage00003
+inline constexpr int kTankPictureFrames = 296;   // the last animation ends at frame 295
+inline constexpr int kShellPictureFrames = 80;   // first weapon 0-7, second 32-39, rotated 64-71 and 72-79
+inline constexpr int kBattleTankTypes = 13;
 
-// play!!.i16: the panel, its buttons, figures and markers, the team and type pictures, the emotes.
-Bytes BuildPlayPictureFile();
-// load!!.i16: the loading screen and its progress picture (raw, 356 rows).
-Bytes BuildLoadingPictureFile();
-// A tank type's pictures (char%02d.i16): small tanks facing left, the alternate plane facing right,
-// anchored at the middle of their ground line.
+// char%02d.i16: the tank of the type (1..13) facing left, its feet on the anchor row.
 Bytes BuildTankPictureFile(int type);
+// bullet%02d.i16 (and the item shot's and the meteor's files): raw frames centred on the anchor; frame
+// 0 is the rotation self-test's picture.
+Bytes BuildShellPictureFile(int type);
 
-// The loading and play screens' sheets, the effects, items, shells, explosions and tanks.
+// Every battle picture file: load!!.i16, play!!.i16, the effect strips, char01-13, bullet01-13 and the
+// explosions of each type.
 bool WriteBattlePictures(const std::filesystem::path& dir, std::string* error);
-// Stages 0..3: "stage%05d" .pal, f.i16 (front and mask), b.i16 (background), and "leave%05d.i16".
-bool WriteDemoStages(const std::filesystem::path& dir, std::string* error);
 
 }  // namespace datagen
