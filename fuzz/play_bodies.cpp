@@ -12,6 +12,7 @@
 #include "client/net/message_ids.h"
 #include "client/render/picture_frame.h"
 #include "client/screens/play_mode.h"
+#include "fuzz/screen_messages.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 
@@ -22,9 +23,7 @@ void Check(bool condition)
     if (!condition) std::abort();
 }
 
-constexpr std::uint16_t kIds[] = {S_LGIN_SYSTEXT, S_WAIT_SCHAT,    S_WAIT_GUILDCHAT, S_PLAY_SETUP,   S_PLAY_TURN,
-                                  S_PLAY_MASTER,  S_PLAY_DEAD,     S_PLAY_CHATTING,  S_PLAY_COMMAND, S_PLAY_TEAMCHAT,
-                                  S_PLAY_RELAY,   S_PLAY_ITEMRELAY, S_PLAY_GAMEOVER, S_PLAY_CHAT};
+constexpr auto& kIds = screenmessages::kPlay;
 
 // Ground below row 700 (or only the key colour), `width` pixels wide and 960 rows high.
 std::unique_ptr<CPictureFrame> Plane(int id, int width, int height, bool ground)

@@ -25,6 +25,14 @@ inline constexpr std::uint16_t kRoom[] = {
 
 inline constexpr std::uint16_t kShop[] = {S_SHOP_CHAT, S_SHOP_WAIT, S_CHAT_WAIT, S_CHAT_START, S_WAIT_CHAT, S_CHAT_CHATTING};
 
+inline constexpr std::uint16_t kLoading[] = {S_PLAY_DEAD, S_PLAY_GAMEOVER};
+
+inline constexpr std::uint16_t kPlay[] = {
+    S_LGIN_SYSTEXT, S_WAIT_SCHAT,    S_WAIT_GUILDCHAT, S_PLAY_SETUP,   S_PLAY_TURN,
+    S_PLAY_MASTER,  S_PLAY_DEAD,     S_PLAY_CHATTING,  S_PLAY_COMMAND, S_PLAY_TEAMCHAT,
+    S_PLAY_RELAY,   S_PLAY_ITEMRELAY, S_PLAY_GAMEOVER, S_PLAY_CHAT,
+};
+
 inline constexpr std::uint16_t kResult[] = {S_PLAY_CHAT, S_CHAT_WAIT, S_PLAY_MASTER};
 
 }  // namespace screenmessages

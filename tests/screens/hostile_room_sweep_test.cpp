@@ -1,7 +1,7 @@
-// The screens of the room and the battle under a hostile game server: each screen of the road is
-// entered with the record as hostile bodies left it, then gets a seeded stream of random bodies of every
-// message it handles (now and then one meant for another screen of the road) interleaved with 200 steps
-// of the main loop (update, draw, compose). The second program keeps the room values as they arrive,
+// The screens of the room and the battle under a hostile game server: each screen of the road (waiting
+// room, room, shop, loading, play, result) is entered with the record as hostile bodies left it, then
+// gets a seeded stream of random bodies of every message it handles (now and then one meant for another
+// screen of the road) interleaved with 200 steps of the main loop (update, draw, compose). The second program keeps the room values as they arrive,
 // so every use of them must hold; the asan tree runs this for reads out of bounds and undefined
 // behaviour. Nothing may crash, hang or leave a text of the record unterminated.
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/battle/battle.h"
 #include "client/server_data/server_data.h"
 #include "fuzz/screen_messages.h"
 #include "tests/screens/hostile_bodies.h"
@@ -36,6 +37,8 @@ const std::vector<SweepScreen>& Road()
         {"waiting room", kModeWait, screenmessages::kWaitRoom},
         {"room", kModeRoom, screenmessages::kRoom},
         {"shop", kModeShop, screenmessages::kShop},
+        {"loading", kModeLoading, screenmessages::kLoading},
+        {"play", kModePlay, screenmessages::kPlay},
         {"result", kModeResult, screenmessages::kResult},
     };
     return road;
@@ -96,10 +99,33 @@ protected:
             App().m_bShopFromRoom = rng.Below(2);
             d.m_iScreenTimer = 1200;
             break;
+        case kModeLoading: StartBattle(rng, bodies); break;
+        case kModePlay:
+            // As the loading screen leaves it: the stage loaded (or refused).
+            App().m_pBattle->LoadStage(d.m_wStage);
+            break;
         default: break;
         }
         Enter(screen.mode);
+        // The loading steps run once the fade-in has ended.
+        if (screen.mode == kModeLoading) App().Mode(kModeLoading)->OnFadeInEnd();
         App().m_dwLastTick = platform::Milliseconds();
+    }
+
+    // The record as a hostile game start leaves it; the own slot is most often one of the battle's.
+    void StartBattle(hostile::Rng& rng, hostile::BodyStream& bodies)
+    {
+        CServerData& d = Data();
+        for (int tries = 0; tries < 20; ++tries) {
+            const hostile::Body start = bodies.WellFormed(S_CHAT_START);
+            if (d.ParseGameStart(start.data(), start.size())) break;
+        }
+        std::vector<int> players;
+        for (int s = 0; s < CServerData::kSlots; ++s)
+            if (d.m_abyPlayerA[s] != CServerData::kNotInBattle) players.push_back(s);
+        d.m_iMySlot = players.empty() || rng.OneIn(4) ? rng.Below(CServerData::kSlots)
+                                                      : players[static_cast<std::size_t>(rng.Below(static_cast<int>(players.size())))];
+        d.m_bIAmMaster = rng.Below(2);
     }
 
     // Whatever the messages asked for (another screen, the end, the error screen), the screen stays and
