@@ -111,6 +111,10 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
             if (!number("the screen id", 0, kMaxScreenId, command.a)) return false;
             command.b = kDefaultScreenWaitTicks;
             if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.b)) return false;
+        } else if (word == "wait-turn") {
+            command.op = Op::WaitTurn;
+            command.b = kDefaultTurnWaitTicks;
+            if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.b)) return false;
         } else if (word == "expect-screen") {
             command.op = Op::ExpectScreen;
             if (!number("the screen id", 0, kMaxScreenId, command.a)) return false;
@@ -187,6 +191,19 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
                 return Progress::Finished;
             }
             return Progress::Waiting;
+        case Op::WaitTurn: {
+            if (!m_turnProbe) {
+                Fail(window, command, "wait-turn: this program has no battle to wait in");
+                return Progress::Finished;
+            }
+            if (m_turnProbe() != ScriptTurn::Waiting) break;
+            if (elapsed >= static_cast<std::uint32_t>(command.b) * kTickMilliseconds) {
+                Fail(window, command, "the own turn did not come within " + std::to_string(command.b) +
+                                          " ticks (the screen is " + std::to_string(CurrentScreen()) + ")");
+                return Progress::Finished;
+            }
+            return Progress::Waiting;
+        }
         case Op::ExpectScreen:
             if (CurrentScreen() != command.a) {
                 Fail(window, command, "expected screen " + std::to_string(command.a) + ", the screen is " +

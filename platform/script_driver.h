@@ -5,6 +5,11 @@
 //   wait-screen ID [TICKS]   wait until screen ID is current (reported through ReportEvent); fail after
 //                            TICKS ticks (default 600)
 //   expect-screen ID         fail unless screen ID is current
+//   wait-turn [TICKS]        wait until the own turn of a battle is open for input, as the program's turn
+//                            probe tells; it returns as well once the battle has been left (then at once,
+//                            until the next battle begins), so the rest of a turn's commands go to
+//                            whatever screen follows. Fail after TICKS ticks (default 6000) or when the
+//                            program installed no probe
 //   move X Y                 move the mouse to (X, Y) of the 640 x 480 frame
 //   click X Y                move there, press and release the left button
 //   key NAME                 press and release a key (names of key_table.h); typed characters as on a US
@@ -27,6 +32,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +44,20 @@ struct KeyInfo;
 
 inline constexpr std::uint32_t kTickMilliseconds = 50;
 inline constexpr int kDefaultScreenWaitTicks = 600;
+inline constexpr int kDefaultTurnWaitTicks = 6000;
 inline constexpr int kScriptFailedExit = 3;
+
+// What the program says of its battle for `wait-turn`.
+enum class ScriptTurn {
+    Waiting,     // no battle yet, or another player's turn
+    OwnTurn,     // the own turn is open for input
+    Left,        // the battle has been left (or the own player is out of the turns for good)
+};
 
 class ScriptDriver {
 public:
+    using TurnProbe = std::function<ScriptTurn()>;
+
     enum class Progress {
         Waiting,    // a command waits for time or a screen: the loop may idle
         Busy,       // input was injected: the loop should dispatch it before idling
@@ -56,13 +72,16 @@ public:
     // injected input.
     Progress Step(Window& window);
 
+    // The program's answer for `wait-turn`; it lives above this floor, so the program installs it.
+    void SetTurnProbe(TurnProbe probe) { m_turnProbe = std::move(probe); }
+
     bool Failed() const { return m_failed; }
     const std::string& Error() const { return m_error; }
     std::size_t CommandCount() const { return m_commands.size(); }
 
 private:
     struct Command {
-        enum class Op { Wait, WaitScreen, ExpectScreen, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
+        enum class Op { Wait, WaitScreen, ExpectScreen, WaitTurn, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
         int line = 0;
         int a = 0;
         int b = 0;
@@ -81,6 +100,7 @@ private:
     bool m_finished = false;
     bool m_failed = false;
     std::string m_error;
+    TurnProbe m_turnProbe;
 };
 
 }  // namespace platform

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"type\n", "s.txt:1: type: the text is missing"},
         ParseCase{"snapshot\n", "s.txt:1: snapshot: the file name is missing"},
         ParseCase{"quit now\n", "s.txt:1: quit: unexpected \"now\""},
-        ParseCase{"expect-screen 3 4\n", "s.txt:1: expect-screen: unexpected \"4\""}));
+        ParseCase{"expect-screen 3 4\n", "s.txt:1: expect-screen: unexpected \"4\""},
+        ParseCase{"wait-turn\nwait-turn 30\n", nullptr},
+        ParseCase{"wait-turn soon\n", "s.txt:1: wait-turn: the tick count must be a number from 0 to 100000000, not \"soon\""},
+        ParseCase{"wait-turn 3 4\n", "s.txt:1: wait-turn: unexpected \"4\""}));
 
 class ScriptRunTest : public testing::Test {
 protected:
@@ -188,6 +191,44 @@ TEST_F(ScriptRunTest, ExpectScreenFailsAtOnce)
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(driver.Failed());
     EXPECT_EQ(driver.Error(), "script s.txt:1: expected screen 3, the screen is 0");
+    EXPECT_LE(steps, 1);
+}
+
+// wait-turn asks the program's probe each step: it ends on the own turn and on a left battle, and
+// names the screen when the turn does not come.
+struct WaitTurnCase {
+    int step;             // from this step on the probe answers `answer`
+    ScriptTurn answer;
+    bool failed;
+    int steps;            // steps run (the script's one further tick included when it did not fail)
+};
+
+class WaitTurnTest : public ScriptRunTest, public testing::WithParamInterface<WaitTurnCase> {};
+
+TEST_P(WaitTurnTest, EndsOnTheOwnTurnOrALeftBattle)
+{
+    const WaitTurnCase c = GetParam();
+    ReportEvent(EventKind::Screen, 6);
+    driver.SetTurnProbe([&] { return steps >= c.step ? c.answer : ScriptTurn::Waiting; });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run("wait-turn 20\nwait 1\n"), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver.Failed(), c.failed);
+    EXPECT_EQ(steps, c.steps);
+    if (c.failed) EXPECT_EQ(driver.Error(), "script s.txt:1: the own turn did not come within 20 ticks (the screen is 6)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaitTurnTest,
+                         testing::Values(WaitTurnCase{5, ScriptTurn::OwnTurn, false, 6},
+                                         WaitTurnCase{8, ScriptTurn::Left, false, 9},
+                                         WaitTurnCase{100, ScriptTurn::OwnTurn, true, 20}));
+
+TEST_F(ScriptRunTest, WaitTurnWithoutAProbeFails)
+{
+    testing::internal::CaptureStderr();
+    Run("wait-turn\nwait 100\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver.Error(), "script s.txt:1: wait-turn: this program has no battle to wait in");
     EXPECT_LE(steps, 1);
 }
 
