@@ -48,6 +48,7 @@ bool ParseNumber(std::string_view word, int low, int high, int& out)
 
 constexpr int kMaxTicks = 100000000;
 constexpr int kMaxScreenId = 1000000;
+constexpr int kMaxPlayers = 8;
 
 }  // namespace
 
@@ -115,6 +116,18 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
             command.op = Op::WaitTurn;
             command.b = kDefaultTurnWaitTicks;
             if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.b)) return false;
+        } else if (word == "wait-room") {
+            command.op = Op::WaitRoom;
+            if (!number("the player count", 1, kMaxPlayers, command.a)) return false;
+            command.b = kDefaultRoomWaitTicks;
+            if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.b)) return false;
+        } else if (word == "click-until-screen") {
+            command.op = Op::ClickUntilScreen;
+            if (!number("x", 0, kFrameWidth - 1, command.a) || !number("y", 0, kFrameHeight - 1, command.b) ||
+                !number("the screen id", 0, kMaxScreenId, command.c))
+                return false;
+            command.d = kDefaultRoomWaitTicks;
+            if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.d)) return false;
         } else if (word == "expect-screen") {
             command.op = Op::ExpectScreen;
             if (!number("the screen id", 0, kMaxScreenId, command.a)) return false;
@@ -175,6 +188,7 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
         if (!m_started) {
             m_started = true;
             m_startTime = Milliseconds();
+            m_nextClick = 0;
         }
         const std::uint32_t elapsed = Milliseconds() - m_startTime;
         bool injected = false;
@@ -204,6 +218,36 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
             }
             return Progress::Waiting;
         }
+        case Op::WaitRoom: {
+            if (!m_roomProbe) {
+                Fail(window, command, "wait-room: this program has no room to wait in");
+                return Progress::Finished;
+            }
+            const int players = m_roomProbe();
+            if (players >= command.a) break;
+            if (elapsed >= static_cast<std::uint32_t>(command.b) * kTickMilliseconds) {
+                Fail(window, command, std::to_string(command.a) + " players did not come within " +
+                                          std::to_string(command.b) + " ticks (the room shows " +
+                                          std::to_string(players) + ", the screen is " +
+                                          std::to_string(CurrentScreen()) + ")");
+                return Progress::Finished;
+            }
+            return Progress::Waiting;
+        }
+        case Op::ClickUntilScreen:
+            if (CurrentScreen() == command.c) break;
+            if (elapsed >= static_cast<std::uint32_t>(command.d) * kTickMilliseconds) {
+                Fail(window, command, "screen " + std::to_string(command.c) + " did not come within " +
+                                          std::to_string(command.d) + " ticks of clicks (the screen is " +
+                                          std::to_string(CurrentScreen()) + ")");
+                return Progress::Finished;
+            }
+            if (elapsed < m_nextClick) return Progress::Waiting;
+            m_nextClick = elapsed + kClickRepeatTicks * kTickMilliseconds;
+            window.MouseMove(command.a, command.b);
+            window.MouseButtonEvent(MouseButton::Left, true, false, command.a, command.b);
+            window.MouseButtonEvent(MouseButton::Left, false, false, command.a, command.b);
+            return Progress::Busy;
         case Op::ExpectScreen:
             if (CurrentScreen() != command.a) {
                 Fail(window, command, "expected screen " + std::to_string(command.a) + ", the screen is " +

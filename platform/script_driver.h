@@ -4,6 +4,12 @@
 //   wait TICKS               let TICKS ticks pass
 //   wait-screen ID [TICKS]   wait until screen ID is current (reported through ReportEvent); fail after
 //                            TICKS ticks (default 600)
+//   wait-room N [TICKS]      wait until the room screen shows at least N players, as the program's room
+//                            probe tells; fail after TICKS ticks (default 2000) or without a probe
+//   click-until-screen X Y ID [TICKS]
+//                            click at (X, Y) now and every 10 ticks until screen ID is current (a button
+//                            that comes on only once other players have done their part); fail after
+//                            TICKS ticks (default 2000)
 //   expect-screen ID         fail unless screen ID is current
 //   wait-turn [TICKS]        wait until the own turn of a battle is open for input, as the program's turn
 //                            probe tells; it returns as well once the battle has been left (then at once,
@@ -45,6 +51,8 @@ struct KeyInfo;
 inline constexpr std::uint32_t kTickMilliseconds = 50;
 inline constexpr int kDefaultScreenWaitTicks = 600;
 inline constexpr int kDefaultTurnWaitTicks = 6000;
+inline constexpr int kDefaultRoomWaitTicks = 2000;
+inline constexpr int kClickRepeatTicks = 10;
 inline constexpr int kScriptFailedExit = 3;
 
 // What the program says of its battle for `wait-turn`.
@@ -57,6 +65,7 @@ enum class ScriptTurn {
 class ScriptDriver {
 public:
     using TurnProbe = std::function<ScriptTurn()>;
+    using RoomProbe = std::function<int()>;   // players the room screen shows; 0 off the room screen
 
     enum class Progress {
         Waiting,    // a command waits for time or a screen: the loop may idle
@@ -74,6 +83,8 @@ public:
 
     // The program's answer for `wait-turn`; it lives above this floor, so the program installs it.
     void SetTurnProbe(TurnProbe probe) { m_turnProbe = std::move(probe); }
+    // The program's answer for `wait-room`.
+    void SetRoomProbe(RoomProbe probe) { m_roomProbe = std::move(probe); }
 
     bool Failed() const { return m_failed; }
     const std::string& Error() const { return m_error; }
@@ -81,10 +92,12 @@ public:
 
 private:
     struct Command {
-        enum class Op { Wait, WaitScreen, ExpectScreen, WaitTurn, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
+        enum class Op { Wait, WaitScreen, ExpectScreen, WaitTurn, WaitRoom, ClickUntilScreen, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
         int line = 0;
         int a = 0;
         int b = 0;
+        int c = 0;
+        int d = 0;
         const KeyInfo* key = nullptr;
         std::string text;
     };
@@ -101,6 +114,8 @@ private:
     bool m_failed = false;
     std::string m_error;
     TurnProbe m_turnProbe;
+    RoomProbe m_roomProbe;
+    std::uint32_t m_nextClick = 0;   // click-until-screen: elapsed milliseconds of its next click
 };
 
 }  // namespace platform

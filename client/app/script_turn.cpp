@@ -3,6 +3,7 @@
 #include "client/app/game_app.h"
 #include "client/battle/battle.h"
 #include "client/battle/tank.h"
+#include "client/server_data/server_data.h"
 
 bool OwnTurnOpen(const CBattle& battle)
 {
@@ -19,4 +20,12 @@ platform::ScriptTurn CScriptTurnProbe::Probe(const CGameApp& app)
         return app.m_pBattle && OwnTurnOpen(*app.m_pBattle) ? ScriptTurn::OwnTurn : ScriptTurn::Waiting;
     }
     return m_bBattleSeen ? ScriptTurn::Left : ScriptTurn::Waiting;
+}
+
+int RoomPlayersShown(const CGameApp& app)
+{
+    if (app.m_iMode != kModeRoom || !app.m_pServerData) return 0;
+    int players = 0;
+    for (const std::uint8_t status : app.m_pServerData->m_abySlotStatus) players += status != 0;
+    return players;
 }

@@ -313,6 +313,7 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
         script.SetTurnProbe([probe = CScriptTurnProbe()]() mutable {
             return g_pApp ? probe.Probe(*g_pApp) : platform::ScriptTurn::Waiting;
         });
+        script.SetRoomProbe([] { return g_pApp ? RoomPlayersShown(*g_pApp) : 0; });
     }
     // The input-method library reads and rewrites its wenlex/ files relative to the working folder:
     // those of the data folder are the client's.

@@ -71,6 +71,18 @@ TEST_P(ScriptTurnTest, TheBattleIsLeftOnceThePlayScreenHasGoneUntilTheNextLoadin
     EXPECT_EQ(probe.Probe(App()), ScriptTurn::Waiting) << "a new battle begins";
 }
 
+TEST_P(ScriptTurnTest, TheRoomShowsItsOccupiedSlotsOnlyOnTheRoomScreen)
+{
+    CServerData& data = *App().m_pServerData;
+    data.m_abySlotStatus[0] = 14;
+    data.m_abySlotStatus[3] = 13;
+    data.m_abySlotStatus[7] = 14;
+    Enter(kModeWait);
+    EXPECT_EQ(RoomPlayersShown(App()), 0);
+    Enter(kModeRoom);
+    EXPECT_EQ(RoomPlayersShown(App()), 3) << "a player in the shop is in the room too";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ScriptTurnTest, testing::ValuesIn(kBothProfiles));
 
 }  // namespace

@@ -60,7 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"expect-screen 3 4\n", "s.txt:1: expect-screen: unexpected \"4\""},
         ParseCase{"wait-turn\nwait-turn 30\n", nullptr},
         ParseCase{"wait-turn soon\n", "s.txt:1: wait-turn: the tick count must be a number from 0 to 100000000, not \"soon\""},
-        ParseCase{"wait-turn 3 4\n", "s.txt:1: wait-turn: unexpected \"4\""}));
+        ParseCase{"wait-turn 3 4\n", "s.txt:1: wait-turn: unexpected \"4\""},
+        ParseCase{"wait-room 4\nwait-room 2 100\nclick-until-screen 40 462 9\nclick-until-screen 0 0 5 30\n", nullptr},
+        ParseCase{"wait-room 0\n", "s.txt:1: wait-room: the player count must be a number from 1 to 8, not \"0\""},
+        ParseCase{"wait-room\n", "s.txt:1: wait-room: the player count is missing"},
+        ParseCase{"click-until-screen 40 462\n", "s.txt:1: click-until-screen: the screen id is missing"},
+        ParseCase{"click-until-screen 40 480 9\n", "s.txt:1: click-until-screen: y must be a number from 0 to 479, not \"480\""}));
 
 class ScriptRunTest : public testing::Test {
 protected:
@@ -222,6 +227,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitTurnTest,
                          testing::Values(WaitTurnCase{5, ScriptTurn::OwnTurn, false, 6},
                                          WaitTurnCase{8, ScriptTurn::Left, false, 9},
                                          WaitTurnCase{100, ScriptTurn::OwnTurn, true, 20}));
+
+// wait-room ends once the probe shows enough players and fails naming what the room shows.
+TEST_F(ScriptRunTest, WaitRoomEndsOnceEnoughPlayersAreShown)
+{
+    driver.SetRoomProbe([&] { return steps / 4; });
+    EXPECT_EQ(Run("wait-room 3 100\nwait 1\n"), 0);
+    EXPECT_FALSE(driver.Failed());
+    EXPECT_EQ(steps, 13) << "three players at step 12, then the one further tick";
+}
+
+TEST_F(ScriptRunTest, WaitRoomFailsNamingThePlayersShown)
+{
+    ReportEvent(EventKind::Screen, 5);
+    driver.SetRoomProbe([] { return 2; });
+    testing::internal::CaptureStderr();
+    Run("wait-room 4 30\nwait 100\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver.Error(), "script s.txt:1: 4 players did not come within 30 ticks (the room shows 2, the screen is 5)");
+    EXPECT_EQ(steps, 30);
+}
+
+// click-until-screen clicks at once and every 10 ticks, and stops clicking when the screen comes.
+TEST_F(ScriptRunTest, ClickUntilScreenRepeatsTheClickUntilTheScreenComes)
+{
+    onStep = [&](int step) {
+        if (step == 35) ReportEvent(EventKind::Screen, 9);
+    };
+    EXPECT_EQ(Run("click-until-screen 40 462 9 100\nwait 20\n"), 0);
+    EXPECT_FALSE(driver.Failed());
+    const auto downs = HandledOf(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 4u) << "at ticks 0, 10, 20 and 30";
+    for (const auto& m : downs) {
+        EXPECT_EQ(MouseX(m.lParam), 40);
+        EXPECT_EQ(MouseY(m.lParam), 462);
+    }
+    EXPECT_EQ(HandledOf(WM_LBUTTONUP).size(), 4u);
+}
+
+TEST_F(ScriptRunTest, ClickUntilScreenFailsWhenTheScreenNeverComes)
+{
+    ReportEvent(EventKind::Screen, 5);
+    testing::internal::CaptureStderr();
+    Run("click-until-screen 40 462 9 25\nwait 100\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver.Error(), "script s.txt:1: screen 9 did not come within 25 ticks of clicks (the screen is 5)");
+    EXPECT_EQ(HandledOf(WM_LBUTTONDOWN).size(), 3u);
+}
 
 TEST_F(ScriptRunTest, WaitTurnWithoutAProbeFails)
 {
