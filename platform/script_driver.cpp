@@ -70,6 +70,9 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
     m_commands.clear();
     m_next = 0;
     m_started = m_finished = m_failed = false;
+    m_screenFolder.clear();
+    m_screenPending = m_screenSeen = -1;
+    m_screenShots = 0;
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -151,6 +154,13 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
             std::error_code error;
             if (const auto absolute = std::filesystem::absolute(command.text, error); !error)
                 command.text = absolute.string();
+        } else if (word == "snapshot-screens") {
+            command.op = Op::SnapshotScreens;
+            command.text = NextWord(rest);
+            if (command.text.empty()) return fail("snapshot-screens: the folder is missing");
+            std::error_code error;
+            if (const auto absolute = std::filesystem::absolute(command.text, error); !error)
+                command.text = absolute.string();
         } else if (word == "quit") {
             command.op = Op::Quit;
         } else {
@@ -176,9 +186,34 @@ void ScriptDriver::Finish(Window& window)
     window.Destroy();
 }
 
+void ScriptDriver::SnapshotScreens(Window& window)
+{
+    if (m_screenFolder.empty()) return;
+    const int screen = CurrentScreen();
+    const std::uint32_t now = Milliseconds();
+    const bool changed = screen != m_screenSeen;
+    if (m_screenPending >= 0 && (changed || now - m_screenSince >= kScreenSnapshotTicks * kTickMilliseconds)) {
+        const DisplayBackend* display = window.Display();
+        if (display && !display->LastPresented().Empty()) {
+            char name[48];
+            std::snprintf(name, sizeof name, "%02d-screen-%d.png", ++m_screenShots, m_screenPending);
+            std::string error;
+            if (!WritePng(m_screenFolder + "/" + name, display->LastPresented(), &error))
+                std::fprintf(stderr, "script %s: snapshot-screens: %s\n", m_name.c_str(), error.c_str());
+        }
+        m_screenPending = -1;
+    }
+    if (changed) {
+        m_screenSeen = screen;
+        m_screenPending = screen;
+        m_screenSince = now;
+    }
+}
+
 ScriptDriver::Progress ScriptDriver::Step(Window& window)
 {
     using Op = Command::Op;
+    SnapshotScreens(window);
     while (!m_finished) {
         if (m_next >= m_commands.size()) {
             Finish(window);
@@ -290,6 +325,18 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
                 Fail(window, command, "snapshot: " + error);
                 return Progress::Finished;
             }
+            break;
+        }
+        case Op::SnapshotScreens: {
+            std::error_code error;
+            std::filesystem::create_directories(command.text, error);
+            if (error) {
+                Fail(window, command, "snapshot-screens: cannot make " + command.text + ": " + error.message());
+                return Progress::Finished;
+            }
+            m_screenFolder = command.text;
+            m_screenSeen = -1;
+            SnapshotScreens(window);
             break;
         }
         case Op::Quit:

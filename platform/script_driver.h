@@ -11,6 +11,8 @@
 //                            that comes on only once other players have done their part); fail after
 //                            TICKS ticks (default 2000)
 //   expect-screen ID         fail unless screen ID is current
+//   snapshot-screens DIR     from now on, write a snapshot of every screen the program shows, 20 ticks after
+//                            it came (or when it goes sooner), as DIR/NN-screen-ID.png (NN counts from 01)
 //   wait-turn [TICKS]        wait until the own turn of a battle is open for input, as the program's turn
 //                            probe tells; it returns as well once the battle has been left (then at once,
 //                            until the next battle begins), so the rest of a turn's commands go to
@@ -53,6 +55,7 @@ inline constexpr int kDefaultScreenWaitTicks = 600;
 inline constexpr int kDefaultTurnWaitTicks = 6000;
 inline constexpr int kDefaultRoomWaitTicks = 2000;
 inline constexpr int kClickRepeatTicks = 10;
+inline constexpr int kScreenSnapshotTicks = 20;
 inline constexpr int kScriptFailedExit = 3;
 
 // What the program says of its battle for `wait-turn`.
@@ -92,7 +95,7 @@ public:
 
 private:
     struct Command {
-        enum class Op { Wait, WaitScreen, ExpectScreen, WaitTurn, WaitRoom, ClickUntilScreen, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
+        enum class Op { Wait, WaitScreen, ExpectScreen, WaitTurn, WaitRoom, ClickUntilScreen, SnapshotScreens, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
         int line = 0;
         int a = 0;
         int b = 0;
@@ -116,6 +119,14 @@ private:
     TurnProbe m_turnProbe;
     RoomProbe m_roomProbe;
     std::uint32_t m_nextClick = 0;   // click-until-screen: elapsed milliseconds of its next click
+    // snapshot-screens: the folder, the screen waiting for its snapshot (-1 none), when it came, and the
+    // snapshots written.
+    std::string m_screenFolder;
+    int m_screenPending = -1;
+    int m_screenSeen = -1;
+    std::uint32_t m_screenSince = 0;
+    int m_screenShots = 0;
+    void SnapshotScreens(Window& window);
 };
 
 }  // namespace platform

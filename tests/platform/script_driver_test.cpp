@@ -220,7 +220,9 @@ TEST_P(WaitTurnTest, EndsOnTheOwnTurnOrALeftBattle)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(driver.Failed(), c.failed);
     EXPECT_EQ(steps, c.steps);
-    if (c.failed) EXPECT_EQ(driver.Error(), "script s.txt:1: the own turn did not come within 20 ticks (the screen is 6)");
+    if (c.failed) {
+        EXPECT_EQ(driver.Error(), "script s.txt:1: the own turn did not come within 20 ticks (the screen is 6)");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaitTurnTest,
