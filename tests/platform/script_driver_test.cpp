@@ -306,6 +306,38 @@ TEST_F(ScriptRunTest, SnapshotWritesTheLastPresentedFrame)
     EXPECT_EQ(image.rgb[2], b);
 }
 
+// snapshot-screens writes one numbered snapshot per screen: 20 ticks after it came, or of the frame last
+// presented when the next screen comes sooner.
+TEST_F(ScriptRunTest, SnapshotScreensWritesOneSnapshotPerScreen)
+{
+    testsupport::TempDir dir;
+    onStep = [&](int step) {
+        if (step == 10) ReportEvent(EventKind::Screen, 4);
+        if (step == 40) ReportEvent(EventKind::Screen, 5);
+        if (step == 45) ReportEvent(EventKind::Screen, 9);
+    };
+    ReportEvent(EventKind::Screen, 2);
+    EXPECT_EQ(Run("wait 1\nsnapshot-screens " + (dir / "shots").string() + "\nwait 80\n"), 0);
+    EXPECT_FALSE(driver.Failed()) << driver.Error();
+    // Each name with the step whose frame it holds (every byte of a frame is its step).
+    const std::pair<const char*, int> expected[] = {
+        {"01-screen-2.png", 10}, {"02-screen-4.png", 30}, {"03-screen-5.png", 45}, {"04-screen-9.png", 65}};
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir / "shots")) ++files;
+    EXPECT_EQ(files, std::size(expected));
+    for (const auto& [name, step] : expected) {
+        RgbImage image;
+        std::string error;
+        ASSERT_TRUE(ReadPng((dir / "shots" / name).string(), image, &error)) << name << ": " << error;
+        std::uint8_t r, g, b;
+        const std::uint8_t word[2] = {static_cast<std::uint8_t>(step), static_cast<std::uint8_t>(step)};
+        LoadPixel(PixelFormat::Rgb565, word, r, g, b);
+        EXPECT_EQ(image.rgb[0], r) << name;
+        EXPECT_EQ(image.rgb[1], g) << name;
+        EXPECT_EQ(image.rgb[2], b) << name;
+    }
+}
+
 TEST_F(ScriptRunTest, SnapshotBeforeAnyFrameFails)
 {
     testing::internal::CaptureStderr();
