@@ -1,6 +1,7 @@
 // chFont.dat as the fonts read it, and any bytes drawn as text with it: a lead byte at the end of the
-// bytes never makes a text routine read past them, and glyph rows laid side by side stay inside the
-// frame and its clip rectangle.
+// bytes never makes a text routine read past them, glyph rows laid side by side stay inside the frame
+// and its clip rectangle, and drawing over the text's ink spans, composing and hit-testing them stay
+// inside their nodes and sources.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -53,6 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g.DrawTextLarge(x, 60, terminated.data(), 0xFFFF, 10, nullptr);
     g.DrawTextSmall(x, 90, terminated.data(), 0xFFFF, 10, nullptr);
     g.DrawText(x, 470, text.get(), 0x1234, 5, nullptr, static_cast<int>(length));
+    // Drawing over the text rows: a run between the text and what lies beneath it splits their ink,
+    // shading and a nearer run cut it.
+    const int over = Signed(data, size, 5) * 4;
+    const int length2 = Signed(data, size, 6) * 4;
+    for (int line = 5; line < 21; ++line) g.InsertSolid(over, line, length2, 0x4321, 5, nullptr);
+    g.ShadeSpans(over + 3, 8, length2, 0x0000, 1, nullptr);
+    g.InsertSolid(over + 7, 9, length2 / 2, 0x0F0F, 20, nullptr);
+    static std::vector<std::uint8_t> surface(640 * 480 * 2);
+    g.ComposeFrame(surface.data(), 640 * 2);
+    (void)g.ObjectAtPoint(x + 3, 7);
     g.m_iClipLeft = 0;
     g.m_iClipRight = 640;
     g.m_iClipTop = 0;

@@ -1,8 +1,10 @@
 // Composition of CGraphicsManager: each line's span list is walked once and written into the locked
 // surface in its pixel format through the colour tables.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "client/render/copy_short.h"
 #include "client/render/graphics_manager.h"
@@ -52,34 +54,76 @@ inline P Splat(std::uint16_t v)
     }
 }
 
-template <typename P>
-inline P Load(const std::uint16_t* p)
+// Lanes from p on; with Partial only the first count (1 to 7) are read, the others are zero.
+template <typename P, bool Partial = false>
+inline P Load(const std::uint16_t* p, int count)
 {
-    P v;
-    std::memcpy(&v, p, sizeof v);
+    P v{};
+    if constexpr (Partial) {
+        CopyShort(reinterpret_cast<std::uint8_t*>(&v), reinterpret_cast<const std::uint8_t*>(p),
+                  static_cast<std::size_t>(count) * sizeof(std::uint16_t));
+    } else {
+        std::memcpy(&v, p, sizeof v);
+    }
     return v;
 }
 
-// What a shaded or overlay span shows at its pixels i .. i + lanes - 1.
-template <std::uint8_t Kind, typename P>
-inline P MixedPixels(const SpanNode& node, int i)
+// An ink span's pixels i .. i + lanes - 1 (i below 64): the ink colour where the column is inked.
+template <typename P>
+inline P WithInk(const SpanNode& node, int i, P under)
+{
+    if constexpr (std::is_same_v<P, Pixel8>) {
+        const auto columns = static_cast<std::uint16_t>((node.m_qwInk << i) >> 56);
+        const Pixel8 inked = reinterpret_cast<Pixel8>((Splat<Pixel8>(columns) & Pixel8{128, 64, 32, 16, 8, 4, 2, 1}) != 0);
+        return (under & ~inked) | (Splat<Pixel8>(node.m_wInkColor) & inked);
+    } else {
+        return ((node.m_qwInk << i) >> 63) != 0 ? node.m_wInkColor : under;
+    }
+}
+
+// What a shaded, overlay or ink span shows at its pixels i .. i + lanes - 1 (with Partial, only the
+// first count lanes are meant and no source is read past them).
+template <std::uint8_t Kind, typename P, bool Partial = false>
+inline P MixedPixels(const SpanNode& node, int i, int count = 0)
 {
     P under;
     if constexpr ((Kind & kSpanPixels) != 0) {
-        under = Load<P>(node.m_pPixels + i);
+        under = Load<P, Partial>(node.m_pPixels + i, count);
     } else {
         under = Splat<P>(node.m_wColor);
     }
+    if constexpr ((Kind & kSpanInk) != 0) under = WithInk<P>(node, i, under);
     if constexpr ((Kind & kSpanShaded) != 0) under = Average(under, Splat<P>(node.m_wShadeColor));
-    if constexpr ((Kind & kSpanOverlay) != 0) under = MixOverlay(under, Load<P>(node.m_pOverlay + i), node.m_byLevel);
+    if constexpr ((Kind & kSpanOverlay) != 0) under = MixOverlay(under, Load<P, Partial>(node.m_pOverlay + i, count), node.m_byLevel);
     return under;
 }
 
-// Composes a shaded or overlay span through a small buffer of 5-6-5 pixels that the writer then
-// copies or translates like source pixels.
+struct Direct565;
+
+// Composes a shaded, overlay or ink span of n pixels, room pixels of the line from its start. Direct
+// 5-6-5 output is written eight pixels at a time; the last few are written as eight too where the line
+// has room, as the spans after this one write over the excess. Other outputs go through a small buffer
+// of 5-6-5 pixels that the writer then translates like source pixels.
 template <std::uint8_t Kind, typename Writer>
-void ComposeMixed(const SpanNode& node, std::uint8_t* out, int n, const Writer& w)
+void ComposeMixed(const SpanNode& node, std::uint8_t* out, int n, int room, const Writer& w)
 {
+    if constexpr (std::is_same_v<Writer, Direct565>) {
+        int i = 0;
+        for (; i + kVectorPixels <= n; i += kVectorPixels) {
+            const Pixel8 v = MixedPixels<Kind, Pixel8>(node, i);
+            std::memcpy(out + i * Writer::kBytes, &v, sizeof v);
+        }
+        if (i < n) {
+            const Pixel8 v = MixedPixels<Kind, Pixel8, true>(node, i, n - i);
+            if (room - i >= kVectorPixels) {
+                std::memcpy(out + i * Writer::kBytes, &v, sizeof v);
+            } else {
+                CopyShort(out + i * Writer::kBytes, reinterpret_cast<const std::uint8_t*>(&v),
+                          static_cast<std::size_t>(n - i) * Writer::kBytes);
+            }
+        }
+        return;
+    }
     constexpr int kBuffer = 64;
     alignas(16) std::uint16_t buffer[kBuffer];
     for (int done = 0; done < n; done += kBuffer) {
@@ -161,12 +205,40 @@ struct TableRgb {
 using Table24 = TableRgb<3>;
 using Table32 = TableRgb<4>;
 
-// Writes one span into its line. Kinds 3, 4, 7, 8, 11, 12 and 15 do not occur and write nothing.
+// The composers of the kinds with shading, an overlay or ink, by kind; null for the kinds that do not
+// occur (3, 4, 7, 8, 11, 12, 15 and each with the ink bit).
+constexpr int kMixedKinds = 32;
+template <typename Writer>
+using MixedWriter = void (*)(const SpanNode&, std::uint8_t*, int, int, const Writer&);
+
+template <typename Writer, std::size_t Kind>
+constexpr MixedWriter<Writer> MixedWriterFor()
+{
+    constexpr std::size_t base = Kind & (kSpanPixels | kSpanSolid);
+    if constexpr ((base == kSpanPixels || base == kSpanSolid) && (Kind & ~base) != 0) {
+        return &ComposeMixed<static_cast<std::uint8_t>(Kind), Writer>;
+    } else {
+        return nullptr;
+    }
+}
+
+template <typename Writer, std::size_t... Kinds>
+constexpr std::array<MixedWriter<Writer>, kMixedKinds> MixedWriters(std::index_sequence<Kinds...>)
+{
+    return {MixedWriterFor<Writer, Kinds>()...};
+}
+
+template <typename Writer>
+constexpr std::array<MixedWriter<Writer>, kMixedKinds> kMixedWriters = MixedWriters<Writer>(std::make_index_sequence<kMixedKinds>{});
+
+// Writes one span into its line. Kinds 3, 4, 7, 8, 11, 12 and 15 (and each with the ink bit) do not
+// occur and write nothing.
 template <typename Writer>
 [[gnu::always_inline]] inline void ComposeSpan(const SpanNode* node, std::uint8_t* line, int width, const Writer& w)
 {
     constexpr int kBytes = Writer::kBytes;
     const int n = node->m_wEnd - node->m_wStart;
+    const int room = width - node->m_wStart;
     std::uint8_t* const out = line + node->m_wStart * kBytes;
     // The two common kinds first, as plain branches.
     if (node->m_byKind == kSpanSolid) {
@@ -187,27 +259,12 @@ template <typename Writer>
         w.Pixels(out, node->m_pPixels, n);
         return;
     }
-    switch (node->m_byKind) {
-    case kSpanPixels | kSpanShaded:
-        ComposeMixed<kSpanPixels | kSpanShaded>(*node, out, n, w);
-        break;
-    case kSpanSolid | kSpanShaded:
+    if (node->m_byKind == (kSpanSolid | kSpanShaded)) {
         w.Fill(out, AverageColor565(node->m_wColor, node->m_wShadeColor), n);
-        break;
-    case kSpanPixels | kSpanOverlay:
-        ComposeMixed<kSpanPixels | kSpanOverlay>(*node, out, n, w);
-        break;
-    case kSpanSolid | kSpanOverlay:
-        ComposeMixed<kSpanSolid | kSpanOverlay>(*node, out, n, w);
-        break;
-    case kSpanPixels | kSpanShaded | kSpanOverlay:
-        ComposeMixed<kSpanPixels | kSpanShaded | kSpanOverlay>(*node, out, n, w);
-        break;
-    case kSpanSolid | kSpanShaded | kSpanOverlay:
-        ComposeMixed<kSpanSolid | kSpanShaded | kSpanOverlay>(*node, out, n, w);
-        break;
-    default:
-        break;
+        return;
+    }
+    if (node->m_byKind < kMixedKinds) {
+        if (const MixedWriter<Writer> compose = kMixedWriters<Writer>[node->m_byKind]) compose(*node, out, n, room, w);
     }
 }
 

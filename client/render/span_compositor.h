@@ -1,5 +1,6 @@
 // The frame model of the renderer: every line of the frame is a list of non-overlapping spans ordered by
-// x that together cover the whole width, each with a depth (larger is nearer) and the object that drew it.
+// x that together cover the whole width, each with a depth (larger is nearer) and the object that drew it
+// (an ink span holds a text row's ink over another span: two of each, see SpanNode).
 // Drawing inserts runs into these lists; composition (CGraphicsManager) walks them once per frame, and the
 // same lists answer which object lies under a point until the next frame begins.
 #pragma once
@@ -15,21 +16,31 @@ enum SpanKind : std::uint8_t {
     kSpanSolid = 2,     // one colour
     kSpanShaded = 4,    // averaged 50/50 with m_wShadeColor
     kSpanOverlay = 8,   // an overlay source laid over the span
+    kSpanInk = 16,      // a text row's ink over the span (m_qwInk)
 };
 
 // One span of a line. Nodes come from the compositor's pool and are never freed singly.
+//
+// An ink span holds up to 64 columns of a text row over what lay beneath it: a column whose bit is set
+// shows m_wInkColor drawn by m_pInkOwner at m_wInkDepth (never farther than m_wDepth), any other column
+// the span's own pixels, colour, owner and depth. The shaded and overlay bits apply to both. It stands
+// for the run and gap spans the row would otherwise cut the span into, with the same pixels and owners.
 struct SpanNode {
     const std::uint16_t* m_pPixels;    // pixel span: the source pixel for m_wStart
     const std::uint16_t* m_pOverlay;   // overlay span: the overlay pixel for m_wStart
     SpanNode* m_pNext;                 // next span of the line; null after the last
     CDrawObject* m_pOwner;             // null for the background and anonymous drawing
+    std::uint64_t m_qwInk;             // ink span: bit 63 is column m_wStart, bit 62 the next; none past m_wEnd
+    CDrawObject* m_pInkOwner;          // ink span: the owner of its inked columns
     std::uint16_t m_wStart;            // first x covered
     std::uint16_t m_wEnd;              // x after the span
-    std::uint8_t m_byKind;             // SpanKind bits: 1, 2, 5, 6, 9, 10, 13, 14 occur
+    std::uint8_t m_byKind;             // SpanKind bits: 1, 2, 5, 6, 9, 10, 13, 14 occur, each also with 16
     std::uint8_t m_byLevel;            // level of a shaded or overlay span
     std::uint16_t m_wColor;            // colour of a solid span
     std::uint16_t m_wShadeColor;       // colour a blended or shaded span is averaged with
     std::uint16_t m_wDepth;            // larger is nearer
+    std::uint16_t m_wInkColor;         // ink span: the colour of its inked columns
+    std::uint16_t m_wInkDepth;         // ink span: the depth of its inked columns
 };
 
 class CSpanCompositor {
@@ -73,12 +84,19 @@ public:
     // words[0] column x + 63, bit 63 of words[1] column x + 64 and so on.
     void InsertSolidRow(int x, int line, const std::uint64_t* words, int count, std::uint16_t colour,
                         std::uint16_t depth, CDrawObject* owner);
+    // The same row as InsertSolidRow, with the same pixels and owners, but the runs of a row over a
+    // plain pixel or solid span go in as ink spans of up to 64 columns, a run filling its 64 columns as
+    // a solid span: a text row takes a node per 64 columns rather than two per run. Over any other span
+    // the runs go in one by one. A window of columns that cannot get its nodes from the pool is dropped.
+    void InsertInkRow(int x, int line, const std::uint64_t* words, int count, std::uint16_t colour,
+                      std::uint16_t depth, CDrawObject* owner);
     // Change what is already there inside the run, whatever its depth: shaded (averaged with the colour)
     // or overlaid by the source. Neither changes owners.
     void ShadeSpans(int x, int line, int length, std::uint16_t colour, int level, CDrawObject* owner);
     void OverlaySpans(int x, int line, int length, const std::uint16_t* source, int level, CDrawObject* owner);
 
-    // Owner of the span under (x, y) in the frame last built; null outside the frame.
+    // Owner of the span under (x, y) in the frame last built (of the ink where an ink span's column is
+    // inked); null outside the frame.
     CDrawObject* ObjectAtPoint(int x, int y) const;
 
     int Width() const { return m_iWidth; }
@@ -111,8 +129,14 @@ private:
         int end;        // x after the last drawn
         int skipped;    // source pixels cut off on the left
     };
+    // The clip rectangle's columns inside the frame, [left, right); false when the line lies outside
+    // the rectangle or the frame, or holds no spans.
+    bool ClipLine(int line, long long& left, long long& right) const;
     bool ClipRun(int x, int line, int length, ClippedRun& run) const;
     void InsertRun(int x, int line, int length, const SpanNode& proto);
+    // Turns an ink span into the plain spans it stands for, in place; false (the span then stands for
+    // the rest) when the pool runs dry on the way.
+    bool SplitInk(std::size_t line, SpanNode* node);
     void InsertSolidRuns(std::size_t line, int x, const int* bounds, int runs, long long left, long long right,
                          const SpanNode& proto);
     template <typename Apply>

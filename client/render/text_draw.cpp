@@ -1,5 +1,6 @@
-// Glyph rasterisers and text routines of CGraphicsManager. Glyphs become solid runs, one per stretch of
-// set bits in a row; glyphs left of the clip rectangle are not rasterised.
+// Glyph rasterisers and text routines of CGraphicsManager. A rasterised glyph becomes solid runs, one per
+// stretch of set bits in a row; text goes in a row of a whole line at a time as ink spans. Glyphs left of
+// the clip rectangle are not rasterised.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -51,9 +52,9 @@ constexpr GlyphLayout k8x16{16, 8, [](const std::uint8_t* g, int r) { return sta
 constexpr GlyphLayout k8x8{8, 8, [](const std::uint8_t* g, int r) { return static_cast<std::uint32_t>(g[r]); }};
 
 // The rows of one line of text: glyphs are laid into 16 bit rows from the first glyph's pen on, and each
-// row goes into the frame as one string of runs, so a line is walked once per row rather than once per
-// glyph row. Runs of neighbouring glyphs that touch or overlap become one run; the pixels and their owner
-// are those that drawing glyph by glyph gives.
+// row goes into the frame at once as ink spans of up to 64 columns (InsertInkRow), so a line is walked
+// once per row rather than once per glyph row, and a row takes a node per 64 columns rather than two per
+// run. The pixels and their owner are those that drawing glyph by glyph gives.
 class GlyphRows {
 public:
     static constexpr int kRows = 16;
@@ -67,20 +68,27 @@ public:
         return m_iCount == 0 || (pen - m_iLeft >= 0 && pen - m_iLeft + kGlyphWidth <= kColumns);
     }
     // Puts a glyph's rows at the pen.
-    void Put(int pen, const GlyphLayout& layout, const std::uint8_t* glyph)
+    template <const GlyphLayout& Layout>
+    void Put(int pen, const std::uint8_t* glyph)
     {
         if (m_iCount == 0) m_iLeft = pen;
         const int column = pen - m_iLeft;
-        m_iCount = std::max(m_iCount, column + layout.columns);
-        // Each row is left-aligned in a 64-bit word and split over the two words it may touch; the
-        // words have a spare one at the end.
+        m_iCount = std::max(m_iCount, column + Layout.columns);
+        // Each row is left-aligned in a 64-bit word and, when it crosses a word's end, split over the
+        // two words it touches; the words have a spare one at the end.
         const auto word = static_cast<std::size_t>(column / 64);
         const int shift = column % 64;
-        for (int r = 0; r < layout.rows; ++r) {
-            const std::uint64_t aligned = static_cast<std::uint64_t>(layout.row(glyph, r)) << (64 - layout.columns);
+        auto aligned = [glyph](int r) {
+            return static_cast<std::uint64_t>(Layout.row(glyph, r)) << (64 - Layout.columns);
+        };
+        if (shift + Layout.columns <= 64) {
+            for (int r = 0; r < Layout.rows; ++r) m_aaWords[static_cast<std::size_t>(r)][word] |= aligned(r) >> shift;
+            return;
+        }
+        for (int r = 0; r < Layout.rows; ++r) {
             std::uint64_t* const line = m_aaWords[static_cast<std::size_t>(r)].data() + word;
-            line[0] |= aligned >> shift;
-            line[1] |= shift ? aligned << (64 - shift) : 0;
+            line[0] |= aligned(r) >> shift;
+            line[1] |= aligned(r) << (64 - shift);
         }
     }
     // Inserts the rows at line y and on, and empties them.
@@ -158,13 +166,13 @@ void CGraphicsManager::DrawTextBytes(int x, int y, const char* text, std::size_t
     GlyphRows rows;
     auto flush = [&] {
         rows.Flush(y, [&](int left, int line, const std::uint64_t* words, int count) {
-            InsertSolidRow(left, line, words, count, colour, depth, owner);
+            InsertInkRow(left, line, words, count, colour, depth, owner);
         });
     };
-    auto put = [&](int pen, const GlyphLayout& layout, const std::uint8_t* glyph) {
+    auto put = [&]<const GlyphLayout& Layout>(int pen, const std::uint8_t* glyph) {
         if (!glyph) return;
         if (!rows.Fits(pen)) flush();
-        rows.Put(pen, layout, glyph);
+        rows.Put<Layout>(pen, glyph);
     };
 
     int pen = x;
@@ -173,7 +181,7 @@ void CGraphicsManager::DrawTextBytes(int x, int y, const char* text, std::size_t
         const char c = text[i];
         if (style == TextStyle::Small) {
             if (c != kBlank && pen + m.singleMargin >= m_iClipLeft) {
-                put(pen, k8x8, m_Fonts.LatinGlyph(static_cast<std::uint8_t>(c)));
+                put.operator()<k8x8>(pen, m_Fonts.LatinGlyph(static_cast<std::uint8_t>(c)));
             }
             pen += m.singleAdvance;
             ++i;
@@ -188,16 +196,16 @@ void CGraphicsManager::DrawTextBytes(int x, int y, const char* text, std::size_t
             if (i + 1 >= length || text[i + 1] == '\0') break;
             if (pen + m.doubleMargin >= m_iClipLeft) {
                 if (style == TextStyle::Large) {
-                    put(pen, k16x16, m_pGlyphSource ? m_pGlyphSource->Glyph16x16(text + i) : nullptr);
+                    put.operator()<k16x16>(pen, m_pGlyphSource ? m_pGlyphSource->Glyph16x16(text + i) : nullptr);
                 } else {
-                    put(pen, k12x12, m_Fonts.Glyph12(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(text[i + 1])));
+                    put.operator()<k12x12>(pen, m_Fonts.Glyph12(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(text[i + 1])));
                 }
             }
             pen += m.doubleAdvance;
             i += 2;
         } else {
             if (c != kBlank && m_pGlyphSource && pen + m.singleMargin >= m_iClipLeft) {
-                put(pen, k8x16, m_pGlyphSource->Glyph8x16(text + i));
+                put.operator()<k8x16>(pen, m_pGlyphSource->Glyph8x16(text + i));
             }
             pen += m.singleAdvance;
             ++i;

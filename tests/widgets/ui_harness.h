@@ -51,6 +51,9 @@ inline Spot SpotAt(const CGraphicsManager& graphics, int x, int y)
 {
     for (const SpanNode* n = graphics.LineHead(y); n; n = n->m_pNext) {
         if (x < n->m_wStart || x >= n->m_wEnd) continue;
+        if ((n->m_byKind & kSpanInk) && ((n->m_qwInk << (x - n->m_wStart)) >> 63) != 0) {
+            return {n->m_wInkColor, n->m_wInkDepth, n->m_pInkOwner};   // an inked column of a text row
+        }
         const std::uint16_t colour = (n->m_byKind & kSpanPixels) ? n->m_pPixels[x - n->m_wStart] : n->m_wColor;
         return {colour, n->m_wDepth, n->m_pOwner};
     }
