@@ -22,6 +22,7 @@ public:
     void GiveUp(const std::string& reason);
 
     bool GameOver() const { return m_winner >= 0; }
+    int Turns() const { return m_turns; }
     bool AllEnded() const;
     // The first failure seen, if any: an error line, digests that differ, a crash, a failed script.
     const std::optional<std::string>& Failure() const { return m_failure; }

@@ -1,5 +1,6 @@
 #include "tools/playtest/playtest_run.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -82,9 +83,18 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
+// User and system time of the children collected so far.
+double ChildrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 }  // namespace
 
-int RunPlaytest(const PlaytestOptions& options, std::FILE* out)
+int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* result)
 {
     const PlayPlan& plan = options.plan;
     const BuildProfile& profile = plan.program == "halcyra" ? kHalcyraProfile : kQuorvane2Profile;
@@ -129,6 +139,7 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out)
             return fail("cannot write " + scripts.back().string(), 2);
     }
 
+    const double cpuBefore = ChildrenCpuSeconds();
     PlayChild peer;
     std::string error;
     if (!peer.Start({(bin / "testpeer").string(), "serve", "--settings", settings.string(), "--data", data.string(),
@@ -168,7 +179,11 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out)
         if (options.person && c == 1) {
             args.push_back("--window");
         } else {
-            for (const char* a : {"--headless", "--fast", "--script"}) args.push_back(a);
+            // Beside a person the opponent keeps the real clock: its waits are then long enough for a
+            // person's road, and its turns come at a person's pace.
+            args.push_back("--headless");
+            if (!options.person) args.push_back("--fast");
+            args.push_back("--script");
             args.push_back(scripts[static_cast<std::size_t>(c - 1)].string());
         }
         if (profile.launchTokenCheck) args.push_back(kToken);
@@ -214,6 +229,10 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out)
     for (auto& p : players) p->Kill();
     peer.Kill();
     peerLines();
+    if (result) {
+        result->gameCpuSeconds = ChildrenCpuSeconds() - cpuBefore;
+        result->turns = watch.GameOver() && !watch.Failure() ? watch.Turns() : 0;
+    }
 
     if (watch.Failure()) return fail(*watch.Failure(), 1);
     if (!watch.GameOver()) return fail("no game over: every client ended before the peer decided one", 1);

@@ -17,7 +17,13 @@ struct PlaytestOptions {
     int timeLimitSeconds = 600; // a game not over by then fails (not in person mode)
 };
 
+// What a finished playtest measured.
+struct PlaytestResult {
+    int turns = 0;              // the turns the peer counted (0 without a game over)
+    double gameCpuSeconds = 0;  // user and system time of the peer and the clients (not of mkdata)
+};
+
 // Runs the playtest, printing "N: LINE" for every line of client N, "peer: LINE" for the peer's event
 // lines, and last either the closing "game: ..." line (0) or the reason it failed (1; 2 when it could
 // not be set up).
-int RunPlaytest(const PlaytestOptions& options, std::FILE* out);
+int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* result = nullptr);
