@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 #include "platform/script_driver.h"
 #include "tools/playtest/play_scripts.h"
@@ -51,8 +52,13 @@ TEST(PlayScripts, EveryScriptParsesAndPlaysItsPart)
     EXPECT_EQ(PlayTeam(4), 1);
 }
 
-TEST(PlayScripts, TheSeedDrawsTheTurnsAndThePasswords)
+TEST(PlayScripts, TheSeedDrawsTheTurnsTheStageAndThePasswords)
 {
+    // The stage: one of maps 1..count-1 (map 0 is the room's random choice), none without a second map.
+    for (const auto& [seed, maps, stage] : {std::tuple{0u, 20, 1}, std::tuple{1u, 20, 2}, std::tuple{19u, 20, 1},
+                                            std::tuple{37u, 20, 19}, std::tuple{5u, 1, 0}})
+        EXPECT_EQ(PlayStage(PlayPlan{2, "quorvane2", seed, 6}, maps), stage) << seed;
+
     const PlayPlan a{2, "quorvane2", 1, 6}, b{2, "quorvane2", 2, 6};
     EXPECT_EQ(PlayScript(a, 2), PlayScript(a, 2)) << "the same seed, the same script";
     EXPECT_NE(PlayScript(a, 2), PlayScript(b, 2));

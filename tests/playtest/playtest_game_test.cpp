@@ -74,8 +74,8 @@ TEST_P(PlaytestGameTest, EveryClientPassesTheRoadAndTheGameEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, PlaytestGameTest,
-                         testing::Values(GameCase{"quorvane2", 2, 11, 8}, GameCase{"halcyra", 2, 12, 8},
-                                         GameCase{"quorvane2", 4, 13, 8}),
+                         testing::Values(GameCase{"quorvane2", 2, 1, 8}, GameCase{"halcyra", 2, 2, 8},
+                                         GameCase{"quorvane2", 4, 0, 8}),
                          [](const auto& info) {
                              return std::string(info.param.program) + "_" + std::to_string(info.param.clients) + "_clients";
                          });

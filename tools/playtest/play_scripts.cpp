@@ -23,6 +23,11 @@ constexpr int kItemKeys = 4;      // F9..F12
 
 int PlayTeam(int client) { return (client - 1) % 2; }
 
+int PlayStage(const PlayPlan& plan, int mapCount)
+{
+    return mapCount < 2 ? 0 : 1 + static_cast<int>(plan.seed % static_cast<std::uint32_t>(mapCount - 1));
+}
+
 std::string PlayAccount(int client) { return "player" + std::to_string(client); }
 
 std::string PlayPassword(const PlayPlan& plan, int client)

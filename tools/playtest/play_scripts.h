@@ -16,6 +16,10 @@ struct PlayPlan {
 // The team of client `client` (1-based): 0 and 1 in turn, so four clients play two against two.
 int PlayTeam(int client);
 
+// The stage the game is played on, drawn from the seed among the room's `mapCount` maps (map 0 is the
+// room's random choice, which the seed replaces).
+int PlayStage(const PlayPlan& plan, int mapCount);
+
 // The account of client `client`: "player1" ...
 std::string PlayAccount(int client);
 

@@ -20,7 +20,6 @@ namespace {
 
 constexpr const char* kToken = "0123456789ABCDE";
 constexpr int kPeerStartSeconds = 20;
-constexpr int kPeerEndSeconds = 10;
 
 // Three consecutive free ports for the broker; 0 when none were found.
 int FreeBrokerBase()
@@ -139,12 +138,13 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
             return fail("cannot write " + scripts.back().string(), 2);
     }
 
+    const int mapCount = static_cast<int>(profile.roomMaps.size());
     const double cpuBefore = ChildrenCpuSeconds();
     PlayChild peer;
     std::string error;
     if (!peer.Start({(bin / "testpeer").string(), "serve", "--settings", settings.string(), "--data", data.string(),
                      "--program", plan.program, "--max-turns", std::to_string(plan.maxTurns), "--seed",
-                     std::to_string(plan.seed), "--games", "1"},
+                     std::to_string(plan.seed), "--stage", std::to_string(PlayStage(plan, mapCount))},
                     &error))
         return fail("testpeer: " + error, 2);
     GameWatch watch(clients);
@@ -218,14 +218,10 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
             break;
         }
     }
-    // The peer ends by itself once the game has been played out; a failed game leaves it waiting.
-    if (!watch.Failure()) {
-        const auto until = Clock::now() + std::chrono::seconds(kPeerEndSeconds);
-        while (!peer.Ended() && Clock::now() < until) {
-            PollChildren({&peer}, 100);
-            peerLines();
-        }
-    }
+    // The peer keeps serving until every client has gone (the clients still walk back to the room after
+    // the game has ended); then it is ended, its last lines read first.
+    PollChildren({&peer}, 100);
+    peerLines();
     for (auto& p : players) p->Kill();
     peer.Kill();
     peerLines();
