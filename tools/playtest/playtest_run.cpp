@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "client/variant/build_profile.h"
-#include "platform/tcp_socket.h"
 #include "tools/playtest/child_process.h"
 #include "tools/playtest/game_watch.h"
+#include "tools/testkit/free_ports.h"
 
 namespace fs = std::filesystem;
 
@@ -20,20 +20,6 @@ namespace {
 
 constexpr const char* kToken = "0123456789ABCDE";
 constexpr int kPeerStartSeconds = 20;
-
-// Three consecutive free ports for the broker; 0 when none were found.
-int FreeBrokerBase()
-{
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        platform::TcpListener first, second, third;
-        if (!first.Listen(0)) return 0;
-        const int base = first.Port();
-        if (base + 2 <= 0xFFFF && second.Listen(static_cast<std::uint16_t>(base + 1)) &&
-            third.Listen(static_cast<std::uint16_t>(base + 2)))
-            return base;
-    }
-    return 0;
-}
 
 fs::path OwnFolder()
 {
@@ -108,7 +94,7 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     if (work.Path().empty()) return fail("cannot make a working folder", 2);
     const fs::path settings = work.Path() / "client.cfg";
     const fs::path data = work.Path() / "data";
-    const int base = FreeBrokerBase();
+    const int base = testkit::FreeBrokerBase();
     if (base == 0) return fail("no three free ports for the broker", 2);
     if (!WriteText(settings, std::string("launch_token = ") + kToken + "\nbroker_port_base = " + std::to_string(base) + "\n"))
         return fail("cannot write " + settings.string(), 2);
