@@ -4,22 +4,17 @@
 // line and presses Enter. After every item the screen updates and draws, and must stay within its
 // tables.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "client/app/game_app.h"
 #include "client/net/message_ids.h"
 #include "client/screens/wait_mode.h"
 #include "client/variant/build_profile.h"
-#include "platform/clock.h"
-#include "platform/paths.h"
-#include "platform/window.h"
+#include "fuzz/screen_harness.h"
 
 namespace {
+
+using fuzzscreen::Check;
 
 constexpr std::uint16_t kMessages[] = {
     S_LGIN_SYSTEXT,      S_WAIT_LOBY,       S_WAIT_CHAT,       S_WAIT_COMMAND,    S_PLAY_COMMAND,
@@ -29,42 +24,6 @@ constexpr std::uint16_t kMessages[] = {
     S_WAIT_ROOMDETAIL,   S_WAIT_LOOKWAIT,   S_CHAT_ENTER,      S_WAIT_SHOP,
 };
 constexpr std::size_t kMessageCount = sizeof kMessages / sizeof kMessages[0];
-
-void Check(bool condition)
-{
-    if (!condition) std::abort();
-}
-
-// One application for the whole run, in a folder of its own with no data files.
-struct Harness {
-    Harness()
-    {
-        folder = std::filesystem::temp_directory_path() / ("qv_fuzz_wait_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        SelectProfile(kQuorvane2Profile);
-        platform::SetDataFolder(folder.string());
-        platform::UseVirtualClock(100000);
-        platform::WindowOptions options;
-        options.headless = true;
-        window = platform::OpenWindow(options);
-        platform::Window& w = *window;
-        w.Queue().SetProcedure([&w](const platform::Message& m) { return WndProc(w, m); });
-        g_pApp = new CGameApp(w);
-        std::strcpy(g_pApp->m_pServerData->m_szMyName, "tester");
-        std::strcpy(g_pApp->m_pServerData->m_szMyGuild, "mine");
-        std::strcpy(g_pApp->m_pGameData->m_aOptionText[9], "amy");
-    }
-    ~Harness()
-    {
-        delete g_pApp;
-        g_pApp = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    std::filesystem::path folder;
-    std::unique_ptr<platform::Window> window;
-};
 
 void CheckScreen(const GWaitMode& wait)
 {
@@ -83,26 +42,20 @@ void CheckScreen(const GWaitMode& wait)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Harness harness;
+    static fuzzscreen::Harness harness("wait");
+    SelectProfile(kQuorvane2Profile);
+    std::strcpy(g_pApp->m_pGameData->m_aOptionText[9], "amy");
     CGameApp& app = *g_pApp;
     app.SwitchMode(kModeNone);
     app.SwitchMode(kModeWait);
     app.m_iPendingMode = 0;
     auto& wait = static_cast<GWaitMode&>(*app.Mode(kModeWait));
 
-    std::size_t pos = 0;
-    while (pos + 3 <= size) {
-        const std::uint8_t selector = data[pos];
-        const std::size_t length = std::min<std::size_t>((data[pos + 1] << 8) | data[pos + 2], size - pos - 3);
-        pos += 3;
-        // The bytes are copied so that reading past them is caught.
-        const auto bytes = std::make_unique<std::uint8_t[]>(length ? length : 1);
-        std::memcpy(bytes.get(), data + pos, length);
-        pos += length;
+    fuzzscreen::ForEachItem(data, size, 0, [&](std::uint8_t selector, const std::uint8_t* bytes, std::size_t length) {
         if (selector < kMessageCount) {
-            wait.ProcessMessage(static_cast<int>(length), kMessages[selector], bytes.get());
+            wait.ProcessMessage(static_cast<int>(length), kMessages[selector], bytes);
         } else {
-            const std::string line(reinterpret_cast<const char*>(bytes.get()), length);
+            const std::string line(reinterpret_cast<const char*>(bytes), length);
             app.m_pEdit->SetText(line.c_str());
             wait.OnWindowMessage(platform::WM_KEYDOWN, platform::VK_RETURN, 0);
             app.m_pCursor->SetPos(selector * 3 % 640, selector * 7 % 480);
@@ -113,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wait.Update();
         wait.Draw();
         CheckScreen(wait);
-    }
+    });
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <mutex>
 
 namespace platform {
@@ -11,6 +12,8 @@ std::atomic<bool> g_screens{false};
 std::atomic<bool> g_frames{false};
 std::atomic<int> g_currentScreen{0};
 std::mutex g_outputMutex;
+std::mutex g_receivedMutex;
+std::map<std::uint16_t, std::uint32_t> g_received;
 
 void PrintLine(const char* format, std::uint32_t value)
 {
@@ -34,10 +37,23 @@ void ReportEvent(EventKind kind, std::uint32_t value)
     case EventKind::Sent:
         if (g_frames) PrintLine("sent %04X\n", value & 0xFFFFu);
         return;
-    case EventKind::Recv:
+    case EventKind::Recv: {
+        {
+            std::lock_guard lock(g_receivedMutex);
+            ++g_received[static_cast<std::uint16_t>(value)];
+        }
         if (g_frames) PrintLine("recv %04X\n", value & 0xFFFFu);
         return;
     }
+    }
+}
+
+void ReportDigest(int shot, std::uint64_t digest)
+{
+    if (!g_screens) return;
+    std::lock_guard lock(g_outputMutex);
+    std::fprintf(stdout, "digest %d %016llX\n", shot, static_cast<unsigned long long>(digest));
+    std::fflush(stdout);
 }
 
 void EnableEventLines(bool screens, bool frames)
@@ -47,5 +63,12 @@ void EnableEventLines(bool screens, bool frames)
 }
 
 int CurrentScreen() { return g_currentScreen; }
+
+std::uint32_t ReceivedCount(std::uint16_t id)
+{
+    std::lock_guard lock(g_receivedMutex);
+    const auto found = g_received.find(id);
+    return found == g_received.end() ? 0 : found->second;
+}
 
 }  // namespace platform

@@ -73,6 +73,7 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
     m_screenFolder.clear();
     m_screenPending = m_screenSeen = -1;
     m_screenShots = 0;
+    m_receivedTaken.clear();
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -113,6 +114,16 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
         } else if (word == "wait-screen") {
             command.op = Op::WaitScreen;
             if (!number("the screen id", 0, kMaxScreenId, command.a)) return false;
+            command.b = kDefaultScreenWaitTicks;
+            if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.b)) return false;
+        } else if (word == "wait-recv") {
+            command.op = Op::WaitRecv;
+            const std::string_view w = NextWord(rest);
+            unsigned id = 0;
+            const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), id, 16);
+            if (w.empty() || ec != std::errc() || end != w.data() + w.size() || id > 0xFFFF)
+                return fail("wait-recv: the message id must be four hexadecimal digits, not \"" + std::string(w) + "\"");
+            command.a = static_cast<int>(id);
             command.b = kDefaultScreenWaitTicks;
             if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.b)) return false;
         } else if (word == "wait-turn") {
@@ -240,6 +251,21 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
                 return Progress::Finished;
             }
             return Progress::Waiting;
+        case Op::WaitRecv: {
+            const auto id = static_cast<std::uint16_t>(command.a);
+            std::uint32_t& taken = m_receivedTaken[id];
+            if (ReceivedCount(id) > taken) {
+                ++taken;
+                break;
+            }
+            if (elapsed >= static_cast<std::uint32_t>(command.b) * kTickMilliseconds) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(id));
+                Fail(window, command, "no frame " + std::string(hex) + " within " + std::to_string(command.b) + " ticks");
+                return Progress::Finished;
+            }
+            return Progress::Waiting;
+        }
         case Op::WaitTurn: {
             if (!m_turnProbe) {
                 Fail(window, command, "wait-turn: this program has no battle to wait in");

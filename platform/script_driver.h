@@ -11,6 +11,9 @@
 //                            that comes on only once other players have done their part); fail after
 //                            TICKS ticks (default 2000)
 //   expect-screen ID         fail unless screen ID is current
+//   wait-recv ID [TICKS]     wait until a frame with message id ID (hexadecimal, as "recv" lines print it)
+//                            has arrived that no earlier wait-recv of that id took; fail after TICKS
+//                            ticks (default 600). Frames are counted from the program's start.
 //   snapshot-screens DIR     from now on, write a snapshot of every screen the program shows, 20 ticks after
 //                            it came (or when it goes sooner), as DIR/NN-screen-ID.png (NN counts from 01)
 //   wait-turn [TICKS]        wait until the own turn of a battle is open for input, as the program's turn
@@ -41,6 +44,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,7 +99,7 @@ public:
 
 private:
     struct Command {
-        enum class Op { Wait, WaitScreen, ExpectScreen, WaitTurn, WaitRoom, ClickUntilScreen, SnapshotScreens, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
+        enum class Op { Wait, WaitScreen, ExpectScreen, WaitRecv, WaitTurn, WaitRoom, ClickUntilScreen, SnapshotScreens, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
         int line = 0;
         int a = 0;
         int b = 0;
@@ -116,6 +120,8 @@ private:
     bool m_finished = false;
     bool m_failed = false;
     std::string m_error;
+    // Frames of each message id that wait-recv commands have taken.
+    std::map<std::uint16_t, std::uint32_t> m_receivedTaken;
     TurnProbe m_turnProbe;
     RoomProbe m_roomProbe;
     std::uint32_t m_nextClick = 0;   // click-until-screen: elapsed milliseconds of its next click

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "client/app/game_app.h"
+#include "client/app/main_window.h"
 #include "client/net/recv_ring.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -44,14 +45,10 @@ void BM_ResidentAtLogo(benchmark::State& state)
     }
     platform::SetDataFolder(dir.string());
     platform::UseVirtualClock(0);
-    platform::WindowOptions windowOptions;
-    windowOptions.headless = true;
-    const std::unique_ptr<platform::Window> window = platform::OpenWindow(windowOptions);
-    platform::Window& w = *window;
-    w.Queue().SetProcedure([&w](const platform::Message& m) { return WndProc(w, m); });
+    const std::unique_ptr<platform::Window> window = OpenHeadlessMainWindow();
     const auto ring = std::make_unique<CRecvRing>();
     g_pRecvRing = ring.get();
-    g_pApp = new CGameApp(w);
+    g_pApp = new CGameApp(*window);
     g_pApp->SwitchMode(kModeLogo);
 
     for (auto _ : state) {

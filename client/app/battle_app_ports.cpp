@@ -2,7 +2,9 @@
 
 #include "client/app/game_app.h"
 #include "client/net/message.h"
+#include "client/render/display.h"
 #include "client/sound/sound_system.h"
+#include "platform/event_lines.h"
 
 namespace {
 constexpr int kGameChannel = 0;
@@ -53,6 +55,13 @@ int CAppBattlePorts::ButtonState(int id) const
     return m_App.m_pButtons && m_App.m_pButtons->FindButton(id) ? m_App.m_pButtons->GetState(id) : -1;
 }
 
+void CAppBattlePorts::SetPalette(const Palette256& palette)
+{
+    if (m_App.m_pDisplay) m_App.m_pDisplay->SetPalette(reinterpret_cast<const std::uint8_t*>(palette.data()));
+}
+
 void CAppBattlePorts::RequestMode(int mode) { m_App.RequestMode(mode); }
 
 void CAppBattlePorts::Close() { m_App.m_bClosing = 1; }
+
+void CAppBattlePorts::ReportDigest(int shot, std::uint64_t digest) { platform::ReportDigest(shot, digest); }

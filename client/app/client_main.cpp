@@ -52,7 +52,8 @@ int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
     if (options.fast) platform::UseVirtualClock(0);
     const bool followed = options.headless || !options.script.empty() || options.traceFrames;
     platform::EnableEventLines(followed, options.traceFrames);
-    if (options.traceFrames) {
+    // Frames are reported for their lines and for the script driver's waits on received frames.
+    if (options.traceFrames || !options.script.empty()) {
         SetFrameTraceHook([](FrameDirection direction, std::uint16_t id) {
             platform::ReportEvent(direction == FrameDirection::Sent ? platform::EventKind::Sent
                                                                     : platform::EventKind::Recv, id);

@@ -61,6 +61,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!number(out.enterScreen, kFirstEnterableScreen, kLastEnterableScreen)) return false;
         } else if (arg == "--cipher-seed") {
             if (!number(out.cipherSeed, 0, 255)) return false;
+        } else if (arg == "--room-slot") {
+            if (!number(out.roomSlot, 0, 7)) return false;
         } else if (arg == "--player") {
             if (!value(out.player)) return false;
         } else if (arg.starts_with("--")) {
@@ -94,6 +96,8 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "  --enter-screen N    enter screen N after start-up in place of the logo (a test that starts\n"
             "                      in the room, say, with the test peer as its server)\n"
             "  --cipher-seed B     the cipher counters start at B (0-255), as a login would set them\n"
+            "  --room-slot S       with --enter-screen 5: the player sits in slot S (0-7) of the room, as after\n"
+            "                      joining it (slot 0 is the master's); the room's countdowns start at 600\n"
             "  --player NAME       the own id and nickname, as a login would set them\n"
             "  --headless-format F the 16-bit format the headless full-screen display reports: 565 or 555\n";
     if (profile.launchTokenCheck)

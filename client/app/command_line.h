@@ -27,6 +27,9 @@ struct CommandLine {
     // cipher counters' start value as a login would set it (-1: from the clock).
     int enterScreen = 0;
     int cipherSeed = -1;
+    // Test tooling: the own slot of a room entered with --enter-screen 5 (-1: none given), as the
+    // waiting room leaves the record after a join; slot 0 is the master's.
+    int roomSlot = -1;
     // Test tooling: the own id and nickname as a login would set them (empty: none).
     std::string player;
 };

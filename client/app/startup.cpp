@@ -11,6 +11,7 @@
 #include "client/base/debug_print.h"
 #include "client/render/display.h"
 #include "client/app/game_app.h"
+#include "client/app/main_window.h"
 #include "client/app/script_turn.h"
 #include "client/net/hash_provider.h"
 #include "client/data/mini_notice.h"
@@ -109,6 +110,20 @@ void LoadRegionPictures(CGameApp& app, int language)
         if (sheet.files[i]) app.m_pGraphics->LoadPictureFile(kRegionPictureIds[i], sheet.files[i]);
 }
 
+// Test tooling (--room-slot): the record as the waiting room leaves it after joining a room, slot 0
+// being the master's, and the countdowns the waiting room starts on the way in.
+void SeatInRoom(CGameApp& app, int slot)
+{
+    constexpr int kMasterSlot = 0;
+    constexpr int kRoomCountdown = 600;
+    CServerData& data = *app.m_pServerData;
+    data.m_iMySlot = slot;
+    data.m_iMasterSlot = kMasterSlot;
+    data.m_bIAmMaster = slot == kMasterSlot ? 1 : 0;
+    app.m_iReadyReminder = kRoomCountdown;
+    app.m_iMasterCountdown = kRoomCountdown;
+}
+
 void DeleteApplication()
 {
     delete g_pApp;
@@ -199,9 +214,8 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     if (!g_hMutex) return exit.Fail("Windows error", "Error!!!");
     g_bSecondInstance = existed ? 1 : 0;
 
-    window = platform::OpenWindow(windowOptions);
+    window = OpenMainWindow(windowOptions);
     platform::Window& w = *window;
-    w.Queue().SetProcedure([&w](const platform::Message& message) { return WndProc(w, message); });
 
     platform::SeedRandom(platform::Milliseconds());
     g_iZone = ReadZoneIndex();
@@ -241,6 +255,7 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
         CServerData& data = *app.m_pServerData;
         CopyTextCut(data.m_szMyId, sizeof data.m_szMyId, options.player.data(), options.player.size());
         CopyTextCut(data.m_szMyName, sizeof data.m_szMyName, options.player.data(), options.player.size());
+        if (options.roomSlot >= 0) SeatInRoom(app, options.roomSlot);
         app.SwitchMode(options.enterScreen);
     } else if (code == 0) {
         app.SwitchMode(kModeLogo);

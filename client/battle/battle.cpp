@@ -36,6 +36,7 @@ bool CBattle::LoadStage(int stage)
 
 bool CBattle::LoadStage(const char* baseName)
 {
+    ResetTurnState();
     m_bStageRefused = 0;
     if (m_Ports.pGraphics &&
         m_pTerrain->LoadStage(*m_Ports.pGraphics, baseName, m_aStagePalette, m_aStagePaletteFx))
@@ -64,27 +65,6 @@ CTank* CBattle::NextTank(const CTank* tank) const
 }
 
 std::uint16_t CBattle::RoomNumber() const { return m_pServerData ? m_pServerData->m_wRoomNumber : 0; }
-
-// ---- the turn controller ----
-
-void CBattle::EndShot(int sub, int hit)
-{
-    if (m_Ports.pTurns) m_Ports.pTurns->EndShot(sub, hit);
-}
-
-void CBattle::StartFireWall(int turns, int x)
-{
-    if (m_Ports.pTurns) m_Ports.pTurns->StartFireWall(turns, x);
-}
-
-void CBattle::StartTornado(int turns, int x)
-{
-    if (m_Ports.pTurns) m_Ports.pTurns->StartTornado(turns, x);
-}
-
-int CBattle::RunPendingEvent(int readyFlag) { return m_Ports.pTurns ? m_Ports.pTurns->RunPendingEvent(readyFlag) : 0; }
-
-bool CBattle::SimulationRunning() const { return m_Ports.pTurns && m_Ports.pTurns->SimulationRunning(); }
 
 // ---- ports ----
 
@@ -118,7 +98,10 @@ int CBattle::ButtonState(int id) const { return m_Ports.pScreen ? m_Ports.pScree
 
 // ---- drawing ----
 
-bool CBattle::WhiteMode() const { return m_iTintTurns != 0 || (m_pMyTank && m_pMyTank->m_iDarkTurns != 0); }
+bool CBattle::WhiteMode() const
+{
+    return (m_iTintTurns != 0 && !m_bDarknessLifted) || (m_pMyTank && m_pMyTank->m_iDarkTurns != 0);
+}
 
 void CBattle::DrawTerrain(CGraphicsManager* graphics) const { m_pTerrain->Draw(graphics, WhiteMode()); }
 

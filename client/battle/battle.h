@@ -11,16 +11,21 @@
 #include "client/battle/battle_hud.h"
 #include "client/battle/battle_ports.h"
 #include "client/battle/terrain.h"
+#include "client/battle/turn_data.h"
 #include "client/render/object_list.h"
 #include "client/render/palette.h"
 #include "platform/random.h"
 
 class CColumnObject;
+class CFallingBox;
 class CGameData;
+class CItemBox;
+class CMapEvent;
 class CServerData;
 class CShell;
 class CTank;
 struct CBattleSettings;
+struct CRelayMessage;
 
 class CBattle {
 public:
@@ -37,8 +42,9 @@ public:
     CBattle& operator=(const CBattle&) = delete;
 
     // ---- the stage ----
-    // Loads "stage%05d" of the stage number into the terrain. A stage the terrain refuses leaves the
-    // battle (C_PLAY_CHAT) and gives false.
+    // Loads "stage%05d" of the stage number into the terrain; a new stage starts a new battle, so the
+    // turn state goes back to its start. A stage the terrain refuses leaves the battle (C_PLAY_CHAT) and
+    // gives false.
     bool LoadStage(int stage);
     bool LoadStage(const char* baseName);
     void UnloadStage();
@@ -107,6 +113,8 @@ public:
     void SpawnLaserTrail(int x, int y);
     void SpawnSpark(int x, int y);
     void SpawnLeaf();
+    // The leaves the battle starts with: one every 6 px from the top of the world to its bottom.
+    void SpawnStartLeaves();
     void SpawnRain();
     // A column at x. Only one of each stands: a refused one is reported to the turn controller
     // (ColumnRefused) so that the turn goes on; justPlaced marks one a turn event placed.
@@ -125,13 +133,65 @@ public:
     // next turn).
     void StepGroundHazards();
 
-    // ---- the turn controller ----
+    // ---- the battle tick (battle_tick.cpp) ----
+    // The battle's part of each play-screen update: the own tank's shake, the ready report after another
+    // player's shot, the camera, the leaves and the rain, and the world's tick. The play screen, the test
+    // bed and the replay all run the battle through it.
+    void Tick();
+    // The digest of what every client must agree on: each tank's x, y, hit points and dead flag, the
+    // terrain's pixels, the mines and boxes, the turn number and the wind.
+    std::uint64_t Digest() const;
+
+    // ---- turns (battle_turns.cpp) ----
+    // S_PLAY_SETUP: a bonus byte kept while a quiet set-up is due; the room master answers with its
+    // set-up (SendTurnSetup).
+    void OnSetupRequest(std::span<const std::uint8_t> body);
+    // The room master's turn set-up, C_PLAY_SETUP: the wind, the weather and the events it draws. The
+    // draws come from m_Random; only the sent values are shared.
+    void SendTurnSetup(int bonus);
+    // S_PLAY_TURN: the wind, the weather and the turn's events, then the turn (when no event ran); false
+    // for a body too short to hold a turn (nothing changes).
+    bool ApplyTurnInfo(std::span<const std::uint8_t> body);
+    void StartTurn(int slot);
+    void EndTurnCountdowns();
+    // A shell of sub id `sub` (-1: the sky strike) ended the shot (hit 1), or the turn ended without a
+    // shot (hit 0).
     void EndShot(int sub, int hit);
+    // The player of a slot is out; nothing for a slot beyond 7 or without a tank.
+    void OnPlayerDead(int slot);
+    void StartRain(int turns);
+    void StartDarkness(int turns);
     void StartFireWall(int turns, int x);
     void StartTornado(int turns, int x);
+
+    // ---- the turn's events (battle_events.cpp) ----
+    // Runs the turn's next pending event; with none, returns 0, or with the ready flag sends
+    // C_PLAY_READY and returns 1.
     int RunPendingEvent(int readyFlag);
-    // Whether the ticks run now are ticks every client runs alike (a shot flies or a turn's events run).
+    // A column was not placed because one of its kind stands: a turn event's column goes on with the turn.
+    void ColumnRefused(int sub, int justPlaced);
+    // Whether the ticks run now are ticks every client runs alike: from the fire of a shot, or the start
+    // of a turn's events, to their end.
     bool SimulationRunning() const;
+    // The transport with a box of `kind` (0: a supply drop) over x.
+    CMapEvent* SpawnMapEvent(int x, int kind);
+    // A box falling from row y at x (px).
+    CFallingBox* SpawnFallingBox(int x, int y, int kind);
+    // A box of `kind` on the first ground at or below (x, y); none where there is no ground.
+    CItemBox* SpawnItemBox(int x, int y, int kind);
+
+    // ---- relays and items (battle_relay.cpp) ----
+    // S_PLAY_RELAY and S_PLAY_ITEMRELAY: the sender's slot and the scrambled relay body. Bodies too short
+    // for their sub-code, slots without a tank and items beyond the table are dropped.
+    void OnRelayMessage(std::uint16_t id, std::span<const std::uint8_t> body);
+    // The own player uses the item of slot 0..3 (the play screen then sends C_PLAY_USEITEM).
+    void UseItem(int slot);
+    // 106: the sender used item index `item`.
+    void OnItemUsed(CTank& sender, const CRelayMessage& relay);
+    // 91: the tank fires an armed item shot.
+    void OnItemShotFired(CTank& tank, const CRelayMessage& relay);
+    // 76: the thief shows what it stole.
+    void ShowItemStolen(CTank& thief);
 
     // ---- what the battle sends and plays ----
     void Send(std::uint16_t id, std::span<const std::uint8_t> body = {}, int encipher = 0);
@@ -158,6 +218,12 @@ public:
     const CBattleSettings& Settings() const { return m_Settings; }
     const CBattlePorts& Ports() const { return m_Ports; }
     std::uint16_t RoomNumber() const;
+
+    // ---- turn state ----
+    // The tanks in play (see InPlay): weather and columns of a set-up last this many turns + 1.
+    int LivingTanks() const;
+    // The display's palette: the darkness copy while the own screen is dark, else the stage's.
+    void ShowStagePalette();
 
     // Owned in the order the application builds them: terrain, world list, panel.
     std::unique_ptr<CTerrain> m_pTerrain;
@@ -193,6 +259,30 @@ public:
     int m_iGiftValue = 0;
     int m_bStageRefused = 0;
 
+    // ---- turn state (the play screen's set-up starts some of it) ----
+    int m_bStageEventArmed = 0;     // the stage event's opening is still to be shown
+    int m_iWindDrift = 1;           // +1 or -1: the room master's wind drifts this way
+    int m_iWindFlipCountdown = 0;   // set-ups until the drift turns
+    int m_iReadyTicks = 0;          // 1 once another player's shot ended: C_PLAY_READY 20 ticks later
+    // The room master's set-up values, kept by every client from each S_PLAY_TURN, so that a new room
+    // master goes on from them: the next set-up carries the wind only, a bonus byte kept while it is due,
+    // a bonus drop below 10 is still allowed, the supply drops made.
+    std::uint8_t m_byQuietSetup = 0;
+    int m_iDeferredBonus = 0;
+    std::uint8_t m_byJackpotEnabled = 1;
+    int m_iJackpotSlot = 0;         // the room master's next slot for a supply drop
+    int m_iJackpotCount = 0;
+    int m_iLastTurnSlot = -1;
+    int m_iSameTurnCount = 0;
+    int m_iLeafTick = 0;            // 0..3: a leaf falls when it comes round to 0
+    // The last S_PLAY_TURN; its events are cleared one by one as they run.
+    CTurnData m_TurnData;
+    int m_iTurnNumber = 0;          // S_PLAY_TURN messages applied in this battle
+    int m_iShotNumber = 0;          // shots fired in this battle (each gives a digest)
+    int m_bSimulating = 0;          // see SimulationRunning
+    // Item 27 lifted the darkness weather from the own screen (until darkness starts again).
+    int m_bDarknessLifted = 0;
+
     // The simulation draws only from m_Random, seeded where every client seeds it alike; the visual
     // effects (overlays, idle variants, smoke, leaves, rain drops) draw from m_VisualRandom.
     platform::RandomGenerator m_Random;
@@ -201,7 +291,33 @@ public:
     std::uint64_t m_nTracedPixels = 0;
 
 private:
+    // The fire of a shot on every client alike: the tanks on the ground, the simulation on, the digest.
+    void BeginShot(CTank& shooter);
+    // The turn tank fires its second shot with the values of its first.
+    void FireSecondShot(CTank& shooter);
+    // A relay's effect on the tank of the sender's slot.
+    void OnFireRelay(CTank& tank, const CRelayMessage& relay);
+    void OnSecondShotRelay(CTank& tank);
+    void OnPositionRelay(CTank& tank, const CRelayMessage& relay);
+    // The first living tank that steals items (item 23), or none.
+    CTank* Thief() const;
+    // An item or item shot goes to the thief: on the thief's own client into its item slots.
+    void StealItem(CTank& thief, const CRelayMessage& relay);
+    // A column with its turns and sound; justPlaced when a turn event places it.
+    void StartColumn(bool tornado, int turns, int x, int justPlaced);
+    // The meteor shower of seed and centre v (RunPendingEvent step 4).
+    void StartMeteorShower(int v);
+    void StartEarthquake(int seed);
+    void EndTurnOfTurnTank();
+    // The turn's x of a tank's surroundings (drop, meteor): its x + rand() % 51 - 20, within the stage.
+    int NearTankX(const CTank& tank, platform::RandomGenerator& random) const;
+    // The slot at or after `from` (wrapping) holding a tank, -1 when none does.
+    int SlotWithTankFrom(int from) const;
+    void ResetTurnState();
+
     CShell* PutShell(std::unique_ptr<CShell> shell);
+    // A leaf at a random x over the stage and 1000 px beyond either side, y in tenths of a pixel.
+    void SpawnLeafAt(int y10);
     CColumnObject* PutColumn(std::unique_ptr<CColumnObject> column);
     bool PictureLoaded(int picture) const;
     void SpawnFlameParticles(int x, int y, int n, int spread, int firstKind);

@@ -1,12 +1,15 @@
 // What the battle needs of the application, as small interfaces handed to it at construction: sending a
-// frame, sound, keys, the play screen's buttons and the screen switch, and the turn controller that fires
-// shots, ends them and runs the turn's events. The programs give ports that reach the application; tests
-// and replays give recording ones, so a battle runs in-process without a window or a connection.
-// Every operation has a default that does nothing, so a port implements only what its user needs.
+// frame, sound, keys, the play screen's buttons, the display's palette, the screen switch and the
+// digest line. The programs give ports that reach the application; tests and replays give recording
+// ones, so a battle runs in-process without a window or a connection. A test may also stand in for the
+// battle's own turn logic. Every operation has a default that does nothing, so a port implements only
+// what its user needs.
 #pragma once
 
 #include <cstdint>
 #include <span>
+
+#include "client/render/palette.h"
 
 class CGraphicsManager;
 
@@ -32,16 +35,21 @@ public:
     virtual bool IsDown(int virtualKey) const { return false; }
 };
 
-// The play screen's push buttons and the application's screen switch.
+// The play screen's push buttons, the display and the application's screen switch.
 class IBattleScreen {
 public:
     virtual ~IBattleScreen() = default;
     virtual void EnableButton(int id, int on) {}
     // The button's state (CPushButton::State); -1 when there is no such button.
     virtual int ButtonState(int id) const { return -1; }
+    // The display shows the battle through this palette (the stage's, or its darkness copy).
+    virtual void SetPalette(const Palette256& palette) {}
     virtual void RequestMode(int mode) {}
     // The program fades out and ends (the fifth turn in a row of one player).
     virtual void Close() {}
+    // The battle digest taken at the fire of shot `shot` (1 for the battle's first): what every client
+    // must agree on. The programs print it as an event line.
+    virtual void ReportDigest(int shot, std::uint64_t digest) {}
 };
 
 // One shot of a tank as the tank fires it at frame 5 of its firing animation (CBattle::FireWeapon).
@@ -62,9 +70,9 @@ struct CFireOrder {
     bool operator==(const CFireOrder&) const = default;
 };
 
-// The turn logic: the battle's objects hand it the ends of shots and of their phases of a turn, and ask
-// it whether the simulation runs. Until the turn logic exists a program's battle has none (the calls then
-// do nothing and no hazard harms); tests record them.
+// The calls the battle's objects make to the turn logic: the ends of shots and of their phases of a turn,
+// and whether the simulation runs. The battle answers them itself (CBattle::EndShot and its neighbours);
+// a test that looks at shells or columns alone gives a stand-in that records them instead.
 class IBattleTurnController {
 public:
     virtual ~IBattleTurnController() = default;
@@ -91,6 +99,6 @@ struct CBattlePorts {
     IBattleSound* pSound = nullptr;
     IBattleKeys* pKeys = nullptr;
     IBattleScreen* pScreen = nullptr;
-    IBattleTurnController* pTurns = nullptr;
+    IBattleTurnController* pTurns = nullptr;   // a test's stand-in; none: the battle's own turn logic
     CGraphicsManager* pGraphics = nullptr;
 };

@@ -17,6 +17,8 @@ constexpr int kFlameLife = 50, kFlameLifeFrom = 50;
 constexpr int kFlameKinds = 3;
 constexpr int kSmokeSpread = 9;            // a puff within -9..9 px of its point
 constexpr int kLeafMargin = 1000;          // leaves start up to 1000 px beyond either side
+constexpr int kStartLeafStep = 60;         // the battle starts with a leaf every 6 px down to row 960
+constexpr int kStartLeafRows = 9600;       // (tenths of a pixel)
 constexpr int kRainDrops = 5;
 constexpr int kRainLife = 50, kRainLifeFrom = 50;
 constexpr int kFireFrames = 18;
@@ -81,14 +83,21 @@ void CBattle::SpawnLaserTrail(int x, int y) { m_pWorld->Insert(std::make_unique<
 
 void CBattle::SpawnSpark(int x, int y) { m_pWorld->Insert(std::make_unique<CPowerUpSpark>(*this, x, y)); }
 
-void CBattle::SpawnLeaf()
+void CBattle::SpawnLeaf() { SpawnLeafAt(0); }
+
+void CBattle::SpawnStartLeaves()
+{
+    for (int y10 = 0; y10 < kStartLeafRows; y10 += kStartLeafStep) SpawnLeafAt(y10);
+}
+
+void CBattle::SpawnLeafAt(int y10)
 {
     const int frames = ServerData().m_iLeafFrames;
     const int width = m_pTerrain->Width();
     if (frames <= 0 || width <= 0) return;
     const int x = (m_VisualRandom.Next() % (width + 2 * kLeafMargin)) * 10 - 10 * kLeafMargin;
     const int frame = m_VisualRandom.Next() % frames;
-    m_pWorld->Insert(std::make_unique<CFallingLeaf>(*this, x, 0, frame));
+    m_pWorld->Insert(std::make_unique<CFallingLeaf>(*this, x, y10, frame));
 }
 
 void CBattle::SpawnRain()
@@ -109,7 +118,7 @@ CColumnObject* CBattle::PutColumn(std::unique_ptr<CColumnObject> column)
     const int placed = column->m_byPlaced;
     auto* inserted = static_cast<CColumnObject*>(m_pWorld->Insert(std::move(column)));
     // One of its kind already stands: the turn logic hears of it rather than waiting for this one.
-    if (!inserted && m_Ports.pTurns) m_Ports.pTurns->ColumnRefused(sub, placed);
+    if (!inserted) ColumnRefused(sub, placed);
     return inserted;
 }
 

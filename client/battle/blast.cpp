@@ -70,6 +70,13 @@ int MineDamage(std::int64_t r2, std::int64_t d2, std::int64_t e, std::int64_t r,
     return Clamp(m);
 }
 
+int ItemBoxDamage(std::int64_t d2, std::int64_t defence)
+{
+    constexpr std::int64_t kRange = 500;
+    constexpr std::int64_t kStrength = 100, kPer = 25;
+    return Clamp(Mul(Falloff(kRange, d2) * kStrength / kPer, defence) / 100);
+}
+
 int SkyStrikeDamage(std::int64_t r2, std::int64_t d2, std::int64_t e, std::int64_t r, std::int64_t defence,
                     std::uint8_t armour, bool plain)
 {

@@ -23,6 +23,9 @@ int ShellDamage(std::int64_t r2, std::int64_t d2, std::int64_t e, std::int64_t r
 // with the mine's hit bits.
 int MineDamage(std::int64_t r2, std::int64_t d2, std::int64_t e, std::int64_t r, std::int64_t defence,
                bool sharedBits);
+// An item box blowing up, within the squared range 500: falloff x 100 / 25 x defence / 100 (it multiplies
+// by the defence, as the mine does).
+int ItemBoxDamage(std::int64_t d2, std::int64_t defence);
 // A sky strike of damage e (x 3 / 2 unless plain) and radius r: falloff x e / r x 100 / defence, x 7 / 10
 // when the armour has bit 1.
 int SkyStrikeDamage(std::int64_t r2, std::int64_t d2, std::int64_t e, std::int64_t r, std::int64_t defence,

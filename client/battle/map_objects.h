@@ -1,14 +1,17 @@
 // The objects that weapons and turn events put on the field and that act on the tanks by themselves:
 // the bases of the event objects (type 1050), the ground objects (type 400) and the two columns
-// (type 1100), and the mine, the sky strike, the fire wall and the tornado.
+// (type 1100), and the mine, the sky strike, the fire wall and the tornado; the map event (the supply
+// transport, the earthquake and the stage event's opening), the falling box and the item box.
 #pragma once
 
 #include <cstdint>
 
+#include "client/battle/effects.h"
 #include "client/battle/world_types.h"
 #include "client/render/draw_object.h"
 
 class CBattle;
+class CTank;
 
 class CEventObject : public CDrawObject {
 public:
@@ -25,6 +28,61 @@ public:
 
 protected:
     CBattle& m_Battle;
+};
+
+// A map event, by state: the transport that comes down, hovers, drops a box and leaves (1-4), the
+// earthquake (20, 21) and the stage event's opening animation (30). The earthquake and the opening call
+// the turn's next event when they end; the transport leaves that to its box.
+class CMapEvent : public CEventObject {
+public:
+    enum State { kComing = 1, kHovering = 2, kDropping = 3, kLeaving = 4, kQuake = 20, kQuakeSettling = 21, kOpening = 30 };
+
+    CMapEvent(CBattle& battle, int x, int kind, int state);
+    void Tick() override;
+    void Draw(CGraphicsManager* g) override;
+
+    int m_iX;                 // px; the earthquake's seed in state 20
+    int m_iCounter = 0;
+    int m_iState;
+    std::uint8_t m_byKind;    // the kind of box the transport drops
+
+private:
+    void Quake();
+    void EndWithNextEvent();
+};
+
+// A box falling from the transport, in 1/10 px across and px down. It lands on the ground as an item
+// box of its kind and lets the turn's next event run; a box that leaves the world lets it run too.
+class CFallingBox : public CFallingObject {
+public:
+    CFallingBox(CBattle& battle, int x10, int y, int kind);
+    void Tick() override;
+    void Draw(CGraphicsManager* g) override;
+
+    int m_iFrame = 0;
+    int m_iSpeed = 1;
+    std::uint8_t m_byKind;
+};
+
+// A box on the ground: the first living tank that reaches it picks up its item (an event item for kinds
+// 1 and above, a random item for kind 0); with the ground gone under it, it blows up.
+class CItemBox : public CGroundObject {
+public:
+    static constexpr int kReach = 26;   // a tank within 26 px across ...
+    static constexpr int kAbove = 8;    // ... from 8 px above the box ...
+    static constexpr int kBelow = 2;    // ... to 2 px below it picks it up
+
+    CItemBox(CBattle& battle, int x, int y, int kind);
+    void Tick() override;
+    void Draw(CGraphicsManager* g) override;
+
+    int m_iX, m_iY;
+    std::uint8_t m_byKind;
+    int m_iCounter = 0;
+
+private:
+    void PickUp(CTank& tank);
+    void Explode();
 };
 
 // A land mine on the ground: it goes off when the ground under it goes or a tank comes near it. It uses

@@ -38,7 +38,7 @@ void CMine::Tick()
     const std::int64_t r2 = blast::Range(m_iRadius);
     for (int slot = 0; slot < CBattle::kSlots; ++slot) {
         CTank* tank = m_Battle.Tank(slot);
-        if (!tank || !CBattle::InPlay(*tank)) continue;
+        if (!tank || !CBattle::InPlay(*tank) || tank->FollowingRelay()) continue;
         if (std::find(std::begin(kLightTypes), std::end(kLightTypes), tank->m_iType) != std::end(kLightTypes)) continue;
         if (tank->m_iX < 0 || tank->m_iX > terrain.Width() || tank->m_iY > CTerrain::kRows) continue;
         const std::int64_t d2 = blast::Squared(tank->m_iX - static_cast<std::int64_t>(m_iX),
@@ -46,11 +46,13 @@ void CMine::Tick()
         // Nearer than sqrt(r2) / 2.
         if (4 * d2 >= r2) continue;
         wentOff = true;
+        // The own client reports where its tank set the mine off, caught or not: the other clients set it
+        // off at that position.
+        if (tank == m_Battle.m_pMyTank) tank->SendPosition(tank->m_iY);
         if (m_Battle.ShieldCatches(m_iX, m_iY, r2)) {
             m_bFinished = 1;
             return;
         }
-        if (tank == m_Battle.m_pMyTank) tank->SendPosition(tank->m_iY);
         m_Battle.m_pTerrain->CarveCrater(m_iX, m_iY, m_iRadius);
         if (tank->m_bShielded) continue;
         m_Battle.HurtTank(*tank, blast::MineDamage(r2, d2, m_iDamage, m_iRadius, tank->m_iDefence,

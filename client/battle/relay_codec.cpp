@@ -1,6 +1,10 @@
 #include "client/battle/relay_codec.h"
 
+#include <algorithm>
+
+#include "client/net/body_reader.h"
 #include "client/net/body_writer.h"
+#include "client/net/frame.h"
 
 namespace {
 
@@ -75,4 +79,87 @@ CRelayBody CRelayEncoder::ItemShot(int x, int y, int item, int facingRight, int 
     w->PutU16(Number(angle));
     w->PutU16(Number(power));
     return w.Done();
+}
+
+CRelayBody CRelayEncoder::ItemUse(int item) const
+{
+    CRelayWriter w(kRelayItemUse);
+    w->PutU8(Item(item));
+    return w.Done();
+}
+
+CRelayBody CRelayEncoder::Steal(std::uint8_t receivedItemByte) const
+{
+    CRelayWriter w(kRelaySteal);
+    w->PutU8(static_cast<std::uint8_t>((receivedItemByte + 1) ^ static_cast<std::uint8_t>(m_wRoom)));
+    return w.Done();
+}
+
+CRelayBody CRelayEncoder::SecondShot(bool shooterOut) const
+{
+    CRelayWriter w(shooterOut ? kRelaySecondShotOut : kRelaySecondShot);
+    return w.Done();
+}
+
+std::optional<CRelayMessage> CRelayDecoder::Decode(std::span<const std::uint8_t> body) const
+{
+    CBodyReader r(body.data(), body.size());
+    CRelayMessage m;
+    m.iCode = r.ReadU8();
+    if (r.Failed()) return std::nullopt;
+    const auto number = [&] { return static_cast<int>(static_cast<std::int16_t>(r.ReadU16() ^ m_wRoom)); };
+    const auto item = [&] {
+        m.byItemWire = r.ReadU8();
+        m.iItem = m.byItemWire ^ static_cast<std::uint8_t>(m_wRoom);
+    };
+    switch (m.iCode) {
+    case kRelaySecondShotOut:
+    case kRelaySecondShot: break;
+    case kRelayPosition:
+        m.iX = number();
+        m.iY = number();
+        m.bFacingRight = r.ReadU8();
+        break;
+    case kRelaySteal: r.ReadU8(); break;
+    case kRelayItemShot:
+        m.iX = number();
+        m.iY = number();
+        item();
+        m.bFacingRight = r.ReadU8();
+        m.iAngle = number();
+        m.iPower = number();
+        break;
+    case kRelayItemUse: item(); break;
+    case kRelayFire:
+        m.iX = number();
+        m.iY = number();
+        m.bFirstWeapon = r.ReadU8();
+        m.bFacingRight = r.ReadU8();
+        m.iAngle = number();
+        m.iPower = number();
+        m.bRage = r.ReadU8();
+        break;
+    case kRelayWalk:
+        m.iX = number();
+        m.iY = number();
+        break;
+    default: return std::nullopt;
+    }
+    if (r.Failed()) return std::nullopt;
+    if ((m.iCode == kRelayItemShot || m.iCode == kRelayItemUse) && m.iItem >= CRelayMessage::kItems) return std::nullopt;
+    return m;
+}
+
+std::optional<CReceivedRelay> UnscrambleRelay(std::span<const std::uint8_t> body,
+                                              const std::array<std::uint8_t, 6>& table)
+{
+    if (body.size() < 2) return std::nullopt;
+    CReceivedRelay relay;
+    relay.iSlot = body[0];
+    const std::size_t n = std::min(body.size() - 1, CRelayBody::kCapacity);
+    std::copy_n(body.begin() + 1, n, relay.body.m_abyBytes.begin());
+    relay.body.m_nSize = n;
+    static_assert(kRelayTableSize == 6);
+    ScrambleRelayBody(relay.body.m_abyBytes.data(), n, table);
+    return relay;
 }

@@ -69,6 +69,10 @@ public:
     // Whether the tank is in a state it rests in: its settling onto the ground follows only the ground.
     bool IsResting() const;
     bool IsFalling() const { return m_iAnim == kFalling || m_iFallSpeed != 0; }
+    // Another client's tank still walking towards the position its relays gave: where it stands here is
+    // this client's guess, so mines and item boxes wait until it has arrived or a position message puts
+    // it where its own client has it.
+    bool FollowingRelay() const { return !m_bLocal && m_iTargetX != m_iX; }
     // An observer's tank stands far outside the world, out of every hit test on every client.
     void MoveOutOfWorld();
     // The own tank's position message (relay 61) with row y.

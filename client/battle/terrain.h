@@ -91,6 +91,11 @@ public:
     // Row r in the span form (u16 row bytes, u16 span count, spans of u16 x, u16 n, n pixels), or null.
     const std::uint16_t* SpanRow(int row) const;
     bool IsDirty(int row) const;
+    // Row r of the ground's raw pixels (Width() of them, kAir for air), or null when the stage has none.
+    const std::uint16_t* GroundRow(int row) const
+    {
+        return row >= 0 && row < kRows ? m_apGroundRows[static_cast<std::size_t>(row)] : nullptr;
+    }
     int Width() const { return m_iWidth; }
 
     int m_iViewX = 0;

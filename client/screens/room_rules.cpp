@@ -1,6 +1,7 @@
 #include "client/screens/room_rules.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "client/server_data/server_data.h"
@@ -51,6 +52,26 @@ bool StartAllowed(const RoomSlotTable& slots, int masterSlot)
         ++teams;
     }
     return teams >= 2 && smallest == largest;
+}
+
+int AutoTeamChoice(const RoomSlotTable& slots, int ownSlot)
+{
+    int players[kRoomTeams] = {};
+    for (int s = 0; s < kRoomSlots; ++s)
+        if (s != ownSlot && slots.Teamed(s)) ++players[slots.team[static_cast<std::size_t>(s)]];
+    if (std::count_if(std::begin(players), std::end(players), [](int n) { return n > 0; }) < 2) return -1;
+    const auto most = [&](int skipped) {
+        int best = 0, bestPlayers = 0;
+        for (int t = 0; t < kRoomTeams; ++t) {
+            if (t == ownSlot || t == skipped) continue;
+            if (players[t] > bestPlayers) {
+                best = t;
+                bestPlayers = players[t];
+            }
+        }
+        return best;
+    };
+    return most(most(-1));
 }
 
 bool TeamedPlayerInGame(const RoomSlotTable& slots)

@@ -42,6 +42,12 @@ int FillBossMask(const RoomSlotTable& slots, int mask);
 // The lowest occupied slot of every team.
 int FirstSlotOfEachTeam(const RoomSlotTable& slots);
 
+// The team a player who just joined asks for: over the other players' teams, the team with the most
+// players is found (first on ties), then the team with the most players among the rest; both searches
+// skip the team number that equals the own slot number and start from team 0 with no players. -1 when
+// fewer than two teams have players.
+int AutoTeamChoice(const RoomSlotTable& slots, int ownSlot);
+
 // The six bar targets and the icon mask of a tank type's row of the character table.
 struct StatTargets {
     std::array<int, 6> bars{};

@@ -61,11 +61,6 @@ void AddList(const ListSpec& l, std::span<const std::string_view> names)
     lists.Select(l.id, 0);
 }
 
-void EnableLists(bool on)
-{
-    for (const int id : kLists) g_pApp->m_ComboBoxes.SetEnabled(id, on ? 1 : 0);
-}
-
 // The button of a tank value or a team, 0 for a value outside the buttons.
 int TankButton(int tank) { return tank >= 0 && tank < GChatMode::kTankValues ? GChatMode::kFirstTankButton + tank : 0; }
 int TeamButton(int team)
@@ -90,6 +85,11 @@ int GChatMode::OwnSlot(const CServerData& data)
 
 int GChatMode::MapCount() { return g_pApp->m_pGameData->MapCountInTable(); }
 
+void GChatMode::EnableLists(bool on)
+{
+    for (const int id : kLists) g_pApp->m_ComboBoxes.SetEnabled(id, on ? 1 : 0);
+}
+
 int GChatMode::OwnTank() const
 {
     const CServerData& data = *g_pApp->m_pServerData;
@@ -103,8 +103,7 @@ void GChatMode::SetGameMode()
     CServerData& data = *app.m_pServerData;
 
     m_bAnnounceMode = 1;
-    std::memset(m_aszMacroLine, 0, sizeof m_aszMacroLine);
-    std::memset(m_adwMacroTime, 0, sizeof m_adwMacroTime);
+    m_MacroTiming.Reset();
 
     app.m_iInfoFrames = kInfoFramesPerPicture * app.m_pGraphics->LoadPictureFile(kInfoPictures, "cinfo01.i16");
     app.m_pGraphics->LoadPictureFile(kScreenPictures, "Chat!!.i16");
@@ -164,6 +163,23 @@ void GChatMode::AddButtons()
     if (own < 0) return;
     if (data.m_abyTeam[own] < kRoomTeams) buttons.SetState(kFirstTeamButton + data.m_abyTeam[own], kMarked);
     if (const int tank = TankButton(data.m_abyTankType[own])) buttons.SetState(tank, kMarked);
+}
+
+void GChatMode::ShowStartButton(const char* tip)
+{
+    CPushButtonList& buttons = *g_pApp->m_pButtons;
+    buttons.RemoveButton(kStartButton);
+    buttons.RemoveButton(kReadyButton);
+    buttons.AddButton(kStart.id, kStart.x, kStart.y, kStart.picture, kStart.hoverSound, kStart.clickSound, tip);
+}
+
+void GChatMode::ShowReadyButton(bool withTip)
+{
+    CPushButtonList& buttons = *g_pApp->m_pButtons;
+    buttons.RemoveButton(kStartButton);
+    buttons.RemoveButton(kReadyButton);
+    buttons.AddButton(kReady.id, kReady.x, kReady.y, kReady.picture, kReady.hoverSound, kReady.clickSound,
+                      withTip ? kReady.tip : nullptr);
 }
 
 void GChatMode::AddLists()

@@ -3,13 +3,15 @@
 //
 // One class over several files: room_screen.cpp (entry, exit, per-tick logic and the enabling rules of
 // the widgets), room_draw.cpp (the frame), room_requests.cpp (what the buttons and lists ask of the
-// server). The server's messages and the keyboard and mouse input come in files of their own.
+// server), room_messages.cpp (the server's messages), room_input.cpp (keys, clicks and the chat line).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "client/app/game_mode.h"
+#include "client/screens/macro_timing.h"
 
 class CServerData;
 struct RoomSlotTable;
@@ -37,9 +39,9 @@ public:
     // The room-title entry field.
     static constexpr int kTitleField = 0;
 
-    static constexpr int kMacroLines = 20;
-    static constexpr int kMacroLineBytes = 128;
     static constexpr int kSlotLineBytes = 70;
+    static constexpr int kMacroCooldownTicks = 40;
+    static constexpr int kCountdownTicks = 600;      // the master's countdown restarts with a new master
     static constexpr int kStatBars = 6;
     static constexpr int kSlots = 8;
     static constexpr int kTankValues = 13;          // tank values 0..12
@@ -56,10 +58,55 @@ public:
     static constexpr std::uint8_t kExtGameMode = 18;
     static constexpr int kBossMode = 2;
 
+    void ProcessMessage(int size, std::uint16_t id, const std::uint8_t* body) override;
     void SetGameMode() override;
     void EndGameMode() override;
+    void OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
     void Update() override;
     void Draw() override;
+
+    // ---- the server's messages (body and its size; a body too short for its fields changes nothing) ----
+    void OnSysText(const std::uint8_t* body, std::size_t size);
+    void OnLobyConfirm(const std::uint8_t* body, std::size_t size);
+    void OnLobyWait(const std::uint8_t* body, std::size_t size);
+    void OnWhisper(const std::uint8_t* body, std::size_t size);
+    void OnGuildChat(const std::uint8_t* body, std::size_t size);
+    void OnChatShop(const std::uint8_t* body, std::size_t size);
+    void OnChatWait(const std::uint8_t* body, std::size_t size);
+    void OnChatStatus(const std::uint8_t* body, std::size_t size);
+    void OnChatStatusExt(const std::uint8_t* body, std::size_t size);
+    void OnNewSlot(const std::uint8_t* body, std::size_t size);
+    void OnChatStart(const std::uint8_t* body, std::size_t size);
+    void OnChatMaster(const std::uint8_t* body, std::size_t size);
+    void OnChatSlot(const std::uint8_t* body, std::size_t size);
+    void OnChatChatting(const std::uint8_t* body, std::size_t size);
+    void OnChatCharacter(const std::uint8_t* body, std::size_t size);
+    void OnChatTeam(const std::uint8_t* body, std::size_t size);
+    void OnChatStage(const std::uint8_t* body, std::size_t size);
+    void OnChatNumber(const std::uint8_t* body, std::size_t size);
+    void OnChatItem(const std::uint8_t* body, std::size_t size);
+    void OnChatReady(const std::uint8_t* body, std::size_t size);
+    void OnChatTitle(const std::uint8_t* body, std::size_t size);
+    void OnChatExt(const std::uint8_t* body, std::size_t size);
+    void OnCommandReply(const std::uint8_t* body, std::size_t size);
+
+    // ---- keys, clicks and the chat line ----
+    // Enter: the entry line goes out as a server command, a whisper, a guild line or a room chat line.
+    void OnEnter();
+    // Ctrl+F1..F8 (`key` 0..7): the macro of that key as a room chat line.
+    void OnMacroKey(int key);
+    // A left click at the window coordinates in lParam: a player's name into the entry line, or the
+    // boss role handed to a team mate.
+    void OnClick(platform::LPARAM lParam);
+    // A slot's row line from the server: dropped for an ignored player (unless it comes from one of the
+    // listed names 5..7) and for a filtered text; stored cut to 69 bytes, in white.
+    void SetSlotChatLine(const char* text, int slot, std::size_t length);
+    // The own row's line (whispers, guild lines, replies, system texts): ignored above 99 bytes, stored
+    // cut to 58 bytes on a character boundary, in the notice colour or the own-line colour.
+    void SetOwnChatLine(const char* text, std::size_t length);
+    void SetOwnChatLine(std::string_view text) { SetOwnChatLine(text.data(), text.size()); }
+    // After joining: asks for the team the room's players most need, once.
+    void AutoPickTeam();
 
     // ---- enabling rules: run after every change of the room and around every request ----
     void EnableRoomButtons(bool on);
@@ -102,8 +149,8 @@ public:
     static int MapCount();
 
     // ---- state ----
-    char m_aszMacroLine[kMacroLines][kMacroLineBytes] = {};
-    std::uint32_t m_adwMacroTime[kMacroLines] = {};
+    // The last twenty macro presses (texts and times) for the macro timing test.
+    CMacroTiming m_MacroTiming;
     int m_iCaretBlink = 0;
     char m_aszSlotLine[kSlots][kSlotLineBytes] = {};
     std::uint16_t m_awSlotLineColour[kSlots] = {};
@@ -130,6 +177,21 @@ public:
     int m_iBossSel = 0;
 
 private:
+    // The button of the player's role at (0, 452): the master's Start (with its tooltip) or the others'
+    // Ready (with or without its tooltip). Whichever was there goes first.
+    void ShowStartButton(const char* tip);
+    void ShowReadyButton(bool withTip);
+    // The player is not the master: the Ready button in place of Start, the items button and the lists
+    // off (the room-state messages).
+    void TakeOthersRole(bool readyTip);
+    // What follows every room-state message: the three groups on and the automatic team choice.
+    void AfterRoomState();
+    // The master re-announces the game mode after a change of the slots (the boss mask refilled in the
+    // boss mode).
+    void ReannounceAsMaster();
+    // A system text in the client's language.
+    static std::string_view SysText(int entry);
+    static void EnableLists(bool on);
     void AddButtons();
     void AddLists();
     void HandleUiEvents();

@@ -20,6 +20,8 @@ inline constexpr const char* kRoomTipExit = "\xcd\xcb\xb3\xf6";                 
 inline constexpr const char* kRoomTipShop = "\xc9\xcc\xb5\xea";                   // 商店
 inline constexpr const char* kRoomTipTitle = "\xb7\xbf\xbc\xe4\xc3\xfb";          // 房间名
 inline constexpr const char* kRoomTipStart = "\xbf\xaa\xca\xbc";                  // 开始
+// The Start button of a player who became master in the room.
+inline constexpr const char* kRoomTipStartGame = "\xbf\xaa\xca\xbc\xd3\xce\xcf\xb7";  // 开始游戏
 inline constexpr const char* kRoomTipReady = "\xd7\xbc\xb1\xb8\xcd\xea\xb1\xcf";  // 准备完毕
 inline constexpr const char* kRoomTipItems = "\xb5\xc0\xbe\xdf";                  // 道具
 

@@ -61,6 +61,11 @@ struct BuildProfile {
     // Room lists: a choice outside its list sends nothing and closes the game connection (first
     // program); the second sends the map index modulo the map count and the other choices as made.
     bool roomListRangeTest;
+    // Room: the Ready button that the full room state puts up has its tooltip (second program).
+    bool roomReadyTipOnFullState;
+    // Room: a game setting from the server switches the master's room buttons on before the start rule
+    // runs (second program).
+    bool roomSettingRefreshesButtons;
     // Battle: event items 100-109 the own tank picks up become money prizes (EventItemPrize) instead of
     // being counted and drawn over the tank.
     bool eventItemPrizes;
@@ -96,6 +101,8 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .reduceRoomValues = true,
     .roomRequestCooldowns = true,
     .roomListRangeTest = true,
+    .roomReadyTipOnFullState = false,
+    .roomSettingRefreshesButtons = false,
     .eventItemPrizes = false,
     .loginReplySize = 72,
     .signupAddress = true,
@@ -125,6 +132,8 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .reduceRoomValues = false,
     .roomRequestCooldowns = false,
     .roomListRangeTest = false,
+    .roomReadyTipOnFullState = true,
+    .roomSettingRefreshesButtons = true,
     .eventItemPrizes = true,
     .loginReplySize = 76,
     .signupAddress = false,

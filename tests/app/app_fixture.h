@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/app/game_app.h"
+#include "client/app/main_window.h"
 #include "client/app/startup.h"
 #include "client/variant/build_profile.h"
 #include "platform/clock.h"
@@ -43,12 +44,8 @@ protected:
         SelectProfile(*GetParam());
         platform::SetDataFolder(m_dir.path().string());
         platform::UseVirtualClock(kStart);
-        platform::WindowOptions options;
-        options.headless = true;
-        m_window = platform::OpenWindow(options);
-        platform::Window& w = *m_window;
-        w.Queue().SetProcedure([&w](const platform::Message& m) { return WndProc(w, m); });
-        g_pApp = new CGameApp(w);
+        m_window = OpenHeadlessMainWindow();
+        g_pApp = new CGameApp(*m_window);
         for (int id = 0; id < kModeCount; ++id) {
             auto mode = std::make_unique<RecordingMode>();
             m_modes[id] = mode.get();

@@ -2,7 +2,14 @@
 // screen effects without the banner strip, and as any screen without an own tank.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "client/base/game_settings.h"
+#include "client/battle/relay_codec.h"
 #include "client/battle/tank.h"
+#include "client/net/frame.h"
+#include "client/net/message_ids.h"
+#include "platform/event_lines.h"
 #include "client/render/picture_frame.h"
 #include "platform/display_backend.h"
 #include "tests/app/app_fixture.h"
@@ -109,6 +116,26 @@ TEST_P(BattleComposeTest, TheBattleIsBuiltWithTheApplicationAndKnowsTheServerDat
     EXPECT_FALSE(App().m_pBattle->m_pTerrain->HasStage());
     // Without a stage the battle is left: C_PLAY_CHAT goes through the message builder.
     EXPECT_FALSE(App().m_pBattle->LoadStage(1));
+}
+
+TEST_P(BattleComposeTest, TheProgramsBattleRunsItsOwnTurnsAndPrintsADigestLineAtEveryShot)
+{
+    CBattle& battle = *App().m_pBattle;
+    EXPECT_EQ(battle.Ports().pTurns, nullptr);
+    CTank* tank = OwnTank();
+    const CRelayBody fire = CRelayEncoder(battle.RoomNumber()).Fire(tank->m_iX, tank->m_iY, 1, 1, 45, 30, 0);
+    std::vector<std::uint8_t> echo{0};
+    echo.insert(echo.end(), fire.Bytes().begin(), fire.Bytes().end());
+    ScrambleRelayBody(echo.data() + 1, echo.size() - 1, CurrentSettings().relayTable);
+
+    testing::internal::CaptureStdout();
+    platform::EnableEventLines(true, false);
+    battle.OnRelayMessage(S_PLAY_RELAY, echo);
+    platform::EnableEventLines(false, false);
+    char line[64];
+    std::snprintf(line, sizeof line, "digest 1 %016llX\n", static_cast<unsigned long long>(battle.Digest()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
+    EXPECT_EQ(tank->m_iAnim, CTank::kFiring);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, BattleComposeTest, testing::ValuesIn(kBothProfiles));

@@ -41,16 +41,20 @@ TEST(CommandLineTest, TestToolingOptionsTakeBoundedNumbers)
 {
     CommandLine c;
     std::string error;
-    ASSERT_TRUE(Parse({"--enter-screen", "5", "--cipher-seed", "255", "--player", "tester"}, c, error)) << error;
+    ASSERT_TRUE(Parse({"--enter-screen", "5", "--cipher-seed", "255", "--player", "tester", "--room-slot", "7"}, c,
+                      error))
+        << error;
     EXPECT_EQ(c.enterScreen, 5);
     EXPECT_EQ(c.cipherSeed, 255);
     EXPECT_EQ(c.player, "tester");
+    EXPECT_EQ(c.roomSlot, 7);
     ASSERT_TRUE(Parse({}, c, error));
     EXPECT_EQ(c.enterScreen, 0) << "the logo";
     EXPECT_EQ(c.cipherSeed, -1) << "from the clock";
+    EXPECT_EQ(c.roomSlot, -1) << "no seat";
     for (const auto& bad : std::vector<std::vector<const char*>>{
              {"--enter-screen", "0"}, {"--enter-screen", "16"}, {"--enter-screen", "5x"}, {"--cipher-seed", "256"},
-             {"--cipher-seed", "-1"}, {"--cipher-seed"}}) {
+             {"--cipher-seed", "-1"}, {"--cipher-seed"}, {"--room-slot", "8"}, {"--room-slot", "-1"}}) {
         EXPECT_FALSE(Parse(bad, c, error)) << bad[0];
         EXPECT_NE(error.find(bad[0]), std::string::npos) << error;
     }

@@ -1,9 +1,12 @@
 #include "tests/battle/battle_bed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "client/base/game_settings.h"
+#include "client/net/frame.h"
 #include "client/net/message_ids.h"
 #include "client/render/picture_frame.h"
 #include "platform/paths.h"
@@ -12,29 +15,6 @@
 namespace battlebed {
 
 namespace {
-
-// Relay layouts: 'n' a 16-bit number, 'i' an item byte, 'b' a plain byte.
-const char* RelayLayout(int code)
-{
-    switch (code) {
-    case kRelaySecondShotOut:
-    case kRelaySecondShot: return "";
-    case kRelayPosition: return "nnb";
-    case kRelaySteal: return "b";
-    case kRelayItemShot: return "nnibnn";
-    case kRelayItemUse: return "i";
-    case kRelayFire: return "nnbbnnb";
-    case kRelayWalk: return "nn";
-    default: return nullptr;
-    }
-}
-
-std::size_t LayoutBytes(const char* layout)
-{
-    std::size_t n = 0;
-    for (const char* p = layout; *p; ++p) n += *p == 'n' ? 2 : 1;
-    return n;
-}
 
 std::unique_ptr<CPictureFrame> RawFrame(int id, const datagen::Image& image, std::int16_t offsetY)
 {
@@ -47,23 +27,29 @@ std::unique_ptr<CPictureFrame> RawFrame(int id, const datagen::Image& image, std
 
 std::optional<Relay> DecodeRelay(const std::vector<std::uint8_t>& body, std::uint16_t room)
 {
-    if (body.empty()) return std::nullopt;
-    const char* layout = RelayLayout(body[0]);
-    if (!layout || body.size() != 1 + LayoutBytes(layout)) return std::nullopt;
+    const std::optional<CRelayMessage> m = CRelayDecoder(room).Decode(body);
+    if (!m) return std::nullopt;
     Relay relay;
-    relay.code = body[0];
-    std::size_t at = 1;
-    for (const char* p = layout; *p; ++p) {
-        if (*p == 'n') {
-            const auto raw = static_cast<std::uint16_t>((body[at] << 8 | body[at + 1]) ^ room);
-            relay.values.push_back(static_cast<std::int16_t>(raw));
-            at += 2;
-        } else {
-            relay.values.push_back(*p == 'i' ? (body[at] ^ (room & 0xFF)) : body[at]);
-            ++at;
-        }
+    relay.code = m->iCode;
+    switch (m->iCode) {
+    case kRelayPosition: relay.values = {m->iX, m->iY, m->bFacingRight}; break;
+    case kRelaySteal: relay.values = {body.size() > 1 ? body[1] : 0}; break;
+    case kRelayItemShot: relay.values = {m->iX, m->iY, m->iItem, m->bFacingRight, m->iAngle, m->iPower}; break;
+    case kRelayItemUse: relay.values = {m->iItem}; break;
+    case kRelayFire: relay.values = {m->iX, m->iY, m->bFirstWeapon, m->bFacingRight, m->iAngle, m->iPower, m->bRage}; break;
+    case kRelayWalk: relay.values = {m->iX, m->iY}; break;
+    default: break;
     }
     return relay;
+}
+
+std::vector<std::uint8_t> EchoBody(int slot, std::span<const std::uint8_t> sent)
+{
+    std::vector<std::uint8_t> body(sent.size() + 1);
+    body[0] = static_cast<std::uint8_t>(slot);
+    std::copy(sent.begin(), sent.end(), body.begin() + 1);
+    ScrambleRelayBody(body.data() + 1, body.size() - 1, CurrentSettings().relayTable);
+    return body;
 }
 
 void RecordingSink::Send(std::uint16_t id, std::span<const std::uint8_t> body, int encipher)
@@ -72,7 +58,8 @@ void RecordingSink::Send(std::uint16_t id, std::span<const std::uint8_t> body, i
     frame.id = id;
     frame.body.assign(body.begin(), body.end());
     frame.encipher = encipher;
-    if (id == C_PLAY_RELAY) frame.relay = DecodeRelay(frame.body, m_pData ? m_pData->m_wRoomNumber : 0);
+    if (id == C_PLAY_RELAY || id == C_PLAY_ITEMRELAY)
+        frame.relay = DecodeRelay(frame.body, m_pData ? m_pData->m_wRoomNumber : 0);
     frames.push_back(std::move(frame));
 }
 
@@ -125,7 +112,7 @@ int RecordingTurns::RunPendingEvent(int readyFlag)
     return pendingEventResult;
 }
 
-BattleBed::BattleBed(const BuildProfile& profile) : m_pServerData(std::make_unique<CServerData>())
+BattleBed::BattleBed(const BuildProfile& profile, BedTurns turnLogic) : m_pServerData(std::make_unique<CServerData>())
 {
     sink.SetServerData(m_pServerData.get());
     SelectProfile(profile);
@@ -144,7 +131,7 @@ BattleBed::BattleBed(const BuildProfile& profile) : m_pServerData(std::make_uniq
     ports.pSound = &sound;
     ports.pKeys = &keys;
     ports.pScreen = &screen;
-    ports.pTurns = &turns;
+    ports.pTurns = turnLogic == BedTurns::kRecorded ? &turns : nullptr;
     ports.pGraphics = m_pGraphics.get();
     m_pBattle = std::make_unique<CBattle>(ports, m_GameData, m_pServerData.get(), m_Settings);
 }
@@ -154,6 +141,13 @@ BattleBed::~BattleBed()
     m_pBattle.reset();
     platform::SetDataFolder("");
     SelectProfile(kQuorvane2Profile);
+}
+
+void BattleBed::WriteGameData(const datagen::GameDataSet& set)
+{
+    std::string error;
+    EXPECT_TRUE(datagen::WriteGameDataFiles(m_Dir.path(), set, &error)) << error;
+    m_GameData.Load(&m_CodecA);
 }
 
 void BattleBed::WriteStage(const std::string& baseName, const stagefixture::StageOptions& options)
@@ -188,6 +182,25 @@ bool BattleBed::CreatePlayers(int ownSlot)
     return m_pBattle->CreatePlayers();
 }
 
+bool BattleBed::FourPlayers(int ownSlot)
+{
+    if (!LoadStage()) return false;
+    const int xs[] = {100, 900, 1000, 1100};
+    for (int slot = 0; slot < 4; ++slot) AddPlayer(slot, 1, xs[slot], slot % 2);
+    m_pServerData->m_byItemsOn = 1;
+    return CreatePlayers(ownSlot);
+}
+
+void BattleBed::ClearAllButTanks()
+{
+    CObjectList& world = *m_pBattle->m_pWorld;
+    for (CDrawObject* o = world.First(); o;) {
+        CDrawObject* next = world.Next(o);
+        if (o->m_nType != CTank::kType) world.Remove(o);
+        o = next;
+    }
+}
+
 CTank* BattleBed::Place(int slot, int type, int x, int team, int ownSlot)
 {
     AddPlayer(slot, type, x, team);
@@ -212,7 +225,25 @@ void BattleBed::GiveTurn(CTank* tank)
 
 void BattleBed::Tick(int n)
 {
-    for (int i = 0; i < n; ++i) m_pBattle->m_pWorld->TickAll();
+    for (int i = 0; i < n; ++i) m_pBattle->Tick();
+}
+
+void BattleBed::Echo(int slot, std::span<const std::uint8_t> sent)
+{
+    const std::vector<std::uint8_t> body = EchoBody(slot, sent);
+    const bool item = !sent.empty() && sent[0] == kRelayItemUse;
+    m_pBattle->OnRelayMessage(item ? S_PLAY_ITEMRELAY : S_PLAY_RELAY, body);
+}
+
+void BattleBed::EchoSent()
+{
+    // Echoing may send more (a second-shot hand-shake); those wait for the next call.
+    const std::size_t end = sink.frames.size();
+    for (std::size_t i = sink.echoed; i < end; ++i) {
+        const SentFrame frame = sink.frames[i];
+        if (frame.id == C_PLAY_RELAY || frame.id == C_PLAY_ITEMRELAY) Echo(m_pServerData->m_iMySlot, frame.body);
+    }
+    sink.echoed = end;
 }
 
 CWeaponShell* BattleBed::AddShell(int type, int firstWeapon, int x, int y, std::int64_t vx, std::int64_t vy, int wind,

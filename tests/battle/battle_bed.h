@@ -1,7 +1,7 @@
 // The battle test bed: a battle in-process over the stage fixture, with the game data the generator
 // writes (item prices from 100 in steps of 50, so items from 11 on cost more than 600) and recording
-// ports in place of the application. The later battle tests build on it: the turn controller records
-// what the shells and turns will do, the sink records every frame with its body decoded.
+// ports in place of the application. The sink records every frame with its relay body decoded; the turn
+// logic is either the battle's own or a recording stand-in (to look at shells and columns alone).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@
 #include "client/variant/build_profile.h"
 #include "client/widgets/push_button.h"
 #include "tests/battle/stage_fixture.h"
+#include "tools/mkdata/lib/game_data_files.h"
 #include "tests/support/test_support.h"
 
 namespace battlebed {
@@ -39,9 +40,12 @@ struct Relay {
     int code = 0;
     std::vector<int> values;
 };
-// Reads a C_PLAY_RELAY body as built by the battle (before the builder scrambles it); nullopt when its
-// length does not match its sub-code.
+// Reads a C_PLAY_RELAY or C_PLAY_ITEMRELAY body as built by the battle (before the builder scrambles it)
+// with the battle's own decoder; nullopt when the decoder refuses it.
 std::optional<Relay> DecodeRelay(const std::vector<std::uint8_t>& body, std::uint16_t room);
+// The body of S_PLAY_RELAY / S_PLAY_ITEMRELAY the server makes of a relay body the client of `slot`
+// sent: the slot byte, then the body scrambled with the settings' relay table.
+std::vector<std::uint8_t> EchoBody(int slot, std::span<const std::uint8_t> sent);
 
 struct SentFrame {
     std::uint16_t id = 0;
@@ -60,9 +64,14 @@ public:
     std::vector<Relay> Relays() const;
     // The frames of one id.
     std::vector<SentFrame> Of(std::uint16_t id) const;
-    void Clear() { frames.clear(); }
+    void Clear()
+    {
+        frames.clear();
+        echoed = 0;
+    }
 
     std::vector<SentFrame> frames;
+    std::size_t echoed = 0;   // frames the bed has echoed back (EchoSent)
 
 private:
     const CServerData* m_pData = nullptr;
@@ -93,12 +102,21 @@ class RecordingScreen : public IBattleScreen {
 public:
     void EnableButton(int id, int on) override { states[id] = on ? CPushButton::kNormal : CPushButton::kDisabled; }
     int ButtonState(int id) const override;
+    void SetPalette(const Palette256& palette) override { palettes.push_back(palette); }
     void RequestMode(int mode) override { modes.push_back(mode); }
     void Close() override { closed = true; }
+    void ReportDigest(int shot, std::uint64_t digest) override { digests.push_back({shot, digest}); }
 
+    struct Digest {
+        int shot;
+        std::uint64_t value;
+        bool operator==(const Digest&) const = default;
+    };
     std::map<int, int> states;   // buttons not listed are in the normal state
+    std::vector<Palette256> palettes;
     std::vector<int> modes;
     bool closed = false;
+    std::vector<Digest> digests;
 };
 
 // Records every call the battle hands to the turn logic; `onEndShot` lets a test stand in for the turn
@@ -141,6 +159,9 @@ struct Mine {
     bool operator==(const Mine&) const = default;
 };
 
+// Whose turn logic the bed's battle runs: the battle's own, or the recording stand-in `turns`.
+enum class BedTurns { kRecorded, kOwn };
+
 // A battle with its own data folder (game data and the stage fixture "stage00001"), game data, server data
 // record, graphics manager and recording ports. The profile is selected for the bed's life.
 class BattleBed {
@@ -148,7 +169,8 @@ public:
     static constexpr const char* kStage = "stage00001";
     static constexpr std::uint16_t kRoom = 0x1234;
 
-    explicit BattleBed(const BuildProfile& profile = kQuorvane2Profile);
+    explicit BattleBed(const BuildProfile& profile = kQuorvane2Profile, BedTurns turnLogic = BedTurns::kRecorded);
+    explicit BattleBed(BedTurns turnLogic) : BattleBed(kQuorvane2Profile, turnLogic) {}
     ~BattleBed();
     BattleBed(const BattleBed&) = delete;
     BattleBed& operator=(const BattleBed&) = delete;
@@ -161,6 +183,8 @@ public:
     CGraphicsManager& Graphics() { return *m_pGraphics; }
     const std::filesystem::path& DataDir() const { return m_Dir.path(); }
 
+    // Game data other than the generator's default set, written and loaded again.
+    void WriteGameData(const datagen::GameDataSet& set);
     // Writes the fixture (under another name or with options) into the data folder.
     void WriteStage(const std::string& baseName, const stagefixture::StageOptions& options = {});
     bool LoadStage(const std::string& baseName = kStage);
@@ -171,12 +195,19 @@ public:
     void AddPlayer(int slot, int type, int x, int team = 0, const char* name = "player", const char* guild = "");
     // CreatePlayers with the own slot given.
     bool CreatePlayers(int ownSlot);
+    // The stage and four players of tank type 1 at x 100, 900, 1000 and 1100 in slots 0-3 (teams 0, 1,
+    // 0, 1), items allowed, created with the own slot given.
+    bool FourPlayers(int ownSlot);
     // A player added and the players created in one go: the tank of `slot`.
     CTank* Place(int slot, int type, int x, int team = 0, int ownSlot = 0);
-    // What the turn start gives the tank of the turn (the turn logic will do it itself).
+    // What the turn start gives the tank of the turn (a stand-in for StartTurn with the recorded turns).
     void GiveTurn(CTank* tank);
-    // Ticks of the world (every world object's Tick, in type order).
+    // Battle ticks (the world's objects tick in type order within each).
     void Tick(int n = 1);
+    // The server's echo of a relay body from the client of `slot`, handed to the battle.
+    void Echo(int slot, std::span<const std::uint8_t> sent);
+    // Every relay the battle sent since the last call, echoed back as from the own slot, in order.
+    void EchoSent();
 
     // The world's objects of one type, in list order (shells by sub id).
     template <class T>
@@ -188,6 +219,8 @@ public:
         return found;
     }
     std::vector<CShell*> Shells() { return ObjectsOf<CShell>(CShell::kType); }
+    // Every object of the world but the tanks goes (the battle's pointers to tanks stay good).
+    void ClearAllButTanks();
     // A shell of a tank type's weapon put into the world at (x, y) px with velocity (vx, vy) in 1/100 px
     // a tick and the wind as its acceleration: the weapon's values from the game data, team 0, ending
     // the shot.

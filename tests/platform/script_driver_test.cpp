@@ -65,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"wait-room 0\n", "s.txt:1: wait-room: the player count must be a number from 1 to 8, not \"0\""},
         ParseCase{"wait-room\n", "s.txt:1: wait-room: the player count is missing"},
         ParseCase{"click-until-screen 40 462\n", "s.txt:1: click-until-screen: the screen id is missing"},
-        ParseCase{"click-until-screen 40 480 9\n", "s.txt:1: click-until-screen: y must be a number from 0 to 479, not \"480\""}));
+        ParseCase{"click-until-screen 40 480 9\n", "s.txt:1: click-until-screen: y must be a number from 0 to 479, not \"480\""},
+        ParseCase{"wait-recv 5301\nwait-recv 00ff 20\n", nullptr},
+        ParseCase{"wait-recv\n", "s.txt:1: wait-recv: the message id must be four hexadecimal digits, not \"\""},
+        ParseCase{"wait-recv 12345\n", "s.txt:1: wait-recv: the message id must be four hexadecimal digits, not \"12345\""},
+        ParseCase{"wait-recv 53g1\n", "s.txt:1: wait-recv: the message id must be four hexadecimal digits, not \"53g1\""}));
 
 class ScriptRunTest : public testing::Test {
 protected:
@@ -175,6 +179,22 @@ TEST_F(ScriptRunTest, WaitScreenFollowsReportedScreens)
     EXPECT_EQ(Run("wait-screen 12 50\nexpect-screen 12\n"), 0);
     EXPECT_FALSE(driver.Failed()) << driver.Error();
     EXPECT_EQ(steps, 7);
+}
+
+// Each wait-recv takes one received frame of its id: two frames let two waits through, not a third.
+TEST_F(ScriptRunTest, WaitRecvTakesOneFrameEach)
+{
+    constexpr std::uint16_t kId = 0x7A01;   // an id no other test reports
+    onStep = [](int step) {
+        if (step == 3 || step == 9) ReportEvent(EventKind::Recv, kId);
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run("wait-recv 7a01 50\nwait-recv 7A01 50\nwait-recv 7A01 4\n"), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(driver.Failed());
+    EXPECT_EQ(driver.Error(), "script s.txt:3: no frame 7A01 within 4 ticks");
+    EXPECT_EQ(steps, 13);
+    EXPECT_EQ(ReceivedCount(kId), 2u);
 }
 
 TEST_F(ScriptRunTest, FailuresNameTheLineAndEndTheRun)

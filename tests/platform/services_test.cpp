@@ -164,11 +164,14 @@ TEST(EventLinesTest, LinesAsTestsReadThem)
     ReportEvent(EventKind::Screen, 8);
     ReportEvent(EventKind::Error, 7);
     ReportEvent(EventKind::Sent, 0x1234);
+    ReportDigest(3, 0x00C0FFEE12345678ull);
     EnableEventLines(true, true);
     ReportEvent(EventKind::Sent, 0x00AB);
     ReportEvent(EventKind::Recv, 0xFEDC);
     EnableEventLines(false, false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "screen 8\nerror 7\nsent 00AB\nrecv FEDC\n");
+    ReportDigest(4, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "screen 8\nerror 7\ndigest 3 00C0FFEE12345678\nsent 00AB\nrecv FEDC\n");
     EXPECT_EQ(CurrentScreen(), 8);
 }
 

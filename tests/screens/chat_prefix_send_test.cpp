@@ -6,24 +6,15 @@
 
 #include "client/net/message.h"
 #include "client/screens/chat_prefix.h"
+#include "tests/screens/chat_bodies.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Field12(const std::string& name, char pad)
-{
-    Bytes field(name.begin(), name.end());
-    field.resize(12, static_cast<std::uint8_t>(pad));
-    return field;
-}
-
-Bytes Concat(Bytes a, const std::string& text)
-{
-    a.insert(a.end(), text.begin(), text.end());
-    return a;
-}
+using chatbodies::Concat;
+using chatbodies::Field12;
 
 class ChatPrefixSendTest : public ScreenTest {
 protected:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/app/game_app.h"
+#include "client/app/main_window.h"
 #include "client/app/startup.h"
 #include "client/sound/sound_system.h"
 #include "client/widgets/combo_box_list.h"
@@ -90,13 +91,9 @@ struct HeadlessApp {
     HeadlessApp()
     {
         platform::SetDataFolder(dir.path().string());
-        platform::WindowOptions options;
-        options.headless = true;
-        window = platform::OpenWindow(options);
-        platform::Window& w = *window;
-        w.Queue().SetProcedure([&w](const platform::Message& m) { return WndProc(w, m); });
+        window = OpenHeadlessMainWindow();
         ResetClickFilter();
-        g_pApp = new CGameApp(w);
+        g_pApp = new CGameApp(*window);
         auto recording = std::make_unique<RecordingScreen>();
         screen = recording.get();
         g_pApp->m_apModes[kScreen] = std::move(recording);

@@ -5,30 +5,12 @@
 //   share_of_40ms_step    one tick of the shot against the battle's 40 ms step
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "client/battle/battle.h"
+#include "bench/battle/battle_fixture.h"
 #include "client/battle/shell.h"
-#include "client/battle/tank.h"
-#include "client/data/game_data.h"
-#include "client/data/lzh_codec.h"
-#include "client/render/picture_frame.h"
-#include "client/server_data/battle_settings.h"
-#include "client/server_data/server_data.h"
-#include "platform/paths.h"
-#include "tools/mkdata/lib/game_data_files.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kWidth = 1280;
-constexpr double kBattleStepSeconds = 0.040;
+using namespace battlebench;
 
 // The turn logic as far as a shot needs it: the simulation runs, and the end mark passes along the
 // shells until none is left to take it.
@@ -44,46 +26,9 @@ public:
     bool ended = false;
 };
 
-int Surface(int x) { return 560 + static_cast<int>(60 * std::sin(x / 97.0) + 20 * std::sin(x / 13.0)); }
-
-// Game data, server data and a hilly stage, made once.
-struct Fixture {
-    Fixture()
-    {
-        char pattern[] = "/tmp/qv_bench_shot_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        dir = made ? made : ".";
-        datagen::WriteGameDataFiles(dir, datagen::DefaultGameDataSet());
-        platform::SetDataFolder(dir.string());
-        gameData.Load(&codec);
-        std::vector<std::uint16_t> front(static_cast<std::size_t>(kWidth) * CTerrain::kRows, CTerrain::kAir);
-        const std::vector<std::uint16_t> mask(front.size(), CTerrain::kAir);
-        for (int x = 0; x < kWidth; ++x)
-            for (int y = Surface(x); y < CTerrain::kRows; ++y)
-                front[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
-                    static_cast<std::uint16_t>(0x2000 + (x * 7 + y * 3) % 997);
-        frontFrame = CPictureFrame::MakeRaw(CTerrain::kFrontPicture, kWidth, CTerrain::kRows, front);
-        maskFrame = CPictureFrame::MakeRaw(CTerrain::kMaskPicture, kWidth, CTerrain::kRows, mask);
-    }
-    ~Fixture()
-    {
-        platform::SetDataFolder("");
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    std::filesystem::path dir;
-    CLzhCodec codec;
-    CGameData gameData;
-    CServerData serverData;
-    CBattleSettings settings;
-    std::unique_ptr<CPictureFrame> frontFrame;
-    std::unique_ptr<CPictureFrame> maskFrame;
-};
-
 void BM_NineShellShot(benchmark::State& state)
 {
-    static Fixture fixture;
+    Fixture& fixture = TheFixture();
     double seconds = 0;
     std::uint64_t pixels = 0, ticks = 0;
     for (auto _ : state) {
@@ -93,11 +38,8 @@ void BM_NineShellShot(benchmark::State& state)
         ports.pTurns = &turns;
         CBattle battle(ports, fixture.gameData, &fixture.serverData, fixture.settings);
         turns.m_pBattle = &battle;
-        battle.m_pTerrain->BuildRows(*fixture.frontFrame, *fixture.maskFrame);
-        for (int slot = 0; slot < CBattle::kSlots; ++slot) {
-            const int x = 700 + 60 * slot;
-            battle.CreatePlayerTank(1 + slot, x, slot, 0, 0, "tank", slot, "", 0, 0, 0, 0);
-        }
+        fixture.Stage(battle);
+        fixture.EightTanks(battle);
         battle.m_iWind = 3;
         const int muzzleY = Surface(312) - 20;
         battle.FireWeapon({.iType = 7, .iWeapon = 0, .iX = 312, .iY = muzzleY, .iAngle = 50, .iPower = 36,
@@ -128,5 +70,3 @@ void BM_NineShellShot(benchmark::State& state)
 BENCHMARK(BM_NineShellShot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
