@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "client/variant/build_profile.h"
 #include "client/base/game_settings.h"
 #include "tools/mkdata/lib/fourword_file.h"
 #include "tools/mkdata/lib/game_data_files.h"
@@ -10,6 +9,8 @@
 #include "tools/mkdata/lib/picture_file.h"
 #include "tools/mkdata/lib/placeholder_pictures.h"
 #include "tools/mkdata/lib/render_files.h"
+#include "tools/mkdata/lib/shape_pictures.h"
+#include "tools/mkdata/lib/stage_files.h"
 #include "tools/mkdata/lib/startup_files.h"
 #include "tools/mkdata/lib/word_filter_dictionary.h"
 
@@ -22,31 +23,51 @@ constexpr std::uint8_t kWordFilterKey = 0x5D;
 constexpr const char* kUpdaterScript = "#!/bin/sh\nexit 0\n";
 constexpr const char* kLocalAddress = "127.0.0.1";
 
-std::vector<PlaceholderFrame> LobbyDialogFrames()
+// A region sheet's dialogs, centred: `count` pictures from `firstId`, named by the labels given in id
+// order and by their number after that.
+std::vector<PlaceholderFrame> DialogFrames(const char* sheet, int firstId, int count, std::initializer_list<const char*> labels)
 {
     std::vector<PlaceholderFrame> frames;
-    for (int id = 340; id < 360; ++id) frames.push_back({"LOBBY " + std::to_string(id), 240, 60, true});
+    for (const char* label : labels) frames.push_back({label, 300, 100, true});
+    for (int id = firstId + static_cast<int>(frames.size()); id < firstId + count; ++id)
+        frames.push_back({std::string(sheet) + " " + std::to_string(id), 240, 60, true});
     return frames;
 }
 
-// The pictures start-up and the first screens load: cursor, ranks, icons, tanks, the region's sheets
-// (the error sheet holds the text of each error code at its index, the shop sheet its three dialogs),
-// logo, error screen with its exit button, and the information strip.
+// newrank.i16 from picture 100: the thirteen grade marks (100 + grade), then the guild marks from
+// picture 201 (200 + mark; mark 0 draws nothing).
+std::vector<PlaceholderFrame> RankFrames()
+{
+    constexpr int kGrades = 13, kMarkBase = 100, kMarks = 20;
+    std::vector<PlaceholderFrame> frames;
+    for (int grade = 0; grade < kGrades; ++grade) frames.push_back({std::to_string(grade), 12, 12});
+    while (frames.size() <= kMarkBase) frames.push_back({"", 1, 1});
+    for (int mark = 1; mark <= kMarks; ++mark) frames.push_back({"M" + std::to_string(mark), 12, 12});
+    return frames;
+}
+
+// The pictures start-up and the first screens load: grade and guild marks, the three banners, the
+// region's sheets (the error sheet holds the text of each error code at its index, the shop sheet its
+// three dialogs), logo, error screen with its exit button, and the information strip. The pointer and
+// the tanks are drawn from shapes.
 const std::vector<PlaceholderPicture>& StartupPictures()
 {
     static const std::vector<PlaceholderPicture> pictures = {
-        // The animated pointer is pictures 10-15 of the cursor file.
-        {"mouse!.i16", 255, 255, 255, std::vector<PlaceholderFrame>(16, {"", 12, 16})},
-        {"newrank.i16", 200, 160, 40, Frames({"R"}, 16, 16)},
-        {"ci.i16", 80, 160, 220, Frames({"C"}, 16, 16)},
-        {"tank.i16", 60, 140, 60, Frames({"T"}, 32, 24)},
+        {"newrank.i16", 200, 160, 40, RankFrames()},
+        // The banner strip at the top left, pictures 400-402.
+        {"ci.i16", 80, 160, 220, Frames({"BANNER 1", "BANNER 2", "BANNER 3"}, 160, 58)},
         {"cerror.i16", 90, 90, 110,
-         Frames({"ERROR", "NO BROKER", "NO RECEIVE THREAD", "ERROR 3", "ENTRY REFUSED", "REFUSED", "LOGIN REFUSED",
-                 "CONNECTION LOST", "DATA FILES MISSING", "LOGIN FAILED"},
-                300, 100, true)},
-        {"clogin.i16", 60, 90, 140, Frames({"LOGIN"}, 200, 60)},
+         DialogFrames("ERROR", 300, 20,
+                      {"ERROR", "NO BROKER", "NO RECEIVE THREAD", "ERROR 3", "ENTRY REFUSED", "REFUSED", "LOGIN REFUSED",
+                       "CONNECTION LOST", "DATA FILES MISSING", "LOGIN FAILED", "LOGIN ANSWER 3"})},
+        // The login's dialogs, pictures 320-339.
+        {"clogin.i16", 60, 90, 140,
+         DialogFrames("LOGIN", 320, 20,
+                      {"NAME REFUSED", "NOT APPROVED", "SERVER FULL: RETRY", "SERVER BUSY", "ID IN USE", "LOGIN 325",
+                       "LOGIN 326", "NAME NOT CHANGED", "NAME TAKEN", "NOT APPROVED YET", "LOGIN 330", "LOGIN ANSWER 4",
+                       "LOGIN 332", "APPROVAL PENDING", "GUILD NAME CUT", "GUILD NAME CUT"})},
         // The lobby's dialogs, pictures 340-359.
-        {"clobby.i16", 60, 90, 140, LobbyDialogFrames()},
+        {"clobby.i16", 60, 90, 140, DialogFrames("LOBBY", 340, 20, {})},
         {"cwait.i16", 60, 90, 140, Frames({"WAITING ROOM"}, 200, 60)},
         {"cshop.i16", 90, 90, 110, Frames({"SLOTS FULL", "NOT ENOUGH MONEY", "REFUSED"}, 300, 100, true)},
         {"logo.i16", 20, 40, 90, Frames({"LOGO"}, 640, 480)},
@@ -70,13 +91,12 @@ bool WriteClientStartupFiles(const std::filesystem::path& dir, bool ime, std::st
     std::error_code fsError;
     std::filesystem::permissions(dir / "zul.dat", std::filesystem::perms::owner_all, fsError);
     if (!WriteDataFile(dir / "tfdata.dat", BuildRotationTables(), error)) return false;
-    if (!WritePlaceholderPictures(dir, StartupPictures(), error)) return false;
+    if (!WritePlaceholderPictures(dir, StartupPictures(), error) || !WriteDataFile(dir / "mouse!.i16", BuildCursorFile(), error) ||
+        !WriteDataFile(dir / "tank.i16", BuildTankBankFile(), error))
+        return false;
 
     // The second program refuses to start unless its map files have their exact sizes.
-    for (std::size_t i = 0; i < kHalcyraProfile.requiredMapFileCount; ++i) {
-        const RequiredFile& file = kHalcyraProfile.requiredMapFiles[i];
-        if (!WriteDataFile(dir / std::string(file.name), Bytes(file.size), error)) return false;
-    }
+    if (!WriteRequiredMapFiles(dir, error)) return false;
 
     if (ime && std::filesystem::exists(kUnifontHexPath) && !WriteImeDemo(dir, kUnifontHexPath, message)) {
         if (error) *error = message;

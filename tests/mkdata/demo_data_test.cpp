@@ -1,0 +1,360 @@
+// `mkdata demo` run as a program into a scratch folder; every file the client programs open is read
+// back with the client's own loaders (pictures, palettes, waves, the stages through the terrain, the
+// game data), the music is walked as a standard MIDI file, and the second program's map files have
+// their exact sizes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/app/game_app.h"
+#include "client/app/game_mode.h"
+#include "client/battle/tank.h"
+#include "client/battle/terrain.h"
+#include "client/data/game_data.h"
+#include "client/data/lzh_codec.h"
+#include "client/render/graphics_manager.h"
+#include "client/render/palette_file.h"
+#include "client/render/picture_file.h"
+#include "client/sound/wav_reader.h"
+#include "client/variant/build_profile.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "platform/tcp_socket.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The demo set, written once for the whole program.
+class DemoData : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        s_dir = new testsupport::TempDir;
+        const auto result = testsupport::RunProgram({testsupport::BinPath("mkdata").string(), "demo", Dir().string()});
+        s_written = result.exitCode == 0;
+        if (!s_written) std::fprintf(stderr, "mkdata demo failed:\n%s\n", result.out.c_str());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    static std::filesystem::path Dir() { return s_dir->path() / "demo"; }
+
+    void SetUp() override { ASSERT_TRUE(s_written); }
+
+    static Bytes Read(const std::string& name)
+    {
+        std::ifstream in(Dir() / name, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The frames of a picture file as the client reads it; empty when missing or damaged.
+    static std::vector<std::unique_ptr<CPictureFrame>> Pictures(const std::string& name, int baseId = 0)
+    {
+        CLzhCodec codec;
+        const Bytes file = Read(name);
+        auto frames = ReadPictureFrames(file, baseId, codec);
+        if (!frames) return {};
+        return std::move(*frames);
+    }
+
+private:
+    static inline testsupport::TempDir* s_dir = nullptr;
+    static inline bool s_written = false;
+};
+
+struct PictureCase {
+    const char* file;
+    int minFrames;   // the highest frame the client draws, plus one
+};
+
+// Start-up, the region's sheets (Chinese), the screens and the rotation test picture.
+constexpr PictureCase kScreenPictures[] = {
+    {"mouse!.i16", 16},    {"newrank.i16", 121},  {"ci.i16", 3},          {"tank.i16", 13},
+    {"cerror.i16", 11},    {"clogin.i16", 16},    {"clobby.i16", 20},     {"cwait.i16", 1},
+    {"cshop.i16", 3},      {"logo.i16", 1},       {"Error.i16", 2},       {"cinfo01.i16", 1},
+    {"cinfo02.i16", 1},    {"cinfo10.i16", 1},    {"cinfo11.i16", 1},     {"Login!.i16", 1},
+    {"LoginRetry!.i16", 1}, {"LoginCode!.i16", 1}, {"Lobby!!.i16", 1},    {"post.i16", 1},
+    {"Server.i16", 1},     {"Shop!!.i16", 1},     {"ItemList!.i16", 1},   {"Sitem!.i16", 1},
+    {"Wait!!.i16", 1},     {"Chat!!.i16", 1},     {"Result!!.i16", 1},    {"option!!.i16", 1},
+    {"bullet01.i16", 1},
+};
+
+TEST_F(DemoData, EveryScreenPictureFileReadsWhole)
+{
+    for (const PictureCase& c : kScreenPictures) {
+        const auto frames = Pictures(c.file);
+        EXPECT_GE(static_cast<int>(frames.size()), c.minFrames) << c.file;
+    }
+}
+
+// What the loading screen reads for the battle, with the frames the battle draws from each.
+constexpr PictureCase kBattlePictures[] = {
+    {"load!!.i16", 2},     {"play!!.i16", 240},   {"event_item.i16", 1}, {"explo.i16", 28},   {"explos.i16", 18},
+    {"here.i16", 8},       {"Flame.i16", 1},      {"Smoke.i16", 7},      {"Rain.i16", 1},     {"pwall.i16", 9},
+    {"Tornado.i16", 8},    {"Laser.i16", 11},     {"Powerup.i16", 8},    {"Shield.i16", 5},   {"Fire.i16", 1},
+    {"Chemi.i16", 1},      {"Mine.i16", 1},       {"ion.i16", 18},       {"transfer.i16", 10}, {"Item.i16", 1},
+    {"homming.i16", 1},    {"meteor.i16", 80},    {"playitem!.i16", 1},  {"eventspr.i16", 18}, {"FItem.i16", 8},
+    {"ItemUp!.i16", 5},    {"BRock.i16", 20},     {"BSWater.i16", 18},   {"BLWater.i16", 18}, {"BLaser.i16", 20},
+    {"notice.i16", 1},     {"zucomix.i16", 1},
+};
+
+TEST_F(DemoData, EveryBattlePictureFileReadsWhole)
+{
+    for (const PictureCase& c : kBattlePictures) {
+        const auto frames = Pictures(c.file);
+        EXPECT_GE(static_cast<int>(frames.size()), c.minFrames) << c.file;
+    }
+    // The loading screen uncovers the rows of a raw progress picture, 356 of them at the end.
+    const auto loading = Pictures("load!!.i16");
+    ASSERT_EQ(loading.size(), 2u);
+    EXPECT_TRUE(loading[1]->m_bRaw);
+    EXPECT_GE(loading[1]->m_iHeight, 356);
+    for (int type = 1; type <= 13; ++type) {
+        const int explosion = type == 13 ? 0 : type;
+        for (const char* second : {"1", "2"}) {
+            char name[32];
+            std::snprintf(name, sizeof name, "explo%02d%s.i16", explosion, second);
+            EXPECT_GE(Pictures(name).size(), 20u) << name;
+        }
+    }
+}
+
+// Loaded at the ids the loading screen gives them, every tank picture the battle can ask for (each
+// animation, frame and tilt of each type) and every shell picture (both weapons, both directions,
+// plain and rotated) is there.
+TEST_F(DemoData, EveryTankAndShellPictureTheBattleDrawsIsLoaded)
+{
+    platform::SetDataFolder(Dir().string());
+    CLzhCodec codecA, codecB;
+    CGraphicsManager graphics(&codecA, &codecB, 640, 480);
+    for (int type = 1; type <= 13; ++type) {
+        char tank[32], shells[32];
+        std::snprintf(tank, sizeof tank, "char%02d.i16", type);
+        std::snprintf(shells, sizeof shells, "bullet%02d.i16", type);
+        const int base = 10000 + 1000 * (type - 1);
+        ASSERT_GT(graphics.LoadPictureFile(base, tank), 0) << tank;
+        ASSERT_GT(graphics.LoadPictureFile(base + 900, shells), 0) << shells;
+        for (int anim = 0; anim < CTank::kAnimCount; ++anim)
+            for (int frame = 0; frame < CTank::AnimFrames(anim); ++frame)
+                for (int tilt = -2; tilt <= 2; ++tilt)
+                    EXPECT_NE(graphics.FindPicture(CTank::PictureId(type, anim, frame, tilt)), nullptr)
+                        << tank << " anim " << anim << " frame " << frame << " tilt " << tilt;
+        for (const int weapon : {base + 900, base + 932})
+            for (int picture = 0; picture < 8; ++picture) {
+                EXPECT_NE(graphics.FindPicture(weapon + picture), nullptr) << shells << " " << weapon + picture;
+                const int rotated = weapon + (weapon % 1000 == 900 ? 64 : 40) + picture;
+                const CPictureFrame* frame = graphics.FindPicture(rotated);
+                ASSERT_NE(frame, nullptr) << shells << " " << rotated;
+                EXPECT_TRUE(frame->m_bRaw) << shells << " " << rotated;
+            }
+    }
+    platform::SetDataFolder("");
+}
+
+// The first shell picture and the rotation tables agree, so the client draws turned shells.
+TEST_F(DemoData, RotationSelfTestPasses)
+{
+    platform::SetDataFolder(Dir().string());
+    CLzhCodec codecA, codecB;
+    CGraphicsManager graphics(&codecA, &codecB, 640, 480);
+    ASSERT_TRUE(graphics.LoadRotationTables());
+    EXPECT_EQ(graphics.m_bRotateOk, 1);
+    platform::SetDataFolder("");
+}
+
+TEST_F(DemoData, PalettesReadWithTheirBlendTables)
+{
+    std::vector<std::string> names = {"Wait!!.pal", "Lobby!!.pal", "notice.pal", "stage10014.pal"};
+    for (int stage = 0; stage < 20; ++stage) {
+        char name[32];
+        std::snprintf(name, sizeof name, "stage%05d.pal", stage);
+        names.push_back(name);
+    }
+    CLzhCodec codec;
+    for (const std::string& name : names) {
+        const Bytes file = Read(name);
+        const auto pal = ReadPalFile(file, codec);
+        ASSERT_TRUE(pal) << name;
+        if (pal->kind == 2) {
+            EXPECT_EQ(pal->blend.size(), kBlendTableCount * kBlendTableBytes) << name;
+        }
+    }
+}
+
+// Walks a standard MIDI file: the header chunk, then every track's events up to its end-of-track.
+bool IsPlayableMidi(const Bytes& file, std::string* why)
+{
+    auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(file[at]) << 24 | static_cast<std::uint32_t>(file[at + 1]) << 16 |
+               static_cast<std::uint32_t>(file[at + 2]) << 8 | file[at + 3];
+    };
+    if (file.size() < 14 || std::string(file.begin(), file.begin() + 4) != "MThd" || u32(4) != 6) return *why = "header", false;
+    const int tracks = file[10] << 8 | file[11];
+    std::size_t at = 14;
+    int notes = 0;
+    for (int t = 0; t < tracks; ++t) {
+        if (at + 8 > file.size() || std::string(file.begin() + at, file.begin() + at + 4) != "MTrk") return *why = "track", false;
+        const std::size_t end = at + 8 + u32(at + 4);
+        if (end > file.size()) return *why = "track length", false;
+        at += 8;
+        bool ended = false;
+        std::uint8_t status = 0;
+        while (at < end && !ended) {
+            for (int i = 0; i < 4 && (file[at++] & 0x80); ++i) {
+                if (at >= end) return *why = "delta", false;
+            }
+            if (at >= end) return *why = "event", false;
+            if (file[at] & 0x80) status = file[at++];
+            if (status == 0xFF) {
+                if (at + 2 > end) return *why = "meta", false;
+                const std::uint8_t type = file[at], length = file[at + 1];
+                ended = type == 0x2F;
+                at += 2 + length;
+            } else if ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) {
+                at += 1;
+            } else if (status >= 0x80 && status < 0xF0) {
+                if ((status & 0xF0) == 0x90 && at + 1 < end && file[at + 1] != 0) ++notes;
+                at += 2;
+            } else {
+                return *why = "status", false;
+            }
+        }
+        if (!ended || at != end) return *why = "end of track", false;
+    }
+    if (notes == 0) return *why = "no notes", false;
+    return true;
+}
+
+TEST_F(DemoData, EveryScreenAndBattleHasAShortTune)
+{
+    std::vector<std::string> names = {"gm02.mid", "gm10.mid"};
+    for (int mode = 1; mode < kModeCount; ++mode)
+        if (mode != kModePlay && !MusicFileName(mode, 0).empty()) names.push_back(MusicFileName(mode, 0));
+    for (int bgm = 0; bgm < 22; ++bgm) names.push_back(MusicFileName(kModePlay, bgm));
+    for (const std::string& name : names) {
+        std::string why;
+        EXPECT_TRUE(IsPlayableMidi(Read(name), &why)) << name << ": " << why;
+    }
+}
+
+TEST_F(DemoData, StagesLoadIntoTheTerrainAndKeepTheirBedrock)
+{
+    platform::SetDataFolder(Dir().string());
+    CLzhCodec codecA, codecB;
+    CGraphicsManager graphics(&codecA, &codecB, 640, 480);
+    platform::RandomGenerator random(1);
+    for (int stage = 0; stage < 20; ++stage) {
+        char base[32];
+        std::snprintf(base, sizeof base, "stage%05d", stage);
+        CTerrain terrain(random);
+        Palette256 palette{}, paletteFx{};
+        ASSERT_TRUE(terrain.LoadStage(graphics, base, palette, paletteFx)) << base;
+        EXPECT_GE(terrain.Width(), 640) << base;
+        // Every column has ground, and a crater at the very bottom leaves the permanent rows.
+        for (int x = 0; x < terrain.Width(); x += 37) EXPECT_LT(terrain.FindGroundBelow(x, 0), 960) << base << " x " << x;
+        const int x = terrain.Width() / 2;
+        terrain.CarveCrater(x, 955, 60);
+        EXPECT_LT(terrain.FindGroundBelow(x, 0), 960) << base;
+        // The background and its three overlays (twenty frames each on stage 13, else ten).
+        const auto background = Pictures(std::string(base) + "b.i16");
+        EXPECT_EQ(background.size(), stage == 13 ? 61u : 31u) << base;
+        EXPECT_FALSE(Pictures("leave" + std::string(base).substr(5) + ".i16").empty()) << base;
+        terrain.UnloadStage(&graphics);
+    }
+    platform::SetDataFolder("");
+}
+
+TEST_F(DemoData, ClassicResourceFileIsAStageFront)
+{
+    const auto frames = Pictures("classic resource/classic_stage00016f.i16");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(frames[0]->m_bRaw);
+    EXPECT_EQ(frames[0]->m_iWidth, frames[1]->m_iWidth);
+}
+
+// The first program checks no map files; the second refuses to start unless each has its exact size.
+// Both open them as pictures when stage 10014 is played.
+TEST_F(DemoData, MapFilesAreValidPicturesOfTheExactSizes)
+{
+    for (const BuildProfile* profile : {&kQuorvane2Profile, &kHalcyraProfile}) {
+        for (std::size_t i = 0; i < profile->requiredMapFileCount; ++i) {
+            const RequiredFile& required = profile->requiredMapFiles[i];
+            const std::string name(required.name);
+            ASSERT_TRUE(std::filesystem::exists(Dir() / name)) << name;
+            EXPECT_EQ(std::filesystem::file_size(Dir() / name), required.size) << name;
+            EXPECT_FALSE(Pictures(name).empty()) << name;
+        }
+    }
+    const auto front = Pictures("stage10014f.i16");
+    ASSERT_EQ(front.size(), 2u);
+    EXPECT_EQ(front[0]->m_iWidth, front[1]->m_iWidth);
+}
+
+TEST_F(DemoData, EverySoundIsAWave)
+{
+    std::vector<std::string> names = {"Select1.wav", "Push1.wav", "Select2.wav", "Push2.wav", "Select3.wav", "Push3.wav",
+                                      "Turn.wav", "logo.wav", "Chat.wav", "Friend.wav", "Enemy.wav", "Heli.wav",
+                                      "Wind.wav", "Firewall.wav", "Homming.wav", "quake.wav", "meteorite.wav",
+                                      "meteor.wav", "BoxLanding.wav", "Warring.wav"};
+    for (int type = 1; type <= 13; ++type)
+        for (const char* pattern : {"Move%d.wav", "Unmove%d.wav", "Fire%d-1.wav", "Bomb%d-1.wav", "Fire%d-2.wav", "Bomb%d-2.wav"}) {
+            char name[32];
+            std::snprintf(name, sizeof name, pattern, type);
+            names.push_back(name);
+        }
+    for (const std::string& name : names) {
+        const Bytes file = Read(name);
+        const auto wav = ReadWav(file);
+        ASSERT_TRUE(wav) << name;
+        EXPECT_GT(wav->size, 0u) << name;
+    }
+}
+
+TEST_F(DemoData, GameDataLoads)
+{
+    platform::SetDataFolder(Dir().string());
+    CLzhCodec codec;
+    auto data = std::make_unique<CGameData>();
+    EXPECT_EQ(data->Load(&codec), 1);
+    platform::SetDataFolder("");
+}
+
+// Both programs start on a demo set of their own (ip.dat laid out by the settings file): with no broker
+// listening they reach the error screen with code 1, so every start-up check of the data folder (the
+// second program's map files among them) has passed.
+TEST(DemoDataPrograms, BothProgramsPassTheirStartUpChecks)
+{
+    constexpr const char* kToken = "0123456789ABCDE";
+    testsupport::TempDir dir;
+    platform::TcpListener freed;
+    ASSERT_TRUE(freed.Listen(0));
+    const int port = freed.Port();
+    freed.Close();
+    testsupport::WriteFile(dir / "client.cfg",
+                           std::string("launch_token = ") + kToken + "\nbroker_port_base = " + std::to_string(port) + "\n");
+    ASSERT_EQ(testsupport::RunProgram({testsupport::BinPath("mkdata").string(), "demo", "--settings",
+                                       (dir / "client.cfg").string(), (dir / "data").string()})
+                  .exitCode,
+              0);
+    testsupport::WriteFile(dir / "s.txt", "wait 12\nquit\n");
+    for (const char* program : {"quorvane2", "halcyra"}) {
+        const auto result = testsupport::RunProgram({testsupport::BinPath(program).string(), "--settings",
+                                                     (dir / "client.cfg").string(), "--data", (dir / "data").string(),
+                                                     "--script", (dir / "s.txt").string(), "--headless", "--fast", kToken});
+        EXPECT_EQ(result.exitCode, 0) << program << "\n" << result.out;
+        EXPECT_NE(result.out.find("screen 8\nerror 1\n"), std::string::npos) << program << "\n" << result.out;
+    }
+}
+
+}  // namespace
