@@ -38,7 +38,7 @@ TEST(PlayScripts, EveryScriptParsesAndPlaysItsPart)
         EXPECT_EQ(Count(script, "type player" + std::to_string(client) + "\n"), 1u);
         EXPECT_EQ(Count(script, "snapshot-screens /tmp/shots/client" + std::to_string(client) + "\n"), 1u);
         // The team button of team 0 or 1 (x 25 or 62).
-        EXPECT_EQ(Count(script, "click " + std::to_string(25 + 37 * PlayTeam(client)) + " 335\n"), 1u) << client;
+        EXPECT_EQ(Count(script, "click " + std::to_string(25 + 37 * PlayTeam(client, 4)) + " 335\n"), 1u) << client;
         const bool master = client == 1;
         EXPECT_EQ(Count(script, "key C\n"), master ? 1u : 0u) << "only the first makes the room";
         EXPECT_EQ(Count(script, "wait-room 4 "), master ? 1u : 0u) << "and starts once all four are in";
@@ -46,10 +46,13 @@ TEST(PlayScripts, EveryScriptParsesAndPlaysItsPart)
         EXPECT_EQ(Count(script, "click-until-screen 30 90 5 "), master ? 0u : 1u) << "the others join the first room";
         EXPECT_EQ(Lines(script).back(), "quit");
     }
-    EXPECT_EQ(PlayTeam(1), 0);
-    EXPECT_EQ(PlayTeam(2), 1);
-    EXPECT_EQ(PlayTeam(3), 0);
-    EXPECT_EQ(PlayTeam(4), 1);
+    // Two against two; three clients on three teams (a room starts only on teams of equal size).
+    for (const auto& [clients, teams] : {std::pair{2, std::vector<int>{0, 1}}, std::pair{3, std::vector<int>{0, 1, 2}},
+                                         std::pair{4, std::vector<int>{0, 1, 0, 1}}}) {
+        std::vector<int> got;
+        for (int client = 1; client <= clients; ++client) got.push_back(PlayTeam(client, clients));
+        EXPECT_EQ(got, teams) << clients;
+    }
 }
 
 TEST(PlayScripts, TheSeedDrawsTheTurnsTheStageAndThePasswords)

@@ -21,7 +21,7 @@ constexpr int kItemKeys = 4;      // F9..F12
 
 }  // namespace
 
-int PlayTeam(int client) { return (client - 1) % 2; }
+int PlayTeam(int client, int clients) { return clients == 3 ? client - 1 : (client - 1) % 2; }
 
 int PlayStage(const PlayPlan& plan, int mapCount)
 {
@@ -52,7 +52,7 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
     out += "wait-screen 2 " + s + "\nwait 40\n";
     out += std::string("move ") + kLobbyToWait + "\nwait 3\nclick " + kLobbyToWait + "\n";
     out += "wait-screen 4 " + s + "\nwait 100\n";
-    const std::string team = std::to_string(kTeamButtonX + kTeamButtonDx * PlayTeam(client)) + " " +
+    const std::string team = std::to_string(kTeamButtonX + kTeamButtonDx * PlayTeam(client, plan.clients)) + " " +
                              std::to_string(kTeamButtonY);
     const std::string r = std::to_string(kRoomTicks);
     if (client == 1) {

@@ -13,8 +13,9 @@ struct PlayPlan {
     int maxTurns = 12;                  // the battle's turn limit (the peer's --max-turns)
 };
 
-// The team of client `client` (1-based): 0 and 1 in turn, so four clients play two against two.
-int PlayTeam(int client);
+// The team of client `client` (1-based) of `clients`: 0 and 1 in turn, so four clients play two against
+// two; three play on teams 0, 1 and 2, since a room starts only on teams of equal size.
+int PlayTeam(int client, int clients);
 
 // The stage the game is played on, drawn from the seed among the room's `mapCount` maps (map 0 is the
 // room's random choice, which the seed replaces).
