@@ -14,6 +14,14 @@ namespace battlebench {
 
 int Surface(int x) { return 560 + static_cast<int>(60 * std::sin(x / 97.0) + 20 * std::sin(x / 13.0)); }
 
+std::size_t Count(const CBattle& battle, int type)
+{
+    std::size_t n = 0;
+    for (CDrawObject* o = battle.m_pWorld->First(); o; o = battle.m_pWorld->Next(o))
+        if (o->m_nType == type) ++n;
+    return n;
+}
+
 Fixture::Fixture()
 {
     char pattern[] = "/tmp/qv_bench_battle_XXXXXX";

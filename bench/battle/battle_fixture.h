@@ -22,6 +22,9 @@ inline constexpr double kBattleStepSeconds = 0.040;
 // The stage's surface row at column x.
 int Surface(int x);
 
+// The objects of a type id (world_types.h) in the battle's world.
+std::size_t Count(const CBattle& battle, int type);
+
 struct Fixture {
     Fixture();
     ~Fixture();

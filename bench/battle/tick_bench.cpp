@@ -15,14 +15,6 @@ using namespace battlebench;
 constexpr int kRainWarmUp = 100;   // ticks of rain before the drops level off near 375
 constexpr int kMeasuredTicks = 10;
 
-std::size_t Count(const CBattle& battle, int type)
-{
-    std::size_t n = 0;
-    for (CDrawObject* o = battle.m_pWorld->First(); o; o = battle.m_pWorld->Next(o))
-        if (o->m_nType == type) ++n;
-    return n;
-}
-
 void BM_BusyBattleTick(benchmark::State& state)
 {
     Fixture& fixture = TheFixture();

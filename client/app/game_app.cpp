@@ -437,6 +437,7 @@ void CGameApp::Tick()
         if (m_iFadeLevel <= 1) {
             m_iFadeLevel = 1;
             m_bFadingIn = 0;
+            Mode(m_iMode)->OnFadeInEnd();
         }
     }
     if (m_iPendingMode) {

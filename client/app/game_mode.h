@@ -22,6 +22,8 @@ public:
     virtual void Update() {}
     virtual void Draw() {}
     virtual void DrawAlt() {}
+    // The main loop's fade-in into this screen has ended (the loading screen starts its steps then).
+    virtual void OnFadeInEnd() {}
     virtual void Reserved1(int) {}
     virtual void Reserved2() {}
 };

@@ -1,5 +1,7 @@
 #include "client/base/game_settings.h"
 
+#include <climits>
+
 #include "platform/random.h"
 #include "platform/settings.h"
 
@@ -239,6 +241,36 @@ struct ListedNames {
     std::string Format(const GameSettings& s) const { return JoinList(ListedNamesOf(s)); }
 };
 
+// LENGTH:SUM pairs separated by commas, exactly kCheckedStageFiles of them; empty for none.
+struct StageChecks {
+    bool Parse(std::string_view v, std::vector<StageFileCheck>& out) const
+    {
+        if (TrimText(v).empty()) {
+            out.clear();
+            return true;
+        }
+        const auto parts = SplitList(v);
+        if (parts.size() != kCheckedStageFiles) return false;
+        std::vector<StageFileCheck> checks;
+        for (const auto& p : parts) {
+            const std::size_t colon = p.find(':');
+            long long length = 0, sum = 0;
+            if (colon == std::string_view::npos || !ParseInt(p.substr(0, colon), 0, INT32_MAX, length) ||
+                !ParseInt(p.substr(colon + 1), INT32_MIN, INT32_MAX, sum))
+                return false;
+            checks.push_back({static_cast<std::int32_t>(length), static_cast<std::int32_t>(sum)});
+        }
+        out = std::move(checks);
+        return true;
+    }
+    std::string Format(const std::vector<StageFileCheck>& v) const
+    {
+        std::vector<std::string> parts;
+        for (const auto& c : v) parts.push_back(std::to_string(c.length) + ":" + std::to_string(c.sum));
+        return JoinList(parts);
+    }
+};
+
 using Key = platform::SettingKey<GameSettings>;
 
 // Declares a key: its name, what it means and how its value is read and written; given a field, the
@@ -299,6 +331,11 @@ const std::vector<Key>& Keys()
                    &GameSettings::updaterPath, Text{}),
         DeclareKey("version_parts", "the three pieces of the client version word, separated by commas",
                    &GameSettings::versionParts, NumberList{0, 9999}),
+        DeclareKey("stage_file_checks",
+                   "the battle's check of the shipped stage files stage00000f.i16 .. stage00012f.i16: 13 pairs "
+                   "LENGTH:SUM (the byte sum over the first LENGTH bytes), separated by commas; a file that differs "
+                   "leads to the error screen (code 8). Empty: no check",
+                   &GameSettings::stageFileChecks, StageChecks{}),
     };
     return keys;
 }

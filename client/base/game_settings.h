@@ -16,6 +16,14 @@ inline constexpr int kListedNameCount = 12;    // entries of the built-in name l
 inline constexpr int kListedNameBytes = 13;    // bytes per entry, zero-terminated
 inline constexpr int kBannerCount = 3;
 
+// The expected length and byte sum of one shipped stage picture file.
+struct StageFileCheck {
+    std::int32_t length = 0;
+    std::int32_t sum = 0;
+    bool operator==(const StageFileCheck&) const = default;
+};
+inline constexpr int kCheckedStageFiles = 13;   // stage00000f.i16 .. stage00012f.i16
+
 struct GameSettings {
     using CipherKeyTable = std::array<std::array<std::uint8_t, 16>, 256>;
 
@@ -38,6 +46,9 @@ struct GameSettings {
     std::array<std::uint8_t, 8> ipDatBitPositions{};
     std::string updaterPath;                     // the updater's folder; empty means "not installed"
     std::array<int, 3> versionParts{};          // pieces of the client version word
+    // The play screen's check of the shipped stage files, in file order; empty (the default) leaves the
+    // check off.
+    std::vector<StageFileCheck> stageFileChecks;
 
     // Entry n unscrambled (empty when unused or out of range).
     std::string ListedName(int n) const;

@@ -14,7 +14,7 @@ CBattle::CBattle(const CBattlePorts& ports, CGameData& gameData, CServerData* se
 {
     m_pTerrain = std::make_unique<CTerrain>(m_VisualRandom);
     m_pWorld = std::make_unique<CObjectList>();
-    m_pHud = std::make_unique<CBattleHud>();
+    m_pHud = std::make_unique<CBattleHud>(*this);
 }
 
 CBattle::~CBattle()
@@ -41,9 +41,9 @@ bool CBattle::LoadStage(const char* baseName)
     if (m_Ports.pGraphics &&
         m_pTerrain->LoadStage(*m_Ports.pGraphics, baseName, m_aStagePalette, m_aStagePaletteFx))
         return true;
-    // Every client would divide by the stage's width: the battle is left instead.
+    // Every client would divide by the stage's width: the battle is left instead, once the play screen
+    // is there to hear the answer.
     m_bStageRefused = 1;
-    LeaveBattle();
     return false;
 }
 

@@ -43,8 +43,9 @@ public:
 
     // ---- the stage ----
     // Loads "stage%05d" of the stage number into the terrain; a new stage starts a new battle, so the
-    // turn state goes back to its start. A stage the terrain refuses leaves the battle (C_PLAY_CHAT) and
-    // gives false.
+    // turn state goes back to its start. A stage the terrain refuses gives false and marks the battle
+    // refused (m_bStageRefused): the play screen's set-up then leaves the battle, where the server's
+    // answer is heard.
     bool LoadStage(int stage);
     bool LoadStage(const char* baseName);
     void UnloadStage();
@@ -282,6 +283,12 @@ public:
     int m_bSimulating = 0;          // see SimulationRunning
     // Item 27 lifted the darkness weather from the own screen (until darkness starts again).
     int m_bDarknessLifted = 0;
+    // The panel's item slots under the mouse: the slot a click uses (-1 none), the slot hovered (10: the
+    // centring hint) and how long it has been hovered.
+    int m_iItemSlotPick = -1;
+    int m_iItemSlotHover = -1;
+    int m_iItemSlotHoverPrev = -1;
+    int m_iItemHoverTicks = 0;
 
     // The simulation draws only from m_Random, seeded where every client seeds it alike; the visual
     // effects (overlays, idle variants, smoke, leaves, rain drops) draw from m_VisualRandom.

@@ -31,7 +31,7 @@ int CGraphicsManager::LoadPictureFile(int baseId, const std::string& fileName)
         DebugPrint("picture file %s is damaged: nothing loaded\n", fileName.c_str());
         return 0;
     }
-    for (auto& frame : *frames) m_pPictures->Insert(std::move(frame));   // a taken id keeps its frame
+    for (auto& frame : *frames) StorePicture(std::move(frame));
     return static_cast<int>(frames->size());
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "client/render/client_fonts.h"
@@ -179,6 +180,10 @@ private:
     CLzhCodec* m_pCodecA;
     CLzhCodec* m_pCodecB;
     std::unique_ptr<CObjectList> m_pPictures;
+    // The store's frames by id: a battle frame looks up hundreds of pictures in banks that hold hundreds,
+    // and the store's own walk through a bank took most of the frame. Kept with every insert and remove.
+    std::unordered_map<int, CPictureFrame*> m_PictureIndex;
+    CPictureFrame* StorePicture(std::unique_ptr<CPictureFrame> frame);
     CColourTables m_Tables;
     CClientFonts m_Fonts;
     const CGlyphSource* m_pGlyphSource = nullptr;

@@ -68,12 +68,22 @@ void ForFramePlane(const CPictureFrame& frame, int x, int y, bool alternate, Raw
 CPictureFrame* CGraphicsManager::FindPicture(int id) const
 {
     if (id < 0) return nullptr;
-    return static_cast<CPictureFrame*>(m_pPictures->Find(id / CPictureFrame::kBankSize, id % CPictureFrame::kBankSize));
+    const auto found = m_PictureIndex.find(id);
+    return found == m_PictureIndex.end() ? nullptr : found->second;
 }
+
+CPictureFrame* CGraphicsManager::StorePicture(std::unique_ptr<CPictureFrame> frame)
+{
+    // A taken id keeps its frame: the store deletes the new one.
+    auto* const stored = static_cast<CPictureFrame*>(m_pPictures->Insert(std::move(frame)));
+    if (stored) m_PictureIndex[stored->Id()] = stored;
+    return stored;
+}
+
 
 CPictureFrame* CGraphicsManager::AddPicture(std::unique_ptr<CPictureFrame> frame)
 {
-    return static_cast<CPictureFrame*>(m_pPictures->Insert(std::move(frame)));
+    return StorePicture(std::move(frame));
 }
 
 void CGraphicsManager::UnloadPictures(int firstId)
@@ -81,12 +91,15 @@ void CGraphicsManager::UnloadPictures(int firstId)
     for (long long id = firstId; id >= 0 && id <= std::numeric_limits<int>::max(); ++id) {
         CPictureFrame* const frame = FindPicture(static_cast<int>(id));
         if (!frame) break;
-        m_pPictures->Remove(frame);
+        RemovePicture(frame);
     }
 }
 
 void CGraphicsManager::RemovePicture(CPictureFrame* frame)
 {
+    if (!frame) return;
+    if (const auto found = m_PictureIndex.find(frame->Id()); found != m_PictureIndex.end() && found->second == frame)
+        m_PictureIndex.erase(found);
     m_pPictures->Remove(frame);
 }
 

@@ -75,6 +75,16 @@ struct BuildProfile {
     // The login screen's sign-up button opens the settings' sign-up page (first program); the second
     // program's address is empty, so it opens nothing.
     bool signupAddress;
+    // Loading screen: the event-item pictures ("event_item.i16" at 4000) are loaded by the first running
+    // update (first program); the second program's tanks draw no event items and loads none.
+    bool loadEventItemPictures;
+    // Play screen: its entry hands the stage palette to the display (second program).
+    bool playSetsStagePalette;
+    // Play screen: ticks before the exit button of a living player may give up the battle.
+    int exitStartDelay;
+    // Battle tick: the leaf counter is tested before it is advanced, so the first leaf falls on the first
+    // update (second program); the first program advances first (the first leaf on the fourth).
+    bool leafTestBeforeAdvance;
 };
 
 inline constexpr BuildProfile kQuorvane2Profile = {
@@ -106,6 +116,10 @@ inline constexpr BuildProfile kQuorvane2Profile = {
     .eventItemPrizes = false,
     .loginReplySize = 72,
     .signupAddress = true,
+    .loadEventItemPictures = true,
+    .playSetsStagePalette = false,
+    .exitStartDelay = 600,
+    .leafTestBeforeAdvance = false,
 };
 
 inline constexpr BuildProfile kHalcyraProfile = {
@@ -137,6 +151,10 @@ inline constexpr BuildProfile kHalcyraProfile = {
     .eventItemPrizes = true,
     .loginReplySize = 76,
     .signupAddress = false,
+    .loadEventItemPictures = false,
+    .playSetsStagePalette = true,
+    .exitStartDelay = 6000,
+    .leafTestBeforeAdvance = true,
 };
 
 // The profile of this run (the first program's until SelectProfile is called).

@@ -114,8 +114,9 @@ TEST_P(BattleComposeTest, TheBattleIsBuiltWithTheApplicationAndKnowsTheServerDat
     EXPECT_EQ(&App().m_pBattle->GameData(), App().m_pGameData.get());
     EXPECT_EQ(App().m_pBattle->Ports().pGraphics, App().m_pGraphics.get());
     EXPECT_FALSE(App().m_pBattle->m_pTerrain->HasStage());
-    // Without a stage the battle is left: C_PLAY_CHAT goes through the message builder.
+    // Without a stage file the stage is refused.
     EXPECT_FALSE(App().m_pBattle->LoadStage(1));
+    EXPECT_EQ(App().m_pBattle->m_bStageRefused, 1);
 }
 
 TEST_P(BattleComposeTest, TheProgramsBattleRunsItsOwnTurnsAndPrintsADigestLineAtEveryShot)

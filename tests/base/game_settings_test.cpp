@@ -106,9 +106,25 @@ const MalformedRow kMalformed[] = {
     {"listed_names = thirteenbytes", "listed_names"},
     {"page_host = file:///etc/passwd", "page_host"},
     {"version_parts = 6,0", "version_parts"},
+    {"stage_file_checks = 1:2,3:4", "stage_file_checks"},
+    {"stage_file_checks = 1:2,3:4,5:6,7:8,9:10,11:12,13:14,15:16,17:18,19:20,21:22,23:24,25", "stage_file_checks"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MalformedLineTest, testing::ValuesIn(kMalformed));
+
+TEST(SettingsTest, StageFileChecksAreThirteenPairsOrNone)
+{
+    std::string pairs;
+    for (int i = 0; i < kCheckedStageFiles; ++i) pairs += (i ? "," : "") + std::to_string(1000 + i) + ":" + std::to_string(-i);
+    std::vector<std::string> messages;
+    const GameSettings s = ParseSettings("stage_file_checks = " + pairs + "\n", "test", &messages);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(s.stageFileChecks.size(), 13u);
+    EXPECT_EQ(s.stageFileChecks[12], (StageFileCheck{1012, -12}));
+    EXPECT_TRUE(DefaultSettings().stageFileChecks.empty()) << "the check is off by default";
+    EXPECT_TRUE(ParseSettings("stage_file_checks =\n", "test", &messages).stageFileChecks.empty());
+    EXPECT_TRUE(messages.empty());
+}
 
 TEST(SettingsTest, DescribedDefaultsReadBackAsTheDefaults)
 {

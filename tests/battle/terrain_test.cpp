@@ -208,7 +208,7 @@ struct RefusedStage {
     stagefixture::StageOptions options;
 };
 
-TEST(TerrainLoadTest, OneWidthRuleRefusesStagesAndTheBattleIsLeft)
+TEST(TerrainLoadTest, OneWidthRuleRefusesStages)
 {
     const RefusedStage cases[] = {
         {"no front file", {.frontFile = false}},
@@ -223,7 +223,8 @@ TEST(TerrainLoadTest, OneWidthRuleRefusesStagesAndTheBattleIsLeft)
         bed.WriteStage("stage00002", c.options);
         EXPECT_FALSE(bed.LoadStage("stage00002")) << c.what;
         EXPECT_FALSE(bed.Terrain().HasStage()) << c.what;
-        EXPECT_EQ(bed.sink.Ids(), std::vector<std::uint16_t>{C_PLAY_CHAT}) << c.what;
+        // The play screen's set-up leaves the battle, where the server's answer is heard.
+        EXPECT_TRUE(bed.sink.Ids().empty()) << c.what;
         EXPECT_EQ(bed.Battle().m_bStageRefused, 1);
         EXPECT_EQ(bed.Graphics().FindPicture(CTerrain::kFrontPicture), nullptr) << c.what;
         EXPECT_EQ(bed.Graphics().FindPicture(CTerrain::kBackgroundPicture), nullptr) << c.what;

@@ -67,6 +67,9 @@ TEST(PictureStore, UnloadStopsAtTheFirstGap)
     EXPECT_NE(g.FindPicture(1006), nullptr);
     g.RemovePicture(g.FindPicture(1006));
     EXPECT_EQ(g.FindPicture(1006), nullptr);
+    // Loaded again after the unload: the new frame is the one found.
+    ASSERT_NE(g.AddPicture(RawFrame(1000, 1, 1, {2})), nullptr);
+    EXPECT_EQ(g.FindPicture(1000)->m_pPlane[0], 2);
 }
 
 TEST(PictureDraw, PlainAlternateAndMissingPictures)

@@ -95,12 +95,7 @@ protected:
     }
 
     // Where snapshots of a road are kept after the test (beside the build's programs).
-    static std::filesystem::path KeptSnapshot(const std::string& name)
-    {
-        const auto folder = testsupport::BinPath("testpeer").parent_path().parent_path() / "test-snapshots";
-        std::filesystem::create_directories(folder);
-        return folder / name;
-    }
+    static std::filesystem::path KeptSnapshot(const std::string& name) { return testsupport::KeptSnapshotPath(name); }
 
     testsupport::TempDir dir;
     testsupport::ChildProcess peer;

@@ -3,14 +3,11 @@
 // the ranking, the options saved on the server, the lobby again, and on to the waiting room.
 #include <gtest/gtest.h>
 
-#include "tests/support/test_support.h"
+#include "tests/screens/peer_road.h"
 
 namespace {
 
-using testsupport::BinPath;
 using namespace std::chrono_literals;
-
-constexpr const char* kToken = "0123456789ABCDE";
 
 constexpr const char* kPeerScript = R"(listen-broker b
 accept-broker b c
@@ -93,39 +90,24 @@ class LobbyRunTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(LobbyRunTest, BoardRankingOptionsAndOnToTheWaitingRoom)
 {
-    testsupport::TempDir dir;
-    testsupport::WriteFile(dir / "peer.txt", kPeerScript);
-    testsupport::ChildProcess peer;
-    ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program", GetParam()}));
-    const int base = testsupport::PeerListenPort(peer);
-    ASSERT_GT(base, 0);
-    const auto data = dir / "data";
-    ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port",
-                                       std::to_string(base), "--no-ime"})
-                  .exitCode,
-              0);
-    ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "lobby", data.string()}).exitCode, 0);
-    testsupport::WriteFile(dir / "client.cfg",
-                           "launch_token = " + std::string(kToken) + "\nbroker_port_base = " + std::to_string(base) + "\n");
-    testsupport::WriteFile(dir / "script.txt", kClientScript);
+    PeerRoad road;
+    ASSERT_NO_FATAL_FAILURE(road.Start(kPeerScript, GetParam(), {"lobby"}));
     // Options of the old form on this machine: they belong to nobody, so the lobby asks for them.
-    testsupport::WriteFile(data / "random.dat", std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    testsupport::WriteFile(road.data / "random.dat",
+                           std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
 
-    const auto result = testsupport::RunProgram({BinPath(GetParam()).string(), "--headless", "--fast", "--settings",
-                                                 (dir / "client.cfg").string(), "--data", data.string(), "--script",
-                                                 (dir / "script.txt").string(), "--enter-screen", "2",
-                                                 "--cipher-seed", "0", kToken});
+    const auto result = road.Run(kClientScript, 2, {"--fast", "--cipher-seed", "0"});
     EXPECT_EQ(result.exitCode, 0) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("done", 10s));
+    EXPECT_TRUE(road.peer.WaitForLine("done", 10s));
     std::string log;
-    for (const auto& line : peer.Lines()) log += line + "\n";
+    for (const auto& line : road.peer.Lines()) log += line + "\n";
     for (const char* line : {"rank \"\"", "board -1 \"\"", "post 100", "write -1 5 5 \"Hello\"", "ranking \"\"",
                              "options \"hello!\" 1 0 1 1"})
         EXPECT_NE(log.find(std::string(line) + "\n"), std::string::npos) << line << " in\n" << log;
     for (const char* line : {"screen 2", "screen 10", "screen 4"})
         EXPECT_NE(result.out.find(std::string(line) + "\n"), std::string::npos) << line << " in\n" << result.out;
     EXPECT_EQ(result.out.find("error"), std::string::npos) << result.out;
-    peer.Kill();
+    road.peer.Kill();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, LobbyRunTest, testing::Values("quorvane2", "halcyra"));

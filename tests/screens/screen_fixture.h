@@ -15,6 +15,7 @@
 #include "client/net/recv_ring.h"
 #include "client/net/socket.h"
 #include "client/base/game_settings.h"
+#include "platform/key_table.h"
 #include "tests/app/app_fixture.h"
 #include "tools/testpeer/lib/client_frame.h"
 #include "tools/testpeer/lib/peer_connection.h"
@@ -101,6 +102,34 @@ protected:
         std::vector<std::uint16_t> ids;
         for (const PeerFrame& frame : AllSent(quietMs)) ids.push_back(frame.id);
         return ids;
+    }
+
+    // A key pressed and released through the window, as the player types it (Ctrl held when asked).
+    void Key(const char* name, bool ctrl = false)
+    {
+        const platform::KeyInfo* key = platform::FindKeyByName(name);
+        const platform::KeyInfo* control = platform::FindKeyByName("LCtrl");
+        ASSERT_NE(key, nullptr) << name;
+        if (ctrl) m_window->KeyEvent(*control, true, false, platform::KeyText::ControlOnly);
+        m_window->KeyEvent(*key, true, false, platform::KeyText::ControlOnly);
+        m_window->KeyEvent(*key, false, false, platform::KeyText::ControlOnly);
+        // The window tells whether Ctrl is held as it is now, so the key is handled before Ctrl goes up.
+        Pump();
+        if (ctrl) m_window->KeyEvent(*control, false, false, platform::KeyText::ControlOnly);
+        Pump();
+    }
+
+    // Typed text (UTF-8) as the desktop's input method hands it over.
+    void Type(const std::string& text)
+    {
+        m_window->TextInput(text);
+        Pump();
+    }
+
+    void Pump()
+    {
+        platform::Message m;
+        while (m_window->Queue().Peek(m, true)) m_window->Queue().Dispatch(m);
     }
 
     CRecvRing m_ring;

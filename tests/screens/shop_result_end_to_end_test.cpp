@@ -4,69 +4,45 @@
 #include <gtest/gtest.h>
 
 #include "platform/png_file.h"
-#include "tests/support/test_support.h"
+#include "tests/screens/peer_road.h"
 
 namespace {
-
-using testsupport::BinPath;
-using namespace std::chrono_literals;
-
-constexpr const char* kToken = "0123456789ABCDE";
 
 class ShopResultEndToEndTest : public testing::TestWithParam<const char*> {
 protected:
     // Starts the peer with this conversation and writes a data folder with the screens' pictures for it.
     void StartPeer(const std::string& conversation)
     {
-        testsupport::WriteFile(dir / "peer.txt", "listen-broker b\naccept-broker b c\n" + conversation);
-        ASSERT_TRUE(peer.Start({BinPath("testpeer").string(), "run", (dir / "peer.txt").string(), "--program",
-                                GetParam()}));
-        const int base = testsupport::PeerListenPort(peer);
-        ASSERT_GT(base, 0);
-        ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "startup", data.string(), "--port",
-                                           std::to_string(base), "--no-ime"})
-                      .exitCode,
-                  0);
-        ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "shop-result", data.string()}).exitCode, 0);
-        testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) +
-                                                       "\nbroker_port_base = " + std::to_string(base) + "\n");
+        road.Start("listen-broker b\naccept-broker b c\n" + conversation, GetParam(), {"shop-result"});
     }
 
     testsupport::ProcessResult RunClient(const std::string& script, int screen, bool fast)
     {
-        testsupport::WriteFile(dir / "script.txt", script);
-        std::vector<std::string> args = {BinPath(GetParam()).string(), "--headless", "--settings",
-                                         (dir / "client.cfg").string(), "--data", data.string(), "--script",
-                                         (dir / "script.txt").string(), "--enter-screen", std::to_string(screen),
-                                         "--cipher-seed", "0"};
-        if (fast) args.push_back("--fast");
-        args.push_back(kToken);
-        return testsupport::RunProgram(args);
+        std::vector<std::string> options = {"--cipher-seed", "0"};
+        if (fast) options.push_back("--fast");
+        return road.Run(script, screen, options);
     }
 
     // The client ended well and the server heard the whole conversation.
     void ExpectConversationDone(const testsupport::ProcessResult& result)
     {
         EXPECT_EQ(result.exitCode, 0) << result.out;
-        EXPECT_TRUE(peer.WaitForLine("done", 10s)) << testing::PrintToString(peer.Lines());
-        peer.Kill();
+        EXPECT_TRUE(road.Reached("done")) << testing::PrintToString(road.peer.Lines());
     }
 
-    testsupport::TempDir dir;
-    std::filesystem::path data = dir / "data";
-    testsupport::ChildProcess peer;
+    PeerRoad road;
 };
 
 TEST_P(ShopResultEndToEndTest, ShopLeavesForTheWaitingRoom)
 {
     // The leave request carries no money change and four empty slots, enciphered with the counters a
     // login leaves.
-    StartPeer("counters c 0\n"
-              "expect c C_SHOP_WAIT i32:0 u8:0 u8:0 u8:0 u8:0\n"
-              "send c S_SHOP_WAIT u8:0\n"
-              "print done\n"
-              "wait 5000\n");
-    const auto shot = dir / "shop.png";
+    ASSERT_NO_FATAL_FAILURE(StartPeer("counters c 0\n"
+                                      "expect c C_SHOP_WAIT i32:0 u8:0 u8:0 u8:0 u8:0\n"
+                                      "send c S_SHOP_WAIT u8:0\n"
+                                      "print done\n"
+                                      "wait 5000\n"));
+    const auto shot = road.dir / "shop.png";
     // An item picked in the grid, then the leave button.
     const auto result = RunClient("wait-screen 3 100\n"
                                   "wait 20\n"
@@ -86,13 +62,13 @@ TEST_P(ShopResultEndToEndTest, ShopLeavesForTheWaitingRoom)
 
 TEST_P(ShopResultEndToEndTest, ResultLeavesAgainAfterARefusalAndReturnsToTheRoom)
 {
-    StartPeer("expect c C_PLAY_CHAT\n"
-              "send c S_PLAY_CHAT u8:1\n"
-              "expect c C_PLAY_CHAT\n"
-              "send c S_PLAY_CHAT u8:0\n"
-              "expect c C_CHAT_STATUS\n"
-              "print done\n"
-              "wait 5000\n");
+    ASSERT_NO_FATAL_FAILURE(StartPeer("expect c C_PLAY_CHAT\n"
+                                      "send c S_PLAY_CHAT u8:1\n"
+                                      "expect c C_PLAY_CHAT\n"
+                                      "send c S_PLAY_CHAT u8:0\n"
+                                      "expect c C_CHAT_STATUS\n"
+                                      "print done\n"
+                                      "wait 5000\n"));
     // Real time: the refusal is in before the second Enter. Keys reach the screen once it has faded in.
     const auto result = RunClient("wait-screen 7 100\n"
                                   "wait 20\n"

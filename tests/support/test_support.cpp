@@ -59,6 +59,13 @@ std::filesystem::path SourcePath(const std::string& relative)
     return std::filesystem::path(QV_SOURCE_DIR) / relative;
 }
 
+std::filesystem::path KeptSnapshotPath(const std::string& name)
+{
+    const auto folder = BinPath("any").parent_path().parent_path() / "test-snapshots";
+    std::filesystem::create_directories(folder);
+    return folder / name;
+}
+
 ChildProcess::~ChildProcess()
 {
     Kill();

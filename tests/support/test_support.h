@@ -32,6 +32,9 @@ std::string ReadFile(const std::filesystem::path& path);
 std::filesystem::path BinPath(const std::string& name);
 // Path below the source tree.
 std::filesystem::path SourcePath(const std::string& relative);
+// Where a test keeps a snapshot for people to look at after the run: test-snapshots beside the build's
+// bin folder (made when missing).
+std::filesystem::path KeptSnapshotPath(const std::string& name);
 
 // A program of the project running beside the test, its standard output readable line by line.
 // Standard error is passed through to the test's own. The process is killed when the object goes.
