@@ -48,6 +48,7 @@ bool ParseNumber(std::string_view word, int low, int high, int& out)
 
 constexpr int kMaxTicks = 100000000;
 constexpr int kMaxScreenId = 1000000;
+constexpr int kMaxPlayers = 8;
 
 }  // namespace
 
@@ -69,6 +70,9 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
     m_commands.clear();
     m_next = 0;
     m_started = m_finished = m_failed = false;
+    m_screenFolder.clear();
+    m_screenPending = m_screenSeen = -1;
+    m_screenShots = 0;
     m_receivedTaken.clear();
     int lineNumber = 0;
     while (!text.empty()) {
@@ -122,6 +126,22 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
             command.a = static_cast<int>(id);
             command.b = kDefaultScreenWaitTicks;
             if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.b)) return false;
+        } else if (word == "wait-turn") {
+            command.op = Op::WaitTurn;
+            command.b = kDefaultTurnWaitTicks;
+            if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.b)) return false;
+        } else if (word == "wait-room") {
+            command.op = Op::WaitRoom;
+            if (!number("the player count", 1, kMaxPlayers, command.a)) return false;
+            command.b = kDefaultRoomWaitTicks;
+            if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.b)) return false;
+        } else if (word == "click-until-screen") {
+            command.op = Op::ClickUntilScreen;
+            if (!number("x", 0, kFrameWidth - 1, command.a) || !number("y", 0, kFrameHeight - 1, command.b) ||
+                !number("the screen id", 0, kMaxScreenId, command.c))
+                return false;
+            command.d = kDefaultRoomWaitTicks;
+            if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.d)) return false;
         } else if (word == "expect-screen") {
             command.op = Op::ExpectScreen;
             if (!number("the screen id", 0, kMaxScreenId, command.a)) return false;
@@ -142,6 +162,13 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
             command.text = NextWord(rest);
             if (command.text.empty()) return fail("snapshot: the file name is missing");
             // Relative to the folder the program was started from, whatever folder it works in later.
+            std::error_code error;
+            if (const auto absolute = std::filesystem::absolute(command.text, error); !error)
+                command.text = absolute.string();
+        } else if (word == "snapshot-screens") {
+            command.op = Op::SnapshotScreens;
+            command.text = NextWord(rest);
+            if (command.text.empty()) return fail("snapshot-screens: the folder is missing");
             std::error_code error;
             if (const auto absolute = std::filesystem::absolute(command.text, error); !error)
                 command.text = absolute.string();
@@ -170,9 +197,34 @@ void ScriptDriver::Finish(Window& window)
     window.Destroy();
 }
 
+void ScriptDriver::SnapshotScreens(Window& window)
+{
+    if (m_screenFolder.empty()) return;
+    const int screen = CurrentScreen();
+    const std::uint32_t now = Milliseconds();
+    const bool changed = screen != m_screenSeen;
+    if (m_screenPending >= 0 && (changed || now - m_screenSince >= kScreenSnapshotTicks * kTickMilliseconds)) {
+        const DisplayBackend* display = window.Display();
+        if (display && !display->LastPresented().Empty()) {
+            char name[48];
+            std::snprintf(name, sizeof name, "%02d-screen-%d.png", ++m_screenShots, m_screenPending);
+            std::string error;
+            if (!WritePng(m_screenFolder + "/" + name, display->LastPresented(), &error))
+                std::fprintf(stderr, "script %s: snapshot-screens: %s\n", m_name.c_str(), error.c_str());
+        }
+        m_screenPending = -1;
+    }
+    if (changed) {
+        m_screenSeen = screen;
+        m_screenPending = screen;
+        m_screenSince = now;
+    }
+}
+
 ScriptDriver::Progress ScriptDriver::Step(Window& window)
 {
     using Op = Command::Op;
+    SnapshotScreens(window);
     while (!m_finished) {
         if (m_next >= m_commands.size()) {
             Finish(window);
@@ -182,6 +234,7 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
         if (!m_started) {
             m_started = true;
             m_startTime = Milliseconds();
+            m_nextClick = 0;
         }
         const std::uint32_t elapsed = Milliseconds() - m_startTime;
         bool injected = false;
@@ -213,6 +266,49 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
             }
             return Progress::Waiting;
         }
+        case Op::WaitTurn: {
+            if (!m_turnProbe) {
+                Fail(window, command, "wait-turn: this program has no battle to wait in");
+                return Progress::Finished;
+            }
+            if (m_turnProbe() != ScriptTurn::Waiting) break;
+            if (elapsed >= static_cast<std::uint32_t>(command.b) * kTickMilliseconds) {
+                Fail(window, command, "the own turn did not come within " + std::to_string(command.b) +
+                                          " ticks (the screen is " + std::to_string(CurrentScreen()) + ")");
+                return Progress::Finished;
+            }
+            return Progress::Waiting;
+        }
+        case Op::WaitRoom: {
+            if (!m_roomProbe) {
+                Fail(window, command, "wait-room: this program has no room to wait in");
+                return Progress::Finished;
+            }
+            const int players = m_roomProbe();
+            if (players >= command.a) break;
+            if (elapsed >= static_cast<std::uint32_t>(command.b) * kTickMilliseconds) {
+                Fail(window, command, std::to_string(command.a) + " players did not come within " +
+                                          std::to_string(command.b) + " ticks (the room shows " +
+                                          std::to_string(players) + ", the screen is " +
+                                          std::to_string(CurrentScreen()) + ")");
+                return Progress::Finished;
+            }
+            return Progress::Waiting;
+        }
+        case Op::ClickUntilScreen:
+            if (CurrentScreen() == command.c) break;
+            if (elapsed >= static_cast<std::uint32_t>(command.d) * kTickMilliseconds) {
+                Fail(window, command, "screen " + std::to_string(command.c) + " did not come within " +
+                                          std::to_string(command.d) + " ticks of clicks (the screen is " +
+                                          std::to_string(CurrentScreen()) + ")");
+                return Progress::Finished;
+            }
+            if (elapsed < m_nextClick) return Progress::Waiting;
+            m_nextClick = elapsed + kClickRepeatTicks * kTickMilliseconds;
+            window.MouseMove(command.a, command.b);
+            window.MouseButtonEvent(MouseButton::Left, true, false, command.a, command.b);
+            window.MouseButtonEvent(MouseButton::Left, false, false, command.a, command.b);
+            return Progress::Busy;
         case Op::ExpectScreen:
             if (CurrentScreen() != command.a) {
                 Fail(window, command, "expected screen " + std::to_string(command.a) + ", the screen is " +
@@ -255,6 +351,18 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
                 Fail(window, command, "snapshot: " + error);
                 return Progress::Finished;
             }
+            break;
+        }
+        case Op::SnapshotScreens: {
+            std::error_code error;
+            std::filesystem::create_directories(command.text, error);
+            if (error) {
+                Fail(window, command, "snapshot-screens: cannot make " + command.text + ": " + error.message());
+                return Progress::Finished;
+            }
+            m_screenFolder = command.text;
+            m_screenSeen = -1;
+            SnapshotScreens(window);
             break;
         }
         case Op::Quit:

@@ -4,10 +4,23 @@
 //   wait TICKS               let TICKS ticks pass
 //   wait-screen ID [TICKS]   wait until screen ID is current (reported through ReportEvent); fail after
 //                            TICKS ticks (default 600)
+//   wait-room N [TICKS]      wait until the room screen shows at least N players, as the program's room
+//                            probe tells; fail after TICKS ticks (default 2000) or without a probe
+//   click-until-screen X Y ID [TICKS]
+//                            click at (X, Y) now and every 10 ticks until screen ID is current (a button
+//                            that comes on only once other players have done their part); fail after
+//                            TICKS ticks (default 2000)
 //   expect-screen ID         fail unless screen ID is current
 //   wait-recv ID [TICKS]     wait until a frame with message id ID (hexadecimal, as "recv" lines print it)
 //                            has arrived that no earlier wait-recv of that id took; fail after TICKS
 //                            ticks (default 600). Frames are counted from the program's start.
+//   snapshot-screens DIR     from now on, write a snapshot of every screen the program shows, 20 ticks after
+//                            it came (or when it goes sooner), as DIR/NN-screen-ID.png (NN counts from 01)
+//   wait-turn [TICKS]        wait until the own turn of a battle is open for input, as the program's turn
+//                            probe tells; it returns as well once the battle has been left (then at once,
+//                            until the next battle begins), so the rest of a turn's commands go to
+//                            whatever screen follows. Fail after TICKS ticks (default 6000) or when the
+//                            program installed no probe
 //   move X Y                 move the mouse to (X, Y) of the 640 x 480 frame
 //   click X Y                move there, press and release the left button
 //   key NAME                 press and release a key (names of key_table.h); typed characters as on a US
@@ -30,6 +43,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -42,10 +56,24 @@ struct KeyInfo;
 
 inline constexpr std::uint32_t kTickMilliseconds = 50;
 inline constexpr int kDefaultScreenWaitTicks = 600;
+inline constexpr int kDefaultTurnWaitTicks = 6000;
+inline constexpr int kDefaultRoomWaitTicks = 2000;
+inline constexpr int kClickRepeatTicks = 10;
+inline constexpr int kScreenSnapshotTicks = 20;
 inline constexpr int kScriptFailedExit = 3;
+
+// What the program says of its battle for `wait-turn`.
+enum class ScriptTurn {
+    Waiting,     // no battle yet, or another player's turn
+    OwnTurn,     // the own turn is open for input
+    Left,        // the battle has been left (or the own player is out of the turns for good)
+};
 
 class ScriptDriver {
 public:
+    using TurnProbe = std::function<ScriptTurn()>;
+    using RoomProbe = std::function<int()>;   // players the room screen shows; 0 off the room screen
+
     enum class Progress {
         Waiting,    // a command waits for time or a screen: the loop may idle
         Busy,       // input was injected: the loop should dispatch it before idling
@@ -60,16 +88,23 @@ public:
     // injected input.
     Progress Step(Window& window);
 
+    // The program's answer for `wait-turn`; it lives above this floor, so the program installs it.
+    void SetTurnProbe(TurnProbe probe) { m_turnProbe = std::move(probe); }
+    // The program's answer for `wait-room`.
+    void SetRoomProbe(RoomProbe probe) { m_roomProbe = std::move(probe); }
+
     bool Failed() const { return m_failed; }
     const std::string& Error() const { return m_error; }
     std::size_t CommandCount() const { return m_commands.size(); }
 
 private:
     struct Command {
-        enum class Op { Wait, WaitScreen, ExpectScreen, WaitRecv, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
+        enum class Op { Wait, WaitScreen, ExpectScreen, WaitRecv, WaitTurn, WaitRoom, ClickUntilScreen, SnapshotScreens, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
         int line = 0;
         int a = 0;
         int b = 0;
+        int c = 0;
+        int d = 0;
         const KeyInfo* key = nullptr;
         std::string text;
     };
@@ -87,6 +122,17 @@ private:
     std::string m_error;
     // Frames of each message id that wait-recv commands have taken.
     std::map<std::uint16_t, std::uint32_t> m_receivedTaken;
+    TurnProbe m_turnProbe;
+    RoomProbe m_roomProbe;
+    std::uint32_t m_nextClick = 0;   // click-until-screen: elapsed milliseconds of its next click
+    // snapshot-screens: the folder, the screen waiting for its snapshot (-1 none), when it came, and the
+    // snapshots written.
+    std::string m_screenFolder;
+    int m_screenPending = -1;
+    int m_screenSeen = -1;
+    std::uint32_t m_screenSince = 0;
+    int m_screenShots = 0;
+    void SnapshotScreens(Window& window);
 };
 
 }  // namespace platform

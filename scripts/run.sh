@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The client's main job: installs what is missing, builds, generates the demo data folder, starts the
-# loopback test peer as broker and game server, and starts the first program: in a window when a
-# display is there, headless otherwise (writing a few snapshots and saying where).
+# The client's main job: installs what is missing, builds and plays. With a display: the loopback test
+# peer as broker and game server, the first program in a window for you and a headless opponent. Without
+# one: a whole two-client game headless, with a snapshot of every screen on the road (it says where).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,47 +9,26 @@ cd "$root"
 scripts/install-deps.sh
 scripts/build.sh release
 bin="$root/build/release/bin"
-demo="$root/build/demo"
 out="$root/build/run"
 mkdir -p "$out"
 
-if [ -x "$bin/mkdata" ]; then
-  "$bin/mkdata" demo "$demo"
-else
-  mkdir -p "$demo"
-  echo "(the data generator is not built yet: the data folder is empty)"
+if [ ! -x "$bin/playtest" ]; then
+  echo "(the playtest tool is not built yet)"
+  exit 1
 fi
-
-peer_pid=""
-cleanup() { [ -n "$peer_pid" ] && kill "$peer_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-if [ -x "$bin/testpeer" ]; then
-  "$bin/testpeer" serve --data "$demo" >"$out/testpeer.log" 2>&1 &
-  peer_pid=$!
-  echo "test peer started (log: $out/testpeer.log)"
-else
-  echo "(the test peer is not built yet)"
-fi
-
-settings="$demo/client.cfg"
-[ -f "$settings" ] || "$bin/quorvane2" --print-settings >"$settings"
-token=$(sed -n 's/^launch_token *= *//p' "$settings" | head -n 1)
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QV_HEADLESS:-}" ]; then
-  echo "starting quorvane2 in a window"
-  "$bin/quorvane2" --window --data "$demo" --settings "$settings" "$token"
+  # The test peer, quorvane2 in a window for you (any id and password log in; make a room, pick team 0
+  # and start once the opponent is ready) and a headless opponent that joins the first room, readies
+  # and plays its turns. The game's lines go to the terminal and to $out/game.log.
+  echo "starting the test peer, quorvane2 in a window and a headless opponent"
+  "$bin/playtest" --person --clients 2 --max-turns 20 --keep "$out/game" | tee "$out/game.log"
 else
-  script="$out/snapshots.script"
-  cat >"$script" <<SCRIPT
-wait 40
-snapshot $out/snapshot-1.png
-wait 80
-snapshot $out/snapshot-2.png
-wait 120
-snapshot $out/snapshot-3.png
-quit
-SCRIPT
-  echo "no display: starting quorvane2 headless"
-  "$bin/quorvane2" --headless --fast --script "$script" --data "$demo" --settings "$settings" "$token"
-  echo "snapshots (when written): $out/snapshot-*.png"
+  # No display: a whole two-client game headless, each client writing a snapshot of every screen on
+  # its road.
+  rm -rf "$out/screens"
+  echo "no display: playing a whole two-client game headless"
+  "$bin/playtest" --clients 2 --max-turns 8 --keep "$out/game" --snapshots "$out/screens" >"$out/game.log" || true
+  tail -n 1 "$out/game.log"
+  echo "the game's lines: $out/game.log; the snapshots of every screen: $out/screens/client1 and client2"
 fi

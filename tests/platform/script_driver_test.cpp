@@ -58,6 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"snapshot\n", "s.txt:1: snapshot: the file name is missing"},
         ParseCase{"quit now\n", "s.txt:1: quit: unexpected \"now\""},
         ParseCase{"expect-screen 3 4\n", "s.txt:1: expect-screen: unexpected \"4\""},
+        ParseCase{"wait-turn\nwait-turn 30\n", nullptr},
+        ParseCase{"wait-turn soon\n", "s.txt:1: wait-turn: the tick count must be a number from 0 to 100000000, not \"soon\""},
+        ParseCase{"wait-turn 3 4\n", "s.txt:1: wait-turn: unexpected \"4\""},
+        ParseCase{"wait-room 4\nwait-room 2 100\nclick-until-screen 40 462 9\nclick-until-screen 0 0 5 30\n", nullptr},
+        ParseCase{"wait-room 0\n", "s.txt:1: wait-room: the player count must be a number from 1 to 8, not \"0\""},
+        ParseCase{"wait-room\n", "s.txt:1: wait-room: the player count is missing"},
+        ParseCase{"click-until-screen 40 462\n", "s.txt:1: click-until-screen: the screen id is missing"},
+        ParseCase{"click-until-screen 40 480 9\n", "s.txt:1: click-until-screen: y must be a number from 0 to 479, not \"480\""},
         ParseCase{"wait-recv 5301\nwait-recv 00ff 20\n", nullptr},
         ParseCase{"wait-recv\n", "s.txt:1: wait-recv: the message id must be four hexadecimal digits, not \"\""},
         ParseCase{"wait-recv 12345\n", "s.txt:1: wait-recv: the message id must be four hexadecimal digits, not \"12345\""},
@@ -211,6 +219,93 @@ TEST_F(ScriptRunTest, ExpectScreenFailsAtOnce)
     EXPECT_LE(steps, 1);
 }
 
+// wait-turn asks the program's probe each step: it ends on the own turn and on a left battle, and
+// names the screen when the turn does not come.
+struct WaitTurnCase {
+    int step;             // from this step on the probe answers `answer`
+    ScriptTurn answer;
+    bool failed;
+    int steps;            // steps run (the script's one further tick included when it did not fail)
+};
+
+class WaitTurnTest : public ScriptRunTest, public testing::WithParamInterface<WaitTurnCase> {};
+
+TEST_P(WaitTurnTest, EndsOnTheOwnTurnOrALeftBattle)
+{
+    const WaitTurnCase c = GetParam();
+    ReportEvent(EventKind::Screen, 6);
+    driver.SetTurnProbe([&] { return steps >= c.step ? c.answer : ScriptTurn::Waiting; });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run("wait-turn 20\nwait 1\n"), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver.Failed(), c.failed);
+    EXPECT_EQ(steps, c.steps);
+    if (c.failed) {
+        EXPECT_EQ(driver.Error(), "script s.txt:1: the own turn did not come within 20 ticks (the screen is 6)");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaitTurnTest,
+                         testing::Values(WaitTurnCase{5, ScriptTurn::OwnTurn, false, 6},
+                                         WaitTurnCase{8, ScriptTurn::Left, false, 9},
+                                         WaitTurnCase{100, ScriptTurn::OwnTurn, true, 20}));
+
+// wait-room ends once the probe shows enough players and fails naming what the room shows.
+TEST_F(ScriptRunTest, WaitRoomEndsOnceEnoughPlayersAreShown)
+{
+    driver.SetRoomProbe([&] { return steps / 4; });
+    EXPECT_EQ(Run("wait-room 3 100\nwait 1\n"), 0);
+    EXPECT_FALSE(driver.Failed());
+    EXPECT_EQ(steps, 13) << "three players at step 12, then the one further tick";
+}
+
+TEST_F(ScriptRunTest, WaitRoomFailsNamingThePlayersShown)
+{
+    ReportEvent(EventKind::Screen, 5);
+    driver.SetRoomProbe([] { return 2; });
+    testing::internal::CaptureStderr();
+    Run("wait-room 4 30\nwait 100\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver.Error(), "script s.txt:1: 4 players did not come within 30 ticks (the room shows 2, the screen is 5)");
+    EXPECT_EQ(steps, 30);
+}
+
+// click-until-screen clicks at once and every 10 ticks, and stops clicking when the screen comes.
+TEST_F(ScriptRunTest, ClickUntilScreenRepeatsTheClickUntilTheScreenComes)
+{
+    onStep = [&](int step) {
+        if (step == 35) ReportEvent(EventKind::Screen, 9);
+    };
+    EXPECT_EQ(Run("click-until-screen 40 462 9 100\nwait 20\n"), 0);
+    EXPECT_FALSE(driver.Failed());
+    const auto downs = HandledOf(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 4u) << "at ticks 0, 10, 20 and 30";
+    for (const auto& m : downs) {
+        EXPECT_EQ(MouseX(m.lParam), 40);
+        EXPECT_EQ(MouseY(m.lParam), 462);
+    }
+    EXPECT_EQ(HandledOf(WM_LBUTTONUP).size(), 4u);
+}
+
+TEST_F(ScriptRunTest, ClickUntilScreenFailsWhenTheScreenNeverComes)
+{
+    ReportEvent(EventKind::Screen, 5);
+    testing::internal::CaptureStderr();
+    Run("click-until-screen 40 462 9 25\nwait 100\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver.Error(), "script s.txt:1: screen 9 did not come within 25 ticks of clicks (the screen is 5)");
+    EXPECT_EQ(HandledOf(WM_LBUTTONDOWN).size(), 3u);
+}
+
+TEST_F(ScriptRunTest, WaitTurnWithoutAProbeFails)
+{
+    testing::internal::CaptureStderr();
+    Run("wait-turn\nwait 100\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver.Error(), "script s.txt:1: wait-turn: this program has no battle to wait in");
+    EXPECT_LE(steps, 1);
+}
+
 TEST_F(ScriptRunTest, SnapshotWritesTheLastPresentedFrame)
 {
     testsupport::TempDir dir;
@@ -229,6 +324,38 @@ TEST_F(ScriptRunTest, SnapshotWritesTheLastPresentedFrame)
     EXPECT_EQ(image.rgb[0], r);
     EXPECT_EQ(image.rgb[1], g);
     EXPECT_EQ(image.rgb[2], b);
+}
+
+// snapshot-screens writes one numbered snapshot per screen: 20 ticks after it came, or of the frame last
+// presented when the next screen comes sooner.
+TEST_F(ScriptRunTest, SnapshotScreensWritesOneSnapshotPerScreen)
+{
+    testsupport::TempDir dir;
+    onStep = [&](int step) {
+        if (step == 10) ReportEvent(EventKind::Screen, 4);
+        if (step == 40) ReportEvent(EventKind::Screen, 5);
+        if (step == 45) ReportEvent(EventKind::Screen, 9);
+    };
+    ReportEvent(EventKind::Screen, 2);
+    EXPECT_EQ(Run("wait 1\nsnapshot-screens " + (dir / "shots").string() + "\nwait 80\n"), 0);
+    EXPECT_FALSE(driver.Failed()) << driver.Error();
+    // Each name with the step whose frame it holds (every byte of a frame is its step).
+    const std::pair<const char*, int> expected[] = {
+        {"01-screen-2.png", 10}, {"02-screen-4.png", 30}, {"03-screen-5.png", 45}, {"04-screen-9.png", 65}};
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir / "shots")) ++files;
+    EXPECT_EQ(files, std::size(expected));
+    for (const auto& [name, step] : expected) {
+        RgbImage image;
+        std::string error;
+        ASSERT_TRUE(ReadPng((dir / "shots" / name).string(), image, &error)) << name << ": " << error;
+        std::uint8_t r, g, b;
+        const std::uint8_t word[2] = {static_cast<std::uint8_t>(step), static_cast<std::uint8_t>(step)};
+        LoadPixel(PixelFormat::Rgb565, word, r, g, b);
+        EXPECT_EQ(image.rgb[0], r) << name;
+        EXPECT_EQ(image.rgb[1], g) << name;
+        EXPECT_EQ(image.rgb[2], b) << name;
+    }
 }
 
 TEST_F(ScriptRunTest, SnapshotBeforeAnyFrameFails)

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/tcp_socket.h"
+#include "tools/testkit/free_ports.h"
 #include "tests/screens/front_door_road.h"
 
 namespace {
@@ -48,23 +48,9 @@ TEST_P(LoginModeRoadTest, TypedLoginReachesTheLobby)
     for (const std::string& line : peer.Lines()) EXPECT_FALSE(Mentions(line, kPassword)) << line;
 }
 
-// Three consecutive free ports for a broker that binds them itself; 0 when none were found.
-int FreeBrokerBase()
-{
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        platform::TcpListener first, second, third;
-        if (!first.Listen(0)) return 0;
-        const int base = first.Port();
-        if (base + 2 <= 0xFFFF && second.Listen(static_cast<std::uint16_t>(base + 1)) &&
-            third.Listen(static_cast<std::uint16_t>(base + 2)))
-            return base;
-    }
-    return 0;
-}
-
 TEST_P(LoginModeRoadTest, StandingPeerTakesAnyAccountToTheLobby)
 {
-    const int base = FreeBrokerBase();
+    const int base = testkit::FreeBrokerBase();
     ASSERT_GT(base, 0);
     ASSERT_TRUE(WriteData(base));
     ASSERT_TRUE(peer.Start({testsupport::BinPath("testpeer").string(), "serve", "--settings", (dir / "client.cfg").string(),

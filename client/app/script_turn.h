@@ -1,0 +1,26 @@
+// The scripted driver's view of the battle (`wait-turn`): whether the own turn is open for input, and
+// whether the battle has been left; and of the room (`wait-room`): how many players it shows. The driver lives on the platform floor and cannot see the battle, so
+// the program installs this probe on it.
+#pragma once
+
+#include "platform/script_driver.h"
+
+class CBattle;
+class CGameApp;
+
+// The own tank holds the turn and may still walk, aim and fire: it is the turn tank, has the turn, has
+// not fired and is not out.
+bool OwnTurnOpen(const CBattle& battle);
+
+// Players the room screen shows (occupied slots); 0 off the room screen.
+int RoomPlayersShown(const CGameApp& app);
+
+class CScriptTurnProbe {
+public:
+    // Waiting before the play screen and during other players' turns; OwnTurn while OwnTurnOpen on the
+    // play screen; Left once the play screen has been left, until a new battle loads.
+    platform::ScriptTurn Probe(const CGameApp& app);
+
+private:
+    bool m_bBattleSeen = false;
+};

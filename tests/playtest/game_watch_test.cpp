@@ -1,0 +1,82 @@
+// The playtest's verdict from the processes' lines: digests compared shot by shot across clients, error
+// lines, crashes and failed scripts, and the peer's game over in the closing line.
+#include <gtest/gtest.h>
+
+#include "tools/playtest/game_watch.h"
+
+namespace {
+
+struct WatchCase {
+    const char* name;
+    std::vector<std::pair<int, const char*>> lines;   // client (0: the peer), line
+    std::vector<std::pair<int, int>> exits;           // client, exit code
+    const char* failure;                              // nullptr: none
+};
+
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
+
+class GameWatchTest : public testing::TestWithParam<WatchCase> {};
+
+TEST_P(GameWatchTest, VerdictFromTheLines)
+{
+    const WatchCase& c = GetParam();
+    GameWatch watch(3);
+    for (const auto& [client, line] : c.lines) {
+        if (client == 0)
+            watch.PeerLine(line);
+        else
+            watch.ClientLine(client, line);
+    }
+    for (const auto& [client, code] : c.exits) watch.ClientEnded(client, code);
+    if (c.failure) {
+        ASSERT_TRUE(watch.Failure());
+        EXPECT_EQ(*watch.Failure(), c.failure);
+    } else {
+        EXPECT_FALSE(watch.Failure()) << *watch.Failure();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameWatchTest,
+    testing::Values(
+        WatchCase{"agreeing digests, in any order",
+                  {{1, "digest 1 00000000000000AA"}, {2, "digest 2 00000000000000BB"}, {3, "digest 1 00000000000000AA"},
+                   {2, "digest 1 00000000000000AA"}, {1, "digest 2 00000000000000BB"}},
+                  {{1, 0}, {2, 0}, {3, 0}},
+                  nullptr},
+        WatchCase{"a digest that differs names the shot and both clients",
+                  {{1, "digest 1 00000000000000AA"}, {2, "digest 1 00000000000000AA"}, {3, "digest 1 00000000000000AB"}},
+                  {},
+                  "digests differ at shot 1: client 1 00000000000000AA, client 3 00000000000000AB"},
+        WatchCase{"an error line", {{1, "screen 5"}, {2, "error 7"}}, {}, "client 2: error 7"},
+        WatchCase{"a crash", {{3, "screen 6"}}, {{1, 0}, {3, -11}}, "client 3 crashed (signal 11)"},
+        WatchCase{"a failed script names its last line",
+                  {{2, "script c.script:9: screen 5 did not come within 2000 ticks (the screen is 4)"}},
+                  {{2, 3}},
+                  "client 2 exited with code 3 after \"script c.script:9: screen 5 did not come within 2000 ticks (the "
+                  "screen is 4)\""},
+        WatchCase{"the first failure is the one reported", {{1, "error 7"}}, {{2, -6}}, "client 1: error 7"},
+        WatchCase{"lines of the peer and other lines are no failure",
+                  {{0, "refused c1 C_PLAY_RELAY not the turn's player"}, {1, "sent 5100"}, {1, "digest x y"}},
+                  {},
+                  nullptr}));
+
+TEST(GameWatch, ClosingLineFromThePeersGameOver)
+{
+    GameWatch watch(2);
+    EXPECT_FALSE(watch.GameOver());
+    watch.PeerLine("turn room 0 3 slot 1");
+    watch.PeerLine("gameover room 0 winner 1 turns 7 (one team left)");
+    for (const char* line : {"screen 12", "screen 11", "screen 6", "digest 1 0123456789ABCDEF"}) watch.ClientLine(1, line);
+    watch.ClientLine(2, "digest 1 0123456789ABCDEF");
+    watch.ClientEnded(1, 0);
+    EXPECT_FALSE(watch.AllEnded());
+    watch.ClientEnded(2, 0);
+    EXPECT_TRUE(watch.AllEnded());
+    EXPECT_TRUE(watch.GameOver());
+    EXPECT_EQ(watch.Summary(), "game: 2 clients, 7 turns, digests agree, winner team 1");
+    EXPECT_EQ(watch.Screens(1), (std::vector<int>{12, 11, 6}));
+    EXPECT_EQ(watch.DigestsCompared(), 1u);
+}
+
+}  // namespace

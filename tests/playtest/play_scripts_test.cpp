@@ -1,0 +1,77 @@
+// The clients' scripts of a playtest: one room that client 1 makes and starts and the others join on
+// alternating teams; turn blocks drawn from the seed; the password typed once and nowhere else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <tuple>
+
+#include "platform/script_driver.h"
+#include "tools/playtest/play_scripts.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(PlayScripts, EveryScriptParsesAndPlaysItsPart)
+{
+    const PlayPlan plan{4, "halcyra", 77, 10};
+    for (int client = 1; client <= 4; ++client) {
+        const std::string script = PlayScript(plan, client, "/tmp/shots");
+        platform::ScriptDriver driver;
+        std::string error;
+        ASSERT_TRUE(driver.Parse(script, "s", &error)) << error;
+        EXPECT_EQ(Count(script, "wait-turn "), 14u) << "the limit's turns and a margin for turns of events";
+        EXPECT_EQ(Count(script, "type player" + std::to_string(client) + "\n"), 1u);
+        EXPECT_EQ(Count(script, "snapshot-screens /tmp/shots/client" + std::to_string(client) + "\n"), 1u);
+        // The team button of team 0 or 1 (x 25 or 62).
+        EXPECT_EQ(Count(script, "click " + std::to_string(25 + 37 * PlayTeam(client, 4)) + " 335\n"), 1u) << client;
+        const bool master = client == 1;
+        EXPECT_EQ(Count(script, "key C\n"), master ? 1u : 0u) << "only the first makes the room";
+        EXPECT_EQ(Count(script, "wait-room 4 "), master ? 1u : 0u) << "and starts once all four are in";
+        EXPECT_EQ(Count(script, "click-until-screen 40 462 9 "), master ? 1u : 0u);
+        EXPECT_EQ(Count(script, "click-until-screen 30 90 5 "), master ? 0u : 1u) << "the others join the first room";
+        EXPECT_EQ(Lines(script).back(), "quit");
+    }
+    // Two against two; three clients on three teams (a room starts only on teams of equal size).
+    for (const auto& [clients, teams] : {std::pair{2, std::vector<int>{0, 1}}, std::pair{3, std::vector<int>{0, 1, 2}},
+                                         std::pair{4, std::vector<int>{0, 1, 0, 1}}}) {
+        std::vector<int> got;
+        for (int client = 1; client <= clients; ++client) got.push_back(PlayTeam(client, clients));
+        EXPECT_EQ(got, teams) << clients;
+    }
+}
+
+TEST(PlayScripts, TheSeedDrawsTheTurnsTheStageAndThePasswords)
+{
+    // The stage: one of maps 1..count-1 (map 0 is the room's random choice), none without a second map.
+    for (const auto& [seed, maps, stage] : {std::tuple{0u, 20, 1}, std::tuple{1u, 20, 2}, std::tuple{19u, 20, 1},
+                                            std::tuple{37u, 20, 19}, std::tuple{5u, 1, 0}})
+        EXPECT_EQ(PlayStage(PlayPlan{2, "quorvane2", seed, 6}, maps), stage) << seed;
+
+    const PlayPlan a{2, "quorvane2", 1, 6}, b{2, "quorvane2", 2, 6};
+    EXPECT_EQ(PlayScript(a, 2), PlayScript(a, 2)) << "the same seed, the same script";
+    EXPECT_NE(PlayScript(a, 2), PlayScript(b, 2));
+    EXPECT_NE(PlayPassword(a, 1), PlayPassword(a, 2));
+    EXPECT_NE(PlayPassword(a, 1), PlayPassword(b, 1));
+    // The password is typed once, on a line of its own, and is no part of anything else in the script.
+    const std::string script = PlayScript(a, 1);
+    EXPECT_EQ(Count(script, PlayPassword(a, 1)), 1u);
+    const auto lines = Lines(script);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "type " + PlayPassword(a, 1)), lines.end());
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// A started program whose standard output and error come back through one pipe, read line by line
+// without blocking, so one loop can follow several programs at once.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class PlayChild {
+public:
+    PlayChild() = default;
+    ~PlayChild();
+    PlayChild(const PlayChild&) = delete;
+    PlayChild& operator=(const PlayChild&) = delete;
+
+    // Starts `argv[0]` (a path, never through a shell) with the rest as its arguments. False with `error`.
+    bool Start(const std::vector<std::string>& argv, std::string* error);
+
+    // The descriptor to poll for output (-1 once the output has ended).
+    int Fd() const { return m_fd; }
+    // Reads what is there and appends complete lines to `lines` (the last unfinished line as well once
+    // the output has ended).
+    void ReadLines(std::vector<std::string>& lines);
+
+    // Whether the program has ended (collects its exit); its status as from waitpid.
+    bool Ended();
+    // The exit code, or -signal for a program ended by a signal; empty while it runs.
+    std::optional<int> ExitCode() const { return m_exit; }
+    // Ends the program (SIGKILL) and collects it.
+    void Kill();
+
+private:
+    int m_pid = -1;
+    int m_fd = -1;
+    std::string m_partial;
+    std::optional<int> m_exit;
+};
+
+// Waits up to `milliseconds` for output on any of the children.
+void PollChildren(const std::vector<PlayChild*>& children, int milliseconds);

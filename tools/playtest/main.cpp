@@ -1,0 +1,67 @@
+// playtest: a whole game of two to four headless clients against the test peer.
+//
+//   playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--keep DIR]
+//            [--snapshots DIR] [--person]
+//
+// Writes a data folder (`mkdata demo`) and each client's script, starts the peer (`testpeer serve`) and
+// the clients, and prints every client's lines as "N: LINE" and the peer's event lines as "peer: LINE".
+// The last line is "game: N clients, T turns, digests agree, winner team W" (exit 0), or the reason the
+// game failed (exit 1): an error line, digests that differ for one shot, a crash or a failed script, no
+// game over in time. --keep keeps the working folder (data, settings, scripts, the peer's whole log in
+// peer.log); --snapshots has every
+// client write a snapshot of each screen on its road; --person puts client 1 in a window for a person.
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "tools/playtest/playtest_run.h"
+
+namespace {
+
+int Usage()
+{
+    std::fputs("usage: playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--keep DIR]\n"
+               "                [--snapshots DIR] [--person]\n",
+               stderr);
+    return 2;
+}
+
+bool Number(std::string_view text, long low, long high, long& out)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= low && out <= high;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    PlaytestOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--person") {
+            options.person = true;
+            continue;
+        }
+        if (i + 1 >= argc) return Usage();
+        const std::string_view value = argv[++i];
+        long number = 0;
+        if (a == "--clients" && Number(value, 2, 4, number)) {
+            options.plan.clients = static_cast<int>(number);
+        } else if (a == "--program" && (value == "quorvane2" || value == "halcyra")) {
+            options.plan.program = std::string(value);
+        } else if (a == "--seed" && Number(value, 0, 0xFFFFFFFFL, number)) {
+            options.plan.seed = static_cast<std::uint32_t>(number);
+        } else if (a == "--max-turns" && Number(value, 1, 1000, number)) {
+            options.plan.maxTurns = static_cast<int>(number);
+        } else if (a == "--keep" && !value.empty()) {
+            options.keepDir = std::string(value);
+        } else if (a == "--snapshots" && !value.empty()) {
+            options.snapshotsDir = std::string(value);
+        } else {
+            return Usage();
+        }
+    }
+    return RunPlaytest(options, stdout);
+}

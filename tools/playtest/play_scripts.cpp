@@ -1,0 +1,88 @@
+#include "tools/playtest/play_scripts.h"
+
+#include <random>
+
+namespace {
+
+// Screen coordinates of what the scripts press (the same for both programs).
+constexpr const char* kServerFirstRow = "100 203";
+constexpr const char* kLoginButton = "20 462";
+constexpr const char* kLobbyToWait = "44 466";
+constexpr const char* kFirstRoomBox = "30 90";
+constexpr int kTeamButtonX = 25, kTeamButtonDx = 37, kTeamButtonY = 335;
+constexpr const char* kStartOrReady = "40 462";
+
+// Ticks a road step may take: the clock of --fast runs ahead of the other processes.
+constexpr int kScreenTicks = 2000;
+constexpr int kRoomTicks = 4000;
+constexpr int kTurnTicks = 20000;
+constexpr int kExtraBlocks = 4;   // own turns beyond the limit's share: turns of events only
+constexpr int kItemKeys = 4;      // F9..F12
+
+}  // namespace
+
+int PlayTeam(int client, int clients) { return clients == 3 ? client - 1 : (client - 1) % 2; }
+
+int PlayStage(const PlayPlan& plan, int mapCount)
+{
+    return mapCount < 2 ? 0 : 1 + static_cast<int>(plan.seed % static_cast<std::uint32_t>(mapCount - 1));
+}
+
+std::string PlayAccount(int client) { return "player" + std::to_string(client); }
+
+std::string PlayPassword(const PlayPlan& plan, int client)
+{
+    std::mt19937 draw(plan.seed * 7919u + static_cast<std::uint32_t>(client));
+    std::string password = "pw";
+    for (int i = 0; i < 8; ++i) password += static_cast<char>('a' + draw() % 26);
+    return password;
+}
+
+std::string PlayScript(const PlayPlan& plan, int client, const std::string& snapshots)
+{
+    const std::string s = std::to_string(kScreenTicks);
+    std::string out = "# playtest client " + std::to_string(client) + " of " + std::to_string(plan.clients) + "\n";
+    if (!snapshots.empty()) out += "snapshot-screens " + snapshots + "/client" + std::to_string(client) + "\n";
+    out += "wait-screen 12 " + s + "\nwait 5\n";
+    out += "wait-screen 11 " + s + "\nwait 100\n";
+    out += std::string("move ") + kServerFirstRow + "\nwait 2\nclick " + kServerFirstRow + "\n";
+    out += "wait-screen 1 " + s + "\nwait 40\n";
+    out += std::string("click ") + kLoginButton + "\nwait 5\n";
+    out += "type " + PlayAccount(client) + "\nkey Enter\ntype " + PlayPassword(plan, client) + "\nkey Enter\n";
+    out += "wait-screen 2 " + s + "\nwait 40\n";
+    out += std::string("move ") + kLobbyToWait + "\nwait 3\nclick " + kLobbyToWait + "\n";
+    out += "wait-screen 4 " + s + "\nwait 100\n";
+    const std::string team = std::to_string(kTeamButtonX + kTeamButtonDx * PlayTeam(client, plan.clients)) + " " +
+                             std::to_string(kTeamButtonY);
+    const std::string r = std::to_string(kRoomTicks);
+    if (client == 1) {
+        out += "keydown Control\nkey C\nkeyup Control\nwait 20\ntype Playtest\nkey Return\nkey Return\n";
+        out += "wait-screen 5 " + r + "\nwait 20\nclick " + team + "\nwait 30\n";
+        out += "wait-room " + std::to_string(plan.clients) + " " + r + "\n";
+        // The start comes on once everybody else is ready on balanced teams.
+        out += std::string("click-until-screen ") + kStartOrReady + " 9 " + r + "\n";
+    } else {
+        out += std::string("move ") + kFirstRoomBox + "\nwait 3\n";
+        out += std::string("click-until-screen ") + kFirstRoomBox + " 5 " + r + "\n";
+        out += "wait 20\nclick " + team + "\nwait 30\n";
+        out += std::string("click ") + kStartOrReady + "\nwait-screen 9 " + r + "\n";
+    }
+    out += "wait-screen 6 " + r + "\n";
+
+    std::mt19937 draw(plan.seed * 104729u + static_cast<std::uint32_t>(client));
+    const int blocks = plan.maxTurns + kExtraBlocks;
+    for (int b = 0; b < blocks; ++b) {
+        out += "# turn block " + std::to_string(b + 1) + "\n";
+        out += "wait-turn " + std::to_string(kTurnTicks) + "\n";
+        const std::string walk = draw() % 2 ? "Left" : "Right";
+        out += "keydown " + walk + "\nwait " + std::to_string(1 + draw() % 15) + "\nkeyup " + walk + "\n";
+        const std::string aim = draw() % 2 ? "Up" : "Down";
+        out += "keydown " + aim + "\nwait " + std::to_string(draw() % 20) + "\nkeyup " + aim + "\n";
+        if (const unsigned item = draw() % (kItemKeys + 1); item > 0) out += "key F" + std::to_string(8 + item) + "\nwait 2\n";
+        out += "keydown Space\nwait " + std::to_string(10 + draw() % 40) + "\nkeyup Space\n";
+    }
+    // The result screen may already have gone while the blocks left over ran out.
+    out += "wait-screen 5 " + std::to_string(kTurnTicks) + "\nwait 30\n";
+    out += "quit\n";
+    return out;
+}

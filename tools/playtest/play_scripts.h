@@ -1,0 +1,33 @@
+// The clients' scripts of a playtest, written up front: the road from the logo to one shared room, the
+// ready or the start, then blocks of "wait for the own turn; walk; aim; pick an item; fire" with values
+// drawn from the seed, and the way back to the room.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct PlayPlan {
+    int clients = 2;                    // 2..4
+    std::string program = "quorvane2";
+    std::uint32_t seed = 1;
+    int maxTurns = 12;                  // the battle's turn limit (the peer's --max-turns)
+};
+
+// The team of client `client` (1-based) of `clients`: 0 and 1 in turn, so four clients play two against
+// two; three play on teams 0, 1 and 2, since a room starts only on teams of equal size.
+int PlayTeam(int client, int clients);
+
+// The stage the game is played on, drawn from the seed among the room's `mapCount` maps (map 0 is the
+// room's random choice, which the seed replaces).
+int PlayStage(const PlayPlan& plan, int mapCount);
+
+// The account of client `client`: "player1" ...
+std::string PlayAccount(int client);
+
+// The password client `client` types at login, drawn from the seed (never printed by anyone).
+std::string PlayPassword(const PlayPlan& plan, int client);
+
+// The whole script of client `client`; client 1 creates the room and starts the battle. `snapshots`,
+// when not empty, names a folder where the client writes a snapshot of every screen on its road (in a
+// folder clientN of its own).
+std::string PlayScript(const PlayPlan& plan, int client, const std::string& snapshots = {});

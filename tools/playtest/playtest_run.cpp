@@ -1,0 +1,224 @@
+#include "tools/playtest/playtest_run.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "client/variant/build_profile.h"
+#include "tools/playtest/child_process.h"
+#include "tools/playtest/game_watch.h"
+#include "tools/testkit/free_ports.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kToken = "0123456789ABCDE";
+constexpr int kPeerStartSeconds = 20;
+
+fs::path OwnFolder()
+{
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path() : self.parent_path();
+}
+
+bool WriteText(const fs::path& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    return static_cast<bool>(file);
+}
+
+// The peer's lines worth showing: its events, not the frames it traces.
+bool PeerEventLine(const std::string& line) { return !line.starts_with("recv ") && !line.starts_with("sent "); }
+
+// Removes the temporary working folder unless it is to be kept.
+class WorkFolder {
+public:
+    explicit WorkFolder(const std::string& keep)
+    {
+        if (!keep.empty()) {
+            m_path = fs::absolute(keep);
+            fs::create_directories(m_path);
+            return;
+        }
+        std::string pattern = (fs::temp_directory_path() / "playtest-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            m_path = pattern;
+            m_remove = true;
+        }
+    }
+    ~WorkFolder()
+    {
+        std::error_code error;
+        if (m_remove) fs::remove_all(m_path, error);
+    }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+    bool m_remove = false;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// User and system time of the children collected so far.
+double ChildrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* result)
+{
+    const PlayPlan& plan = options.plan;
+    const BuildProfile& profile = plan.program == "halcyra" ? kHalcyraProfile : kQuorvane2Profile;
+    const fs::path bin = options.binDir.empty() ? OwnFolder() : fs::path(options.binDir);
+    const auto fail = [&](const std::string& reason, int code) {
+        std::fprintf(out, "playtest: %s\n", reason.c_str());
+        std::fflush(out);
+        return code;
+    };
+
+    WorkFolder work(options.keepDir);
+    if (work.Path().empty()) return fail("cannot make a working folder", 2);
+    const fs::path settings = work.Path() / "client.cfg";
+    const fs::path data = work.Path() / "data";
+    const int base = testkit::FreeBrokerBase();
+    if (base == 0) return fail("no three free ports for the broker", 2);
+    if (!WriteText(settings, std::string("launch_token = ") + kToken + "\nbroker_port_base = " + std::to_string(base) + "\n"))
+        return fail("cannot write " + settings.string(), 2);
+
+    {
+        PlayChild mkdata;
+        std::string error;
+        if (!mkdata.Start({(bin / "mkdata").string(), "demo", "--settings", settings.string(), data.string()}, &error))
+            return fail("mkdata: " + error, 2);
+        std::vector<std::string> lines;
+        while (!mkdata.Ended() || mkdata.Fd() >= 0) {
+            PollChildren({&mkdata}, 100);
+            mkdata.ReadLines(lines);
+        }
+        if (mkdata.ExitCode() != 0) {
+            for (const auto& line : lines) std::fprintf(out, "mkdata: %s\n", line.c_str());
+            return fail("mkdata demo failed", 2);
+        }
+    }
+
+    const int clients = plan.clients;
+    std::vector<fs::path> scripts;
+    for (int c = 1; c <= clients; ++c) {
+        scripts.push_back(work.Path() / ("client" + std::to_string(c) + ".script"));
+        if (!WriteText(scripts.back(), PlayScript(plan, c, options.snapshotsDir.empty() ? std::string()
+                                                                                           : fs::absolute(options.snapshotsDir).string())))
+            return fail("cannot write " + scripts.back().string(), 2);
+    }
+
+    const int mapCount = static_cast<int>(profile.roomMaps.size());
+    const double cpuBefore = ChildrenCpuSeconds();
+    PlayChild peer;
+    std::string error;
+    if (!peer.Start({(bin / "testpeer").string(), "serve", "--settings", settings.string(), "--data", data.string(),
+                     "--program", plan.program, "--max-turns", std::to_string(plan.maxTurns), "--seed",
+                     std::to_string(plan.seed), "--stage", std::to_string(PlayStage(plan, mapCount))},
+                    &error))
+        return fail("testpeer: " + error, 2);
+    GameWatch watch(clients);
+    // Every line of the peer, its traced frames too, goes to peer.log in the working folder.
+    std::ofstream peerLog(work.Path() / "peer.log");
+    const auto peerLines = [&]() {
+        std::vector<std::string> lines;
+        peer.ReadLines(lines);
+        for (const std::string& line : lines) {
+            peerLog << line << '\n';
+            watch.PeerLine(line);
+            if (PeerEventLine(line)) std::fprintf(out, "peer: %s\n", line.c_str());
+        }
+        return lines;
+    };
+    // The broker's three ports and the game server's must be open before the first client starts.
+    {
+        int listening = 0;
+        const auto until = Clock::now() + std::chrono::seconds(kPeerStartSeconds);
+        while (listening < 4 && Clock::now() < until && !peer.Ended()) {
+            PollChildren({&peer}, 100);
+            for (const std::string& line : peerLines())
+                if (line.starts_with("listen ")) ++listening;
+        }
+        if (listening < 4) return fail("the test peer did not open its ports", 2);
+    }
+
+    std::vector<std::unique_ptr<PlayChild>> players;
+    for (int c = 1; c <= clients; ++c) {
+        std::vector<std::string> args = {(bin / plan.program).string(), "--settings", settings.string(), "--data",
+                                         data.string()};
+        if (options.person && c == 1) {
+            args.push_back("--window");
+        } else {
+            // Beside a person the opponent keeps the real clock: its waits are then long enough for a
+            // person's road, and its turns come at a person's pace.
+            args.push_back("--headless");
+            if (!options.person) args.push_back("--fast");
+            args.push_back("--script");
+            args.push_back(scripts[static_cast<std::size_t>(c - 1)].string());
+        }
+        if (profile.launchTokenCheck) args.push_back(kToken);
+        players.push_back(std::make_unique<PlayChild>());
+        if (!players.back()->Start(args, &error)) return fail(plan.program + ": " + error, 2);
+    }
+
+    const auto start = Clock::now();
+    std::vector<PlayChild*> all = {&peer};
+    for (auto& p : players) all.push_back(p.get());
+    std::vector<bool> reported(static_cast<std::size_t>(clients), false);
+    while (true) {
+        PollChildren(all, 100);
+        peerLines();
+        for (int c = 1; c <= clients; ++c) {
+            PlayChild& p = *players[static_cast<std::size_t>(c - 1)];
+            std::vector<std::string> lines;
+            p.ReadLines(lines);
+            for (const std::string& line : lines) {
+                std::fprintf(out, "%d: %s\n", c, line.c_str());
+                watch.ClientLine(c, line);
+            }
+            if (!reported[static_cast<std::size_t>(c - 1)] && p.Ended() && p.Fd() < 0) {
+                reported[static_cast<std::size_t>(c - 1)] = true;
+                watch.ClientEnded(c, *p.ExitCode());
+            }
+        }
+        std::fflush(out);
+        if (watch.Failure() || watch.AllEnded()) break;
+        if (!options.person && Clock::now() - start > std::chrono::seconds(options.timeLimitSeconds)) {
+            watch.GiveUp("no game over within " + std::to_string(options.timeLimitSeconds) + " seconds");
+            break;
+        }
+    }
+    // The peer keeps serving until every client has gone (the clients still walk back to the room after
+    // the game has ended); then it is ended, its last lines read first.
+    PollChildren({&peer}, 100);
+    peerLines();
+    for (auto& p : players) p->Kill();
+    peer.Kill();
+    peerLines();
+    if (result) {
+        result->gameCpuSeconds = ChildrenCpuSeconds() - cpuBefore;
+        result->turns = watch.GameOver() && !watch.Failure() ? watch.Turns() : 0;
+    }
+
+    if (watch.Failure()) return fail(*watch.Failure(), 1);
+    if (!watch.GameOver()) return fail("no game over: every client ended before the peer decided one", 1);
+    std::fprintf(out, "%s\n", watch.Summary().c_str());
+    std::fflush(out);
+    return 0;
+}

@@ -1,0 +1,29 @@
+// One playtest from start to end: a data folder from `mkdata demo` with its settings, the test peer as
+// broker and game server, and the clients on their scripts; every process's lines are followed until the
+// game is over and every client has ended.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "tools/playtest/play_scripts.h"
+
+struct PlaytestOptions {
+    PlayPlan plan;
+    std::string keepDir;        // the working folder, kept afterwards; empty: a temporary one, removed
+    std::string snapshotsDir;   // when set, every client writes a snapshot of each screen on its road here
+    bool person = false;        // client 1 in a window for a person, without a script
+    std::string binDir;         // where mkdata, testpeer and the clients are; empty: beside this program
+    int timeLimitSeconds = 600; // a game not over by then fails (not in person mode)
+};
+
+// What a finished playtest measured.
+struct PlaytestResult {
+    int turns = 0;              // the turns the peer counted (0 without a game over)
+    double gameCpuSeconds = 0;  // user and system time of the peer and the clients (not of mkdata)
+};
+
+// Runs the playtest, printing "N: LINE" for every line of client N, "peer: LINE" for the peer's event
+// lines, and last either the closing "game: ..." line (0) or the reason it failed (1; 2 when it could
+// not be set up).
+int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* result = nullptr);
