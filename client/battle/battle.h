@@ -158,7 +158,10 @@ public:
     // A shell of sub id `sub` (-1: the sky strike) ended the shot (hit 1), or the turn ended without a
     // shot (hit 0).
     void EndShot(int sub, int hit);
-    // The player of a slot is out; nothing for a slot beyond 7 or without a tank.
+    // The player of a slot is out; nothing for a slot beyond 7 or without a tank. The server's word
+    // reaches each client at its own tick: heard while a simulation runs, the tank is marked dead only
+    // when that simulation is over (the sound plays at once). Where the tank's hit points ran out, every
+    // client has marked it dead already, on the same tick.
     void OnPlayerDead(int slot);
     void StartRain(int turns);
     void StartDarkness(int turns);
@@ -281,6 +284,8 @@ public:
     int m_iTurnNumber = 0;          // S_PLAY_TURN messages applied in this battle
     int m_iShotNumber = 0;          // shots fired in this battle (each gives a digest)
     int m_bSimulating = 0;          // see SimulationRunning
+    // Slots (bit n: slot n) the server said are out while a simulation ran; marked dead once it is over.
+    std::uint8_t m_byPendingDeaths = 0;
     // Item 27 lifted the darkness weather from the own screen (until darkness starts again).
     int m_bDarknessLifted = 0;
     // The panel's item slots under the mouse: the slot a click uses (-1 none), the slot hovered (10: the
@@ -321,6 +326,9 @@ private:
     // The slot at or after `from` (wrapping) holding a tank, -1 when none does.
     int SlotWithTankFrom(int from) const;
     void ResetTurnState();
+    // The deaths heard during the simulation that has ended, before anything else runs.
+    void MarkPendingDeaths();
+    void MarkDead(CTank& tank);
 
     CShell* PutShell(std::unique_ptr<CShell> shell);
     // A leaf at a random x over the stage and 1000 px beyond either side, y in tenths of a pixel.

@@ -74,6 +74,7 @@ void CBattle::ResetTurnState()
     m_iTurnNumber = 0;
     m_iShotNumber = 0;
     m_bSimulating = 0;
+    m_byPendingDeaths = 0;
     m_bDarknessLifted = 0;
     m_bTornadoIdle = m_bFireWallIdle = 0;
     m_bMapEventActive = 0;
@@ -211,6 +212,7 @@ bool CBattle::ApplyTurnInfo(std::span<const std::uint8_t> body)
     // it (a turn passed or an item that ended it): its events run with no turn tank everywhere.
     EndTurnOfTurnTank();
     m_bSimulating = 0;
+    MarkPendingDeaths();
 
     // The room master's set-up values, as the room master keeps them: a set-up after a quiet one is
     // full; a full one that places or starts something, or that finds a column on the field, makes the
@@ -390,6 +392,7 @@ void CBattle::BeginShot(CTank& shooter)
     // The firing animation advances on the next tick on every client, whatever phase each was in, so
     // the shot leaves on the same tick everywhere.
     shooter.m_bAnimPhase = 1;
+    MarkPendingDeaths();
     m_bSimulating = 1;
     ++m_iShotNumber;
     if (m_Ports.pScreen) m_Ports.pScreen->ReportDigest(m_iShotNumber, Digest());
@@ -401,11 +404,28 @@ void CBattle::OnPlayerDead(int slot)
 {
     CTank* tank = Tank(slot);
     if (!tank) return;
-    tank->SetAnim(CTank::kDead, 1);
-    tank->m_bDead = 1;
+    if (SimulationRunning())
+        m_byPendingDeaths |= static_cast<std::uint8_t>(1u << slot);
+    else
+        MarkDead(*tank);
     if (tank->IsObserver()) return;
     const CTank* own = m_pMyTank;
     PlaySound(own && tank->m_iTeam == own->m_iTeam ? kSoundOwnTeamDead : kSoundOtherDead);
+}
+
+void CBattle::MarkDead(CTank& tank)
+{
+    tank.SetAnim(CTank::kDead, 1);
+    tank.m_bDead = 1;
+}
+
+void CBattle::MarkPendingDeaths()
+{
+    const std::uint8_t pending = m_byPendingDeaths;
+    m_byPendingDeaths = 0;
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (pending & (1u << slot))
+            if (CTank* tank = Tank(slot)) MarkDead(*tank);
 }
 
 // ---- weather and columns ----

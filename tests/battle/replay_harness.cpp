@@ -293,9 +293,13 @@ void LiveBattle::Serve(int slot, const SentFrame& frame)
 
 // ---- replay ----
 
-std::vector<RecordingScreen::Digest> Replay(const BattleSetup& setup, const std::vector<Frame>& frames,
+std::vector<RecordingScreen::Digest> Replay(const BattleSetup& setup, const std::vector<Frame>& recorded,
                                             const ReplayOptions& options)
 {
+    std::vector<Frame> frames = recorded;
+    if (options.deathsEarly)
+        for (std::size_t i = 1; i < frames.size(); ++i)
+            if (frames[i].id == S_PLAY_DEAD) frames[i].tick = frames[i - 1].tick;
     BattleBed bed(BedTurns::kOwn);
     StartBattle(bed, setup, options.ownSlot, true);
     CBattle& battle = bed.Battle();

@@ -104,6 +104,9 @@ struct ReplayOptions {
     std::uint32_t jitterSeed = 0;
     int maxExtraTicks = 0;
     int ticksAfter = 200;   // ticks run after the last frame
+    // Every S_PLAY_DEAD comes with the frame before it, as a client hears it that lags behind the dead
+    // player's own client (the order of the frames stays).
+    bool deathsEarly = false;
 };
 
 // The digests of a replay of the recorded frames into a fresh battle.

@@ -128,6 +128,10 @@ TEST_P(ReplayTest, EveryClientAndEveryReplayAgreeAtEveryShot)
         const auto slow = replay::Replay(setup, live.Recorded(), {.ownSlot = 1, .jitterSeed = seed, .maxExtraTicks = 40});
         EXPECT_EQ(Shots(slow), Shots(digests)) << "slow replay, seed " << seed;
     }
+    for (const replay::Player& p : setup.players) {
+        const auto early = replay::Replay(setup, live.Recorded(), {.ownSlot = p.slot, .deathsEarly = true});
+        EXPECT_EQ(Shots(early), Shots(digests)) << "replay as slot " << p.slot << " hearing each death early";
+    }
 }
 
 // No stage event, random mines, the meteor shower, the earthquake.
