@@ -1,7 +1,7 @@
 // Replay determinism: a scripted battle of four players in-process (walks, both weapons, items with the
 // thief and the second shot, skipped turns, the stage events, bonus boxes and supply drops), its digests
 // alike on every client; the frames one client received, replayed into a fresh battle as each slot and
-// with a slow client's extra idle ticks, give the same digest at every shot.
+// with a slow client's extra idle ticks or with each death heard early, give the same digest at every shot.
 #include <gtest/gtest.h>
 
 #include <cstdio>

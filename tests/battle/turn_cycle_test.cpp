@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "client/battle/relay_codec.h"
 #include "client/net/message_ids.h"
 #include "tests/battle/battle_bed.h"
 
@@ -312,6 +313,47 @@ TEST_F(TurnCycleTest, APlayerOutDiesAtOnceWithTheSoundOfItsTeam)
     bed.sound.calls.clear();
     for (int slot : {6, 8, 255, -1}) battle.OnPlayerDead(slot);
     EXPECT_TRUE(bed.sound.calls.empty());
+}
+
+// The server's word on a player out reaches each client at its own tick; during a shot the tank is
+// still a target, so it is marked dead only once the simulation is over, whichever comes first: a tick
+// without the simulation, the next turn, or the next shot.
+TEST_F(TurnCycleTest, APlayerOutHeardDuringAShotDiesWhenTheSimulationIsOver)
+{
+    enum class Then { kIdleTick, kNextTurn, kNextShot };
+    for (const Then then : {Then::kIdleTick, Then::kNextTurn, Then::kNextShot}) {
+        BattleBed fresh(BedTurns::kOwn);
+        ASSERT_TRUE(fresh.FourPlayers(0));
+        CBattle& b = fresh.Battle();
+        b.m_bSimulating = 1;
+        b.OnPlayerDead(1);
+        CTank& out = *b.Tank(1);
+        EXPECT_EQ(fresh.sound.Played(), (std::vector<int>{13}));   // heard at once
+        fresh.Tick(5);
+        EXPECT_EQ(out.m_bDead, 0);
+        EXPECT_TRUE(CBattle::InPlay(out));
+
+        b.m_bSimulating = 0;
+        switch (then) {
+        case Then::kIdleTick: fresh.Tick(); break;
+        case Then::kNextTurn: {
+            Bytes body(CTurnData::kTurnBytes, 0);
+            body[16] = 2;
+            ASSERT_TRUE(b.ApplyTurnInfo(body));
+            break;
+        }
+        case Then::kNextShot: {
+            const CTank& shooter = *b.Tank(2);
+            fresh.Echo(2, CRelayEncoder(BattleBed::kRoom).Fire(shooter.m_iX, shooter.m_iY, 1, 1, 45, 100, 0).Bytes());
+            // The digest taken at the fire already has the tank dead.
+            ASSERT_EQ(fresh.screen.digests.size(), 1u);
+            EXPECT_EQ(fresh.screen.digests[0].value, b.Digest());
+            break;
+        }
+        }
+        EXPECT_EQ(out.m_bDead, 1) << static_cast<int>(then);
+        EXPECT_EQ(out.m_iAnim, CTank::kDead) << static_cast<int>(then);
+    }
 }
 
 }  // namespace
