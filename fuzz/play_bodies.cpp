@@ -12,7 +12,7 @@
 #include "client/net/message_ids.h"
 #include "client/render/picture_frame.h"
 #include "client/screens/play_mode.h"
-#include "fuzz/screen_messages.h"
+#include "tools/testkit/screen_messages.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 

@@ -15,7 +15,7 @@
 #include "client/screens/room_screen.h"
 #include "client/variant/build_profile.h"
 #include "fuzz/screen_harness.h"
-#include "fuzz/screen_messages.h"
+#include "tools/testkit/screen_messages.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "client/screens/wait_mode.h"
 #include "client/variant/build_profile.h"
 #include "fuzz/screen_harness.h"
-#include "fuzz/screen_messages.h"
+#include "tools/testkit/screen_messages.h"
 
 namespace {
 

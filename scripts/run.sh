@@ -28,7 +28,9 @@ else
   # its road.
   rm -rf "$out/screens"
   echo "no display: playing a whole two-client game headless"
-  "$bin/playtest" --clients 2 --max-turns 8 --keep "$out/game" --snapshots "$out/screens" >"$out/game.log" || true
+  rc=0
+  "$bin/playtest" --clients 2 --max-turns 8 --keep "$out/game" --snapshots "$out/screens" >"$out/game.log" || rc=$?
   tail -n 1 "$out/game.log"
   echo "the game's lines: $out/game.log; the snapshots of every screen: $out/screens/client1 and client2"
+  exit "$rc"
 fi

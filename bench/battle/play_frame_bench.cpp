@@ -138,7 +138,7 @@ private:
             d.m_awPlayerValue[slot] = static_cast<std::uint16_t>(240 + 60 * slot);   // x 300..720
             d.m_abyTeam[slot] = static_cast<std::uint8_t>(slot % 2);
             d.m_abySlotStatus[slot] = CServerData::kSlotInRoom;
-            std::snprintf(d.m_aszPlayerName[slot], sizeof d.m_aszPlayerName[slot], "player%d", slot);
+            std::snprintf(d.m_aszPlayerName[slot], sizeof d.m_aszPlayerName[slot], "player%c", static_cast<char>('0' + slot));
         }
         for (int i = 0; i < 4; ++i) d.m_aiItemSlot[i] = 1 + i;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "client/battle/battle.h"
+#include "client/battle/game_angles.h"
 #include "client/battle/map_objects.h"
 #include "client/battle/tank.h"
 #include "client/net/message_ids.h"
@@ -16,7 +17,6 @@ constexpr int kMeteorShower = 1;
 constexpr int kEarthquake = 2;
 constexpr int kLastStageEvent = 3;
 
-constexpr double kRadiansPerDegree = 0.01745328888888889;
 constexpr int kMeteorAngleFrom = 265, kMeteorAngleSpread = 10;
 constexpr int kMeteorPowerFrom = 30, kMeteorPowerSpread = 5;
 constexpr int kMeteorSpread = 400, kMeteorLeft = 200;   // x = (d % 400 + V - 200) x 100

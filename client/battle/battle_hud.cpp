@@ -7,6 +7,7 @@
 
 #include "client/base/make_color.h"
 #include "client/battle/battle.h"
+#include "client/battle/game_angles.h"
 #include "client/battle/tank.h"
 #include "client/render/graphics_manager.h"
 #include "client/server_data/battle_settings.h"
@@ -52,7 +53,6 @@ constexpr int kBoundRadius = 40;
 constexpr int kShotInner = 20, kShotOuter = 48;
 constexpr int kSlopeRadius = 43;
 constexpr int kHorizonX = 27, kHorizonLength = 95;
-constexpr double kRadiansPerDegree = 0.01745328888888889;
 constexpr double kHalfTurn = 3.141592;
 
 constexpr int kAngleX = 78, kSlopeX = 48, kFigureDx = 7, kFigureY = 445;

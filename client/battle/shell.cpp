@@ -9,6 +9,7 @@
 
 #include "client/battle/battle.h"
 #include "client/battle/blast.h"
+#include "client/battle/game_angles.h"
 #include "client/battle/hazards.h"
 #include "client/battle/map_objects.h"
 #include "client/battle/tank.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-// The game's degree-to-radian factor (a little short of pi / 180; every client uses this one).
-constexpr double kRadiansPerDegree = 0.01745328888888889;
 constexpr double kDegreesPerRadian = 57.29579143313326;
 constexpr int kMinorScale = 10000;       // the minor axis of the walk in 1/10000 px
 constexpr int kFireWallReach = 25;       // a shell this near the fire wall's x is powered

@@ -268,7 +268,9 @@ TEST(ShellLeaveTest, ShellsLeaveAtTheSidesWithTheWindAndAtTheBottom)
             ++ticks;
         }
         EXPECT_EQ(ticks, c.ticks) << c.what;
-        if (c.lastX != -1) EXPECT_EQ(lastX, c.lastX) << c.what;
+        if (c.lastX != -1) {
+            EXPECT_EQ(lastX, c.lastX) << c.what;
+        }
         using EndShotCall = battlebed::RecordingTurns::EndShotCall;
         EXPECT_EQ(bed.turns.endShots, (std::vector<EndShotCall>{{2, 1}})) << c.what;
     }

@@ -14,7 +14,7 @@
 
 #include "client/battle/battle.h"
 #include "client/server_data/server_data.h"
-#include "fuzz/screen_messages.h"
+#include "tools/testkit/screen_messages.h"
 #include "tests/screens/hostile_bodies.h"
 #include "tests/screens/screen_fixture.h"
 
