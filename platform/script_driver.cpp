@@ -1,5 +1,6 @@
 #include "platform/script_driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -49,6 +50,7 @@ bool ParseNumber(std::string_view word, int low, int high, int& out)
 constexpr int kMaxTicks = 100000000;
 constexpr int kMaxScreenId = 1000000;
 constexpr int kMaxPlayers = 8;
+constexpr int kMaxSkippedCommands = 1000000;
 
 }  // namespace
 
@@ -142,6 +144,11 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
                 return false;
             command.d = kDefaultRoomWaitTicks;
             if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.d)) return false;
+        } else if (word == "skip-unless-screen") {
+            command.op = Op::SkipUnlessScreen;
+            if (!number("the screen id", 0, kMaxScreenId, command.a) ||
+                !number("the command count", 0, kMaxSkippedCommands, command.b))
+                return false;
         } else if (word == "expect-screen") {
             command.op = Op::ExpectScreen;
             if (!number("the screen id", 0, kMaxScreenId, command.a)) return false;
@@ -295,6 +302,10 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
             }
             return Progress::Waiting;
         }
+        case Op::SkipUnlessScreen:
+            if (CurrentScreen() != command.a)
+                m_next += std::min<std::size_t>(static_cast<std::size_t>(command.b), m_commands.size() - m_next - 1);
+            break;
         case Op::ClickUntilScreen:
             if (CurrentScreen() == command.c) break;
             if (elapsed >= static_cast<std::uint32_t>(command.d) * kTickMilliseconds) {

@@ -21,6 +21,8 @@
 //                            until the next battle begins), so the rest of a turn's commands go to
 //                            whatever screen follows. Fail after TICKS ticks (default 6000) or when the
 //                            program installed no probe
+//   skip-unless-screen ID N  unless screen ID is current, skip the next N commands (the rest of a turn's
+//                            commands once the battle is over)
 //   move X Y                 move the mouse to (X, Y) of the 640 x 480 frame
 //   click X Y                move there, press and release the left button
 //   key NAME                 press and release a key (names of key_table.h); typed characters as on a US
@@ -99,7 +101,7 @@ public:
 
 private:
     struct Command {
-        enum class Op { Wait, WaitScreen, ExpectScreen, WaitRecv, WaitTurn, WaitRoom, ClickUntilScreen, SnapshotScreens, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
+        enum class Op { Wait, WaitScreen, ExpectScreen, WaitRecv, WaitTurn, WaitRoom, ClickUntilScreen, SkipUnlessScreen, SnapshotScreens, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
         int line = 0;
         int a = 0;
         int b = 0;

@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"wait-turn\nwait-turn 30\n", nullptr},
         ParseCase{"wait-turn soon\n", "s.txt:1: wait-turn: the tick count must be a number from 0 to 100000000, not \"soon\""},
         ParseCase{"wait-turn 3 4\n", "s.txt:1: wait-turn: unexpected \"4\""},
+        ParseCase{"skip-unless-screen 6 4\n", nullptr},
+        ParseCase{"skip-unless-screen 6\n", "s.txt:1: skip-unless-screen: the command count is missing"},
         ParseCase{"wait-room 4\nwait-room 2 100\nclick-until-screen 40 462 9\nclick-until-screen 0 0 5 30\n", nullptr},
         ParseCase{"wait-room 0\n", "s.txt:1: wait-room: the player count must be a number from 1 to 8, not \"0\""},
         ParseCase{"wait-room\n", "s.txt:1: wait-room: the player count is missing"},
@@ -249,6 +251,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitTurnTest,
                          testing::Values(WaitTurnCase{5, ScriptTurn::OwnTurn, false, 6},
                                          WaitTurnCase{8, ScriptTurn::Left, false, 9},
                                          WaitTurnCase{100, ScriptTurn::OwnTurn, true, 20}));
+
+// skip-unless-screen skips the given number of commands off its screen (and no further than the
+// script's end), and none on it.
+struct SkipCase {
+    int screen;
+    const char* script;
+    std::size_t keys;   // key presses that reach the window
+};
+
+class SkipUnlessScreenTest : public ScriptRunTest, public testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkipUnlessScreenTest, SkipsTheTurnsKeysOffItsScreen)
+{
+    const SkipCase c = GetParam();
+    ReportEvent(EventKind::Screen, c.screen);
+    EXPECT_EQ(Run(c.script), 0);
+    EXPECT_FALSE(driver.Failed());
+    EXPECT_EQ(HandledOf(WM_KEYDOWN).size(), c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkipUnlessScreenTest,
+                         testing::Values(SkipCase{6, "skip-unless-screen 6 2\nkey Left\nkey Up\nkey Down\n", 3},
+                                         SkipCase{5, "skip-unless-screen 6 2\nkey Left\nkey Up\nkey Down\n", 1},
+                                         SkipCase{5, "skip-unless-screen 6 9\nkey Left\nkey Up\n", 0}));
 
 // wait-room ends once the probe shows enough players and fails naming what the room shows.
 TEST_F(ScriptRunTest, WaitRoomEndsOnceEnoughPlayersAreShown)

@@ -1,5 +1,6 @@
 #include "tools/playtest/play_scripts.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -74,12 +75,15 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
     for (int b = 0; b < blocks; ++b) {
         out += "# turn block " + std::to_string(b + 1) + "\n";
         out += "wait-turn " + std::to_string(kTurnTicks) + "\n";
+        // Once the battle is over the turn's keys would reach the result screen and the room: skip them.
+        std::string turn;
         const std::string walk = draw() % 2 ? "Left" : "Right";
-        out += "keydown " + walk + "\nwait " + std::to_string(1 + draw() % 15) + "\nkeyup " + walk + "\n";
+        turn += "keydown " + walk + "\nwait " + std::to_string(1 + draw() % 15) + "\nkeyup " + walk + "\n";
         const std::string aim = draw() % 2 ? "Up" : "Down";
-        out += "keydown " + aim + "\nwait " + std::to_string(draw() % 20) + "\nkeyup " + aim + "\n";
-        if (const unsigned item = draw() % (kItemKeys + 1); item > 0) out += "key F" + std::to_string(8 + item) + "\nwait 2\n";
-        out += "keydown Space\nwait " + std::to_string(10 + draw() % 40) + "\nkeyup Space\n";
+        turn += "keydown " + aim + "\nwait " + std::to_string(draw() % 20) + "\nkeyup " + aim + "\n";
+        if (const unsigned item = draw() % (kItemKeys + 1); item > 0) turn += "key F" + std::to_string(8 + item) + "\nwait 2\n";
+        turn += "keydown Space\nwait " + std::to_string(10 + draw() % 40) + "\nkeyup Space\n";
+        out += "skip-unless-screen 6 " + std::to_string(std::count(turn.begin(), turn.end(), '\n')) + "\n" + turn;
     }
     // The result screen may already have gone while the blocks left over ran out.
     out += "wait-screen 5 " + std::to_string(kTurnTicks) + "\nwait 30\n";
