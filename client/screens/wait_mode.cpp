@@ -156,6 +156,19 @@ void GWaitMode::EnableServerButton()
     Buttons().Enable(kButtonServer, on ? 1 : 0);
 }
 
+bool GWaitMode::StartLeaving()
+{
+    if (m_bLeaving) return false;
+    if (!App().m_bGameLoginOk) {
+        OpenPictureDialog(kDialogNoLogin, kDialogStays);
+        return false;
+    }
+    if (!m_bRoomActions) return false;
+    // Leaving only counts once the action is under way, so a refused or never sent one blocks nothing.
+    m_bLeaving = 1;
+    return true;
+}
+
 void GWaitMode::DisableRoomButtons()
 {
     for (const int id : kRoomButtons) Buttons().Enable(id, 0);
@@ -356,25 +369,14 @@ void GWaitMode::OnUiEvent(int kind, int id)
         break;
     }
     case kButtonShop:
-        if (m_bLeaving) break;
-        if (!app.m_bGameLoginOk) {
-            OpenPictureDialog(kDialogNoLogin, kDialogStays);
-        } else if (m_bRoomActions) {
-            // Leaving only counts once the request is out, so a refused or never sent one blocks nothing.
-            m_bLeaving = 1;
+        if (StartLeaving()) {
             app.m_pMessage->SetMessage(C_WAIT_SHOP);
             app.m_pMessage->SendMessage1(0, 0);
             DisableRoomButtons();
         }
         break;
     case kButtonCreate:
-        if (m_bLeaving) break;
-        if (!app.m_bGameLoginOk) {
-            OpenPictureDialog(kDialogNoLogin, kDialogStays);
-        } else if (m_bRoomActions) {
-            m_bLeaving = 1;
-            OpenCreateDialog();
-        }
+        if (StartLeaving()) OpenCreateDialog();
         break;
     case kButtonPrevPage:
     case kButtonNextPage: {

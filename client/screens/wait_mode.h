@@ -126,6 +126,9 @@ public:
 private:
     // ---- buttons (wait_mode.cpp) ----
     void DisableRoomButtons();
+    // The shop and a new room leave the list: refused while leaving, while room actions are off, and without a
+    // game login (with its dialog); otherwise the screen counts as leaving from now on.
+    bool StartLeaving();
     void RoomButtonsBack();
     void LogButtonsTail();
     void EnableServerButton();
