@@ -29,8 +29,9 @@ constexpr SheetRange kShopRanges[] = {
     {1039, 1048, 8, 12, 230, 200, 60, "'", SheetLook::Box, 991},    // buying price
     {1049, 1052, 24, 16, 90, 90, 140, "-"},
 };
-constexpr SheetRange kItemRanges[] = {{2000, 2035, 80, 73, 70, 110, 150, "#"}};
-constexpr SheetRange kSlotItemRanges[] = {{3000, 3035, 50, 60, 70, 150, 110, "#"}};
+// Item pictures: 2000 + index (0-35) in the list, 2999 + item id (index + 1) in the own slots.
+constexpr SheetRange kItemRanges[] = {{2000, 2035, 80, 73, 70, 110, 150, "item", SheetLook::Box, 1999}};
+constexpr SheetRange kSlotItemRanges[] = {{3000, 3035, 50, 60, 70, 150, 110, "item", SheetLook::Box, 2999}};
 constexpr SheetRange kResultRanges[] = {
     {1000, 1000, 640, 480, 40, 70, 50, "WON"},
     {1001, 1001, 640, 480, 70, 40, 40, "LOST"},
