@@ -8,7 +8,7 @@ namespace datagen {
 
 namespace {
 
-constexpr int kTallCaptionBox = 24;   // boxes from this height get captions at twice the size
+constexpr int kTallCaptionBox = 32;   // boxes from this height get captions at twice the size
 
 bool IsLight(std::uint16_t c)
 {

@@ -17,6 +17,7 @@ constexpr int kUnnamedSide = 8;
 Image RangeImage(const SheetRange& range, int id)
 {
     const std::uint16_t colour = MakeColor565(range.r, range.g, range.b);
+    if (range.draw) return range.draw();
     if (range.look == SheetLook::Frame) {
         Image image = Image::Filled(range.width, range.height, kKeyColour);
         DrawBorder(image, colour);

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "tools/mkdata/lib/data_file.h"
+#include "tools/mkdata/lib/picture_file.h"
 
 namespace datagen {
 
@@ -26,6 +27,7 @@ struct SheetRange {
     const char* label;
     SheetLook look = SheetLook::Box;
     int digitBase = 0;
+    Image (*draw)() = nullptr;   // when set, draws the pictures in place of the labelled boxes
 };
 
 // The picture file of `frames` pictures from firstId on.

@@ -26,7 +26,8 @@ bool WritePlaceholderPictures(const std::filesystem::path& dir, const std::vecto
         std::vector<PictureFrame> frames;
         for (const PlaceholderFrame& f : picture.frames) {
             PictureFrame frame;
-            frame.image = PlaceholderImage(f.width, f.height, MakeColor565(picture.r, picture.g, picture.b), f.label);
+            frame.image = f.picture ? *f.picture
+                                    : PlaceholderImage(f.width, f.height, MakeColor565(picture.r, picture.g, picture.b), f.label);
             if (f.centred) {
                 frame.offsetX = static_cast<std::int16_t>(-f.width / 2);
                 frame.offsetY = static_cast<std::int16_t>(-f.height / 2);

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/mkdata/lib/picture_file.h"
 
 namespace datagen {
 
@@ -14,6 +17,7 @@ struct PlaceholderFrame {
     std::string label;
     int width = 0, height = 0;
     bool centred = false;   // anchored at its centre (dialogs)
+    std::optional<Image> picture = std::nullopt;   // drawn as it is in place of the labelled box
 };
 
 struct PlaceholderPicture {

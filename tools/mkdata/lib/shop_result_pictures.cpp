@@ -4,6 +4,7 @@
 
 #include "tools/mkdata/lib/data_file.h"
 #include "tools/mkdata/lib/picture_sheet.h"
+#include "tools/mkdata/lib/screen_grounds.h"
 
 namespace datagen {
 
@@ -17,7 +18,7 @@ struct Sheet {
 };
 
 constexpr SheetRange kShopRanges[] = {
-    {1000, 1000, 640, 480, 40, 48, 64, ""},
+    {1000, 1000, 640, 480, 40, 48, 64, "", SheetLook::Box, 0, ShopGround},
     {1001, 1004, 60, 24, 150, 60, 60, "EXIT"},
     {1005, 1008, 80, 24, 60, 120, 60, "BUY"},
     {1009, 1012, 80, 24, 120, 100, 40, "SELL"},
@@ -33,8 +34,8 @@ constexpr SheetRange kShopRanges[] = {
 constexpr SheetRange kItemRanges[] = {{2000, 2035, 80, 73, 70, 110, 150, "item", SheetLook::Box, 1999}};
 constexpr SheetRange kSlotItemRanges[] = {{3000, 3035, 50, 60, 70, 150, 110, "item", SheetLook::Box, 2999}};
 constexpr SheetRange kResultRanges[] = {
-    {1000, 1000, 640, 480, 40, 70, 50, "WON"},
-    {1001, 1001, 640, 480, 70, 40, 40, "LOST"},
+    {1000, 1000, 640, 480, 40, 70, 50, "", SheetLook::Box, 0, ResultWonGround},
+    {1001, 1001, 640, 480, 70, 40, 40, "", SheetLook::Box, 0, ResultLostGround},
     {1002, 1005, 60, 24, 150, 60, 60, "EXIT"},
     {1006, 1018, 28, 24, 230, 200, 60, "#"},    // winners' tanks, types 1..13
     {1019, 1031, 28, 24, 100, 110, 120, "#"},   // other tanks
