@@ -1,27 +1,8 @@
 #include "tools/mkdata/lib/caption_pictures.h"
 
-#include <algorithm>
-
 #include "tools/mkdata/lib/label_font.h"
 
 namespace datagen {
-
-namespace {
-
-constexpr int kTallCaptionBox = 32;   // boxes from this height get captions at twice the size
-
-bool IsLight(std::uint16_t c)
-{
-    const int r = (c >> 8) & 0xF8, g = (c >> 3) & 0xFC, b = (c << 3) & 0xF8;
-    return r * 30 + g * 59 + b * 11 > 128 * 100;
-}
-
-}  // namespace
-
-int LabelWidth(std::string_view text, int scale)
-{
-    return text.empty() ? 0 : (static_cast<int>(text.size()) * kLabelAdvance - 1) * scale;
-}
 
 void DrawOutlinedLabel(Image& image, std::string_view text, int x, int y, std::uint16_t ink, int scale)
 {
@@ -58,32 +39,12 @@ Image CharacterImage(char c, int width, int height, std::uint16_t ink, int scale
     return image;
 }
 
-Image CaptionBox(int width, int height, std::uint16_t colour, std::string_view caption)
-{
-    Image image = Image::Filled(width, height, colour);
-    const int r = (colour >> 8) & 0xF8, g = (colour >> 3) & 0xFC, b = (colour << 3) & 0xF8;
-    DrawBorder(image, MakeColor565(static_cast<std::uint8_t>(r / 2), static_cast<std::uint8_t>(g / 2),
-                                   static_cast<std::uint8_t>(b / 2)));
-    const int scale = height >= kTallCaptionBox && LabelWidth(caption, 2) + 4 <= width ? 2 : 1;
-    const std::uint16_t ink = IsLight(colour) ? MakeColor565(0, 0, 0) : MakeColor565(255, 255, 255);
-    DrawLabel(image, caption, (width - LabelWidth(caption, scale)) / 2, (height - LabelHeight(scale) + 1) / 2, ink, scale);
-    return image;
-}
-
-}  // namespace datagen
-
-namespace datagen {
-
 std::array<Image, 4> ButtonLooks(int width, int height, std::uint16_t colour, std::string_view caption)
 {
     return {CaptionBox(width, height, colour, caption), CaptionBox(width, height, MakeColor565(250, 230, 120), caption),
             CaptionBox(width, height, MakeColor565(120, 200, 250), caption),
             CaptionBox(width, height, MakeColor565(90, 90, 90), caption)};
 }
-
-}  // namespace datagen
-
-namespace datagen {
 
 Image TitledPanel(int width, int height, std::uint16_t colour, std::string_view title)
 {

@@ -12,10 +12,7 @@
 namespace datagen {
 
 inline constexpr std::uint16_t kOutlineColour = MakeColor565(0, 0, 0);
-
-// Width and height in pixels of `text` in the label font at `scale`.
-int LabelWidth(std::string_view text, int scale = 1);
-inline int LabelHeight(int scale = 1) { return 7 * scale; }
+inline constexpr std::uint16_t kDemoButtonColour = MakeColor565(70, 110, 170);
 
 // Text in `ink` with a one-pixel black outline around every ink pixel, top left of the ink at (x, y).
 void DrawOutlinedLabel(Image& image, std::string_view text, int x, int y, std::uint16_t ink, int scale = 1);
@@ -24,20 +21,8 @@ void DrawOutlinedLabel(Image& image, std::string_view text, int x, int y, std::u
 // font pixel, outlined, centred in a width x height frame that is transparent around it.
 Image CharacterImage(char c, int width, int height, std::uint16_t ink, int scale = 1);
 
-// A box with a darker border and `caption` centred at scale 1 (2 when the box is tall enough for it and
-// wide enough), light text on dark boxes and dark text on light ones.
-Image CaptionBox(int width, int height, std::uint16_t colour, std::string_view caption);
-
-}  // namespace datagen
-
-namespace datagen {
-
 // The four looks of a push button (normal, pressed or latched, hovered, disabled), each captioned.
 std::array<Image, 4> ButtonLooks(int width, int height, std::uint16_t colour, std::string_view caption);
-
-}  // namespace datagen
-
-namespace datagen {
 
 // A window or screen ground: a filled box with a lighter border and `title` at its top left at twice
 // the label size (nothing when the title is empty).

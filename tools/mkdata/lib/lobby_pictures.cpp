@@ -76,7 +76,7 @@ std::vector<PlaceholderFrame> OptionSheet()
     Add(f, ButtonFrames("TEAM", 100, 24));     // 1021
     Add(f, ButtonFrames("MUSIC", 80, 24));     // 1025
     Add(f, ButtonFrames("SOUND", 80, 24));     // 1029
-    Add(f, Frames({"*", "**", "***"}, 40, 20));   // 1033 animation
+    Add(f, Frames({".", "..", "..."}, 40, 20));   // 1033 animation
     Add(f, ButtonFrames("RELOAD", 88, 28));    // 1036
     return f;
 }

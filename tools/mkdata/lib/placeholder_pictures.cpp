@@ -1,5 +1,6 @@
 #include "tools/mkdata/lib/placeholder_pictures.h"
 
+#include "tools/mkdata/lib/caption_pictures.h"
 #include "tools/mkdata/lib/data_file.h"
 #include "tools/mkdata/lib/picture_file.h"
 
@@ -15,7 +16,8 @@ std::vector<PlaceholderFrame> Frames(std::initializer_list<const char*> labels, 
 std::vector<PlaceholderFrame> ButtonFrames(const std::string& label, int width, int height)
 {
     std::vector<PlaceholderFrame> frames;
-    for (const char* look : {"", "*", "+", "-"}) frames.push_back({label + look, width, height, false});
+    for (Image& look : ButtonLooks(width, height, kDemoButtonColour, label))
+        frames.push_back({label, width, height, false, std::move(look)});
     return frames;
 }
 

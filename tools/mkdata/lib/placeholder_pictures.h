@@ -29,7 +29,7 @@ struct PlaceholderPicture {
 // One frame per label, all of one size.
 std::vector<PlaceholderFrame> Frames(std::initializer_list<const char*> labels, int width, int height,
                                      bool centred = false);
-// The four looks of a push button (normal, pressed, hover, disabled), labelled after `label`.
+// The four looks of a push button (normal, pressed, hover, disabled), captioned `label`.
 std::vector<PlaceholderFrame> ButtonFrames(const std::string& label, int width, int height);
 
 bool WritePlaceholderPictures(const std::filesystem::path& dir, const std::vector<PlaceholderPicture>& pictures,

@@ -22,7 +22,6 @@ const std::uint16_t kWellColour = MakeColor565(20, 24, 34);
 const std::uint16_t kCaptionInk = MakeColor565(190, 200, 230);
 const std::uint16_t kFigureInk = MakeColor565(255, 255, 255);
 const std::uint16_t kTimerInk = MakeColor565(255, 220, 80);
-const std::uint16_t kButtonColour = MakeColor565(70, 110, 170);
 
 struct PanelCaption {
     const char* text;
@@ -72,7 +71,7 @@ public:
     }
     void Button(int id, int looks, int width, int height, const char* caption)
     {
-        const auto images = ButtonLooks(width, height, kButtonColour, caption);
+        const auto images = ButtonLooks(width, height, kDemoButtonColour, caption);
         for (int look = 0; look < looks; ++look) Set(id + look, images[static_cast<std::size_t>(look)]);
     }
     void Digits(int base, int width, int height, std::uint16_t ink, int scale)

@@ -70,7 +70,7 @@ Image ShopGround()
 {
     Image image = Ground(MakeColor565(40, 48, 64), "SHOP");
     // The description is written in dark blue, centred on x 548 from row 77 down: a light ground.
-    Box(image, 448, 66, 190, 280, MakeColor565(236, 236, 222));
+    Box(image, 456, 66, 182, 280, MakeColor565(236, 236, 222));
     // Money at x 38 and the price at x 128, both on row 407.
     Box(image, 34, 403, 88, 20, MakeColor565(24, 28, 40));
     Box(image, 124, 403, 88, 20, MakeColor565(24, 28, 40));
