@@ -32,7 +32,7 @@ Image RangeImage(const SheetRange& range, int id)
         DrawLabel(image, number, (range.width - LabelWidth(number)) / 2, 3, MakeColor565(255, 255, 255));
         return image;
     }
-    const std::string label = kind == "#"    ? std::to_string(id - range.first)
+    const std::string label = kind == "#"    ? std::to_string(id - (range.digitBase ? range.digitBase : range.first))
                               : kind == "#4" ? std::to_string((id - range.first) / 4)
                                              : kind;
     return PlaceholderImage(range.width, range.height, colour, label);

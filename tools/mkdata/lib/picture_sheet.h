@@ -17,7 +17,7 @@ enum class SheetLook {
 };
 
 // Pictures first..last (ids as the screen draws them). Labels: "#" is the picture's number within its
-// range, "#4" that number for buttons of four looks each, "'" the character the id stands for among
+// range (or id - digitBase when that is set), "#4" that number for buttons of four looks each, "'" the character the id stands for among
 // digit pictures (id - digitBase, drawn in the colour on a transparent ground), "item" the item id - digitBase
 // stands for, with its caption; anything else stands as it is. Later ranges win where they overlap.
 struct SheetRange {

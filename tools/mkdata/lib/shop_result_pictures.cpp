@@ -37,8 +37,8 @@ constexpr SheetRange kResultRanges[] = {
     {1000, 1000, 640, 480, 40, 70, 50, "", SheetLook::Box, 0, ResultWonGround},
     {1001, 1001, 640, 480, 70, 40, 40, "", SheetLook::Box, 0, ResultLostGround},
     {1002, 1005, 60, 24, 150, 60, 60, "EXIT"},
-    {1006, 1018, 28, 24, 230, 200, 60, "#"},    // winners' tanks, types 1..13
-    {1019, 1031, 28, 24, 100, 110, 120, "#"},   // other tanks
+    {1006, 1018, 28, 24, 230, 200, 60, "#", SheetLook::Box, 1005},    // winners' tanks, types 1..13
+    {1019, 1031, 28, 24, 100, 110, 120, "#", SheetLook::Box, 1018},   // other tanks
     {1032, 1032, 8, 16, 240, 180, 40, ""},      // prize bar
     {1033, 1042, 8, 12, 230, 230, 230, "'", SheetLook::Box, 985},   // prize digits
     {1043, 1050, 200, 30, 60, 90, 160, "#"},    // winner team banners
