@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "tools/mkdata/lib/caption_pictures.h"
 #include "tools/mkdata/lib/placeholder_pictures.h"
 #include "tools/mkdata/lib/screen_grounds.h"
 
@@ -30,19 +29,19 @@ std::vector<PlaceholderFrame> LobbySheet()
     Add(f, ButtonFrames("BOARD", 88, 28));     // 1009
     Add(f, ButtonFrames("RANK", 88, 28));      // 1013
     Add(f, ButtonFrames("OPTION", 88, 28));    // 1017
-    f.push_back({"", 630, 370, false, TitledPanel(630, 370, MakeColor565(48, 58, 96), "")});   // 1021 board
+    f.push_back({"", 630, 370, false, BoardPanel()});   // 1021 board
     Add(f, ButtonFrames("CLOSE", 68, 24));     // 1022
     Add(f, ButtonFrames("WRITE", 68, 24));     // 1026
     Add(f, ButtonFrames("<", 40, 24));         // 1030 newer page
     Add(f, ButtonFrames(">", 40, 24));         // 1034 older page
-    f.push_back({"", 500, 320, false, TitledPanel(500, 320, MakeColor565(48, 58, 96), "")});   // 1038 post
+    f.push_back({"", 500, 320, false, PostPanel()});   // 1038 post
     Add(f, ButtonFrames("PREV", 68, 24));      // 1039
     Add(f, ButtonFrames("DEL", 68, 24));       // 1043
     Add(f, ButtonFrames("EDIT", 68, 24));      // 1047
     Add(f, ButtonFrames("SEND", 68, 24));      // 1051
     Add(f, ButtonFrames("CLOSE", 68, 24));     // 1055
     Add(f, ButtonFrames("NEXT", 68, 24));      // 1059
-    f.push_back({"", 360, 360, false, TitledPanel(360, 360, MakeColor565(48, 58, 96), "")});   // 1063 ranking
+    f.push_back({"", 360, 360, false, RankingPanel()});   // 1063 ranking
     Add(f, ButtonFrames("<", 60, 24));         // 1064 previous page
     Add(f, ButtonFrames("FIND", 60, 24));      // 1068 search (board and ranking)
     Add(f, ButtonFrames("CLOSE", 60, 24));     // 1072

@@ -53,6 +53,34 @@ Image LobbyGround()
     return image;
 }
 
+// A window of the lobby with captions over its columns; x and y are screen positions, the window drawn
+// at (left, top).
+Image LobbyWindow(int width, int height, int left, int top, std::initializer_list<Caption> captions)
+{
+    Image image = TitledPanel(width, height, MakeColor565(48, 58, 96), "");
+    for (const Caption& c : captions) DrawOutlinedLabel(image, c.text, c.x - left, c.y - top, kCaption);
+    return image;
+}
+
+// Board rows start at row 131: number at x 18, writer 80, title 172, date 491, read count 598.
+Image BoardPanel()
+{
+    return LobbyWindow(630, 370, 5, 72,
+                       {{"NO.", 18, 118}, {"WRITER", 80, 118}, {"TITLE", 172, 118}, {"DATE", 491, 118}, {"READ", 598, 118}});
+}
+
+// A post's header values stand on row 97: number at x 43, writer 180, date 360, read count 426.
+Image PostPanel()
+{
+    return LobbyWindow(500, 320, 18, 75, {{"NO.", 43, 88}, {"WRITER", 180, 88}, {"DATE", 360, 88}, {"READ", 426, 88}});
+}
+
+// Ranking rows start at row 131: place at x 173, name 276, score 404.
+Image RankingPanel()
+{
+    return LobbyWindow(360, 360, 142, 72, {{"PLACE", 173, 118}, {"NAME", 276, 118}, {"SCORE", 404, 118}});
+}
+
 Image OptionGround()
 {
     Image image = Ground(MakeColor565(44, 36, 64), "OPTIONS");

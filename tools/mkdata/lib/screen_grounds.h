@@ -8,6 +8,10 @@
 namespace datagen {
 
 Image LobbyGround();
+// The lobby's windows: the message board (drawn at (5, 72)), a post (18, 75) and the ranking (142, 72).
+Image BoardPanel();
+Image PostPanel();
+Image RankingPanel();
 Image OptionGround();
 Image ShopGround();
 Image ResultWonGround();
