@@ -1,9 +1,10 @@
 // `mkdata demo` run as a program into a scratch folder; every file the client programs open is read
 // back with the client's own loaders (pictures, palettes, waves, the stages through the terrain, the
 // game data), the music is walked as a standard MIDI file, and the second program's map files have
-// their exact sizes.
+// their exact sizes. Every picture a screen draws by character code shows its character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "client/battle/terrain.h"
 #include "client/data/game_data.h"
 #include "client/data/lzh_codec.h"
+#include "client/render/colour_tables.h"
 #include "client/render/graphics_manager.h"
 #include "client/render/palette_file.h"
 #include "client/render/picture_file.h"
@@ -27,9 +29,12 @@
 #include "platform/random.h"
 #include "platform/tcp_socket.h"
 #include "tests/support/test_support.h"
+#include "tools/mkdata/lib/label_font.h"
 
 namespace {
 
+using datagen::kLabelGlyphHeight;
+using datagen::kLabelGlyphWidth;
 using Bytes = std::vector<std::uint8_t>;
 
 // The demo set, written once for the whole program.
@@ -355,6 +360,98 @@ TEST(DemoDataPrograms, BothProgramsPassTheirStartUpChecks)
         EXPECT_EQ(result.exitCode, 0) << program << "\n" << result.out;
         EXPECT_NE(result.out.find("screen 8\nerror 1\n"), std::string::npos) << program << "\n" << result.out;
     }
+}
+
+constexpr int kDrawSide = 32;               // the scratch frame a picture is drawn on
+constexpr int kDrawAt = 4;                  // where it is drawn
+constexpr std::uint16_t kOutline = 0;       // the black edge around characters
+
+// Picture `id` of `file` (loaded at 1000, as every screen here loads its sheet) drawn at (kDrawAt,
+// kDrawAt) on a frame of one ground colour; the composed pixels and the ground colour.
+std::vector<std::uint16_t> DrawnAlone(const char* file, int id, std::uint16_t& ground)
+{
+    CLzhCodec codecA, codecB;
+    CGraphicsManager g(&codecA, &codecB, kDrawSide, kDrawSide);
+    if (g.LoadPictureFile(1000, file) <= 0) return {};
+    if (g.OutputState() != kOutput565Direct) g.SetBrightness(100);
+    g.BeginFrame(0x55);
+    g.DrawPicture(id, kDrawAt, kDrawAt, 100, 0, nullptr);
+    std::vector<std::uint16_t> pixels(kDrawSide * kDrawSide);
+    g.ComposeFrame(pixels.data(), kDrawSide * 2);
+    ground = pixels[0];
+    return pixels;
+}
+
+bool GlyphBit(char c, int col, int row)
+{
+    if (col < 0 || row < 0 || col >= kLabelGlyphWidth || row >= kLabelGlyphHeight) return false;
+    return (datagen::LabelGlyph(c)[static_cast<std::size_t>(row)] & (0x10 >> col)) != 0;
+}
+
+struct CharacterRun {
+    const char* file;
+    int base;   // picture base + character code
+    const char* what;
+};
+
+// Every figure the screens draw by character code.
+constexpr CharacterRun kCharacterRuns[] = {
+    {"play!!.i16", 979, "battle panel: turn timer"},
+    {"play!!.i16", 991, "battle panel: angle and slope"},
+    {"play!!.i16", 1015, "battle panel: turn delay"},
+    {"Shop!!.i16", 971, "shop: money"},
+    {"Shop!!.i16", 981, "shop: selling price"},
+    {"Shop!!.i16", 991, "shop: buying price"},
+    {"Result!!.i16", 985, "result: winners' prize"},
+    {"Chat!!.i16", 1079, "room: prize"},
+};
+
+// Every picture a screen draws by character code shows that character in the generator's label font,
+// pixel for pixel, and never touches the ground without its outline, so the figure reads on any panel.
+TEST_F(DemoData, EveryDigitPictureShowsItsCharacterInTheLabelFont)
+{
+    platform::SetDataFolder(Dir().string());
+    for (const CharacterRun& run : kCharacterRuns) {
+        for (char c = '0'; c <= '9'; ++c) {
+            SCOPED_TRACE(std::string(run.what) + " '" + c + "' picture " + std::to_string(run.base + c));
+            std::uint16_t ground = 0;
+            const std::vector<std::uint16_t> pixels = DrawnAlone(run.file, run.base + c, ground);
+            ASSERT_FALSE(pixels.empty());
+            ASSERT_NE(ground, kOutline);
+            const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * kDrawSide + x)]; };
+            const auto ink = [&](int x, int y) { return at(x, y) != ground && at(x, y) != kOutline; };
+
+            // The ink's box and the glyph's box give the scale and the glyph's place.
+            int left = kDrawSide, right = -1, top = kDrawSide, bottom = -1;
+            for (int y = 0; y < kDrawSide; ++y)
+                for (int x = 0; x < kDrawSide; ++x)
+                    if (ink(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+            int gLeft = kLabelGlyphWidth, gRight = -1, gTop = kLabelGlyphHeight, gBottom = -1;
+            for (int row = 0; row < kLabelGlyphHeight; ++row)
+                for (int col = 0; col < kLabelGlyphWidth; ++col)
+                    if (GlyphBit(c, col, row))
+                        gLeft = std::min(gLeft, col), gRight = std::max(gRight, col), gTop = std::min(gTop, row), gBottom = std::max(gBottom, row);
+            ASSERT_GE(right, 0) << "no ink";
+            const int scale = (bottom - top + 1) / (gBottom - gTop + 1);
+            ASSERT_GE(scale, 1);
+            ASSERT_EQ(bottom - top + 1, (gBottom - gTop + 1) * scale);
+            ASSERT_EQ(right - left + 1, (gRight - gLeft + 1) * scale);
+            const int originX = left - gLeft * scale, originY = top - gTop * scale;
+
+            for (int y = 0; y < kDrawSide; ++y) {
+                for (int x = 0; x < kDrawSide; ++x) {
+                    const bool expected = x >= originX && y >= originY &&
+                                          GlyphBit(c, (x - originX) / scale, (y - originY) / scale);
+                    ASSERT_EQ(ink(x, y), expected) << "at " << x - kDrawAt << ", " << y - kDrawAt;
+                    if (!expected) continue;
+                    // The outline keeps the ink off the ground, so the figure reads on any panel.
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) EXPECT_NE(at(x + dx, y + dy), ground) << "bare ink at " << x << ", " << y;
+                }
+            }
+        }
+    }
+    platform::SetDataFolder("");
 }
 
 }  // namespace

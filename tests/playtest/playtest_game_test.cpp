@@ -4,6 +4,8 @@
 // any process.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -79,6 +81,38 @@ INSTANTIATE_TEST_SUITE_P(Games, PlaytestGameTest,
                          [](const auto& info) {
                              return std::string(info.param.program) + "_" + std::to_string(info.param.clients) + "_clients";
                          });
+
+// A headless game of either program leaves a snapshot of every screen on each client's road, where a
+// person can look at them after the test (build/<tree>/snapshots/<program>/clientN).
+class PlaytestSnapshotTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlaytestSnapshotTest, EveryScreenOnTheRoadLeavesASnapshot)
+{
+    const std::string program = GetParam();
+    const std::filesystem::path shots = BinPath("playtest").parent_path().parent_path() / "snapshots" / program;
+    std::filesystem::remove_all(shots);
+    const auto result = testsupport::RunProgram({BinPath("playtest").string(), "--clients", "2", "--program", program,
+                                                 "--max-turns", "2", "--snapshots", shots.string()},
+                                                {}, 600s);
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    for (int client = 1; client <= 2; ++client) {
+        for (std::size_t n = 0; n < kRoad.size(); ++n) {
+            char name[48];
+            std::snprintf(name, sizeof name, "%02zu-screen-%d.png", n + 1, kRoad[n]);
+            const std::filesystem::path shot = shots / ("client" + std::to_string(client)) / name;
+            ASSERT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
+            // A 640 x 480 PNG: the signature, then the header chunk's width and height.
+            std::ifstream in(shot, std::ios::binary);
+            unsigned char head[24] = {};
+            in.read(reinterpret_cast<char*>(head), sizeof head);
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(head) + 1, 3), "PNG") << shot;
+            EXPECT_EQ(head[18] << 8 | head[19], 640) << shot;
+            EXPECT_EQ(head[22] << 8 | head[23], 480) << shot;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, PlaytestSnapshotTest, testing::Values("quorvane2", "halcyra"));
 
 TEST(Playtest, RefusesArgumentsOutsideItsRange)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/mkdata/cmd/demo_parts.h"
+#include "tools/mkdata/lib/caption_pictures.h"
 #include "tools/mkdata/lib/palette_file.h"
 #include "tools/mkdata/lib/picture_file.h"
 
@@ -62,9 +63,6 @@ std::vector<Frame> SheetFrames()
     for (int limit = 0; limit < 3; ++limit)
         frames.push_back({64 + limit, std::to_string(4 + 2 * limit), 16, 14, MakeColor565(90, 90, 140)});
     AddButton(frames, 67, "R", 30, 20);
-    frames.push_back({71, "", 140, 16, MakeColor565(30, 30, 30)});           // title field
-    frames.push_back({72, "", 90, 16, MakeColor565(30, 30, 30)});            // password field
-    frames.push_back({73, "", 90, 16, MakeColor565(30, 30, 30)});            // join password field
     frames.push_back({74, "L", 16, 14, MakeColor565(200, 60, 60)});
     frames.push_back({75, "", 16, 14, MakeColor565(60, 60, 60)});
     AddButton(frames, 81, "F", 24, 20);
@@ -82,6 +80,19 @@ Bytes WaitSheet()
     pictures[0].image = PlaceholderImage(640, 480, MakeColor565(24, 32, 48), "");
     for (const Frame& f : SheetFrames())
         pictures[static_cast<std::size_t>(f.index)].image = PlaceholderImage(f.width, f.height, f.colour, f.label);
+    // The room-creation dialog is its two fields' pictures (title at (178, 146), password at (179, 190)),
+    // with a hole where the player-limit buttons sit (220-294, 215-234); the join password's dialog is
+    // its one field's picture (182, 169).
+    const std::uint16_t ground = MakeColor565(40, 56, 96);
+    EntryPiece title{240, 77, 78, 36, 140, 16, "TITLE", "CREATE ROOM"};
+    EntryPiece password{240, 75, 79, 3, 90, 16, "PASSWORD", nullptr, true};
+    password.holeX = 120, password.holeY = 27, password.holeWidth = 76, password.holeHeight = 22;
+    password.holeCaption = "PLAYERS";
+    EntryPiece join{240, 76, 82, 39, 90, 16, "PASSWORD", "ROOM PASSWORD", true};
+    title.ground = password.ground = join.ground = ground;
+    pictures[71] = EntryPanelPiece(title);
+    pictures[72] = EntryPanelPiece(password);
+    pictures[73] = EntryPanelPiece(join);
     return BuildPictureFile(pictures);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/mkdata/lib/picture_file.h"
+#include "tools/mkdata/lib/play_sheet.h"
 #include "tools/mkdata/lib/shape_pictures.h"
 #include "tools/mkdata/lib/stage_canvas.h"
 
@@ -38,7 +39,7 @@ constexpr EffectFile kEffects[] = {
     {"Chemi.i16", 20, 32, 32, Shape::Puff, 120, 220, 80},       {"Mine.i16", 8, 10, 6, Shape::Box, 90, 90, 90},
     {"ion.i16", 20, 24, 48, Shape::Beam, 200, 120, 250},        {"transfer.i16", 10, 40, 30, Shape::Box, 120, 140, 160},
     {"Item.i16", 20, 20, 20, Shape::Box, 240, 200, 90},         {"homming.i16", 8, 16, 16, Shape::Marker, 250, 60, 60},
-    {"ItemUp!.i16", 50, 24, 24, Shape::Box, 100, 200, 120},     {"playitem!.i16", 50, 24, 24, Shape::Box, 200, 140, 220},
+    {"ItemUp!.i16", 50, 24, 24, Shape::Box, 100, 200, 120},
     {"eventspr.i16", 18, 320, 100, Shape::Banner, 60, 90, 160}, {"event_item.i16", 10, 24, 24, Shape::Box, 240, 170, 60},
     {"BRock.i16", 20, 32, 32, Shape::Burst, 150, 110, 70},      {"BSWater.i16", 18, 32, 32, Shape::Puff, 90, 150, 240},
     {"BLWater.i16", 18, 48, 48, Shape::Puff, 70, 120, 230},     {"BLaser.i16", 20, 32, 32, Shape::Ring, 120, 250, 250},
@@ -148,49 +149,6 @@ Bytes LoadingScreenFile()
     return BuildPictureFile({FullScreen("LOADING", MakeColor565(30, 40, 70)), progress});
 }
 
-// play!!.i16: pictures 1000-1239 of the play screen: the panel (drawn at row 377), the chat line and its
-// caret, the delay figure's characters (1015 + character code), the power markers, the dial's hub,
-// and numbered boxes for the team, type, emote and gift pictures.
-constexpr int kPlayFirst = 1000, kPlayEnd = 1240;
-constexpr int kPlayCharacters = 1015, kPowerMarks = 1037, kDialHub = 1054;
-
-PictureFrame PlayScreenFrame(int id)
-{
-    PictureFrame frame;
-    frame.raw = false;
-    const std::uint16_t colour = MakeColor565(70, 90, static_cast<std::uint8_t>(110 + (id % 7) * 10));
-    const int character = id - kPlayCharacters;
-    if (id == kPlayFirst) {
-        frame.image = PlaceholderImage(640, 103, colour, "PLAY PANEL");
-    } else if (id == kPlayFirst + 1) {
-        frame.image = PlaceholderImage(344, 20, colour, "CHAT");
-    } else if (id == kPlayFirst + 2) {
-        frame.image = Image::Filled(2, 12, MakeColor565(255, 255, 255));
-    } else if (id == kPowerMarks || id == kPowerMarks + 1) {
-        frame.image = Image::Filled(9, 6, kKeyColour);
-        for (int row = 0; row < 5; ++row) FillRect(frame.image, row, row, 9 - 2 * row, 1, MakeColor565(250, 220 - 120 * (id - kPowerMarks), 60));
-        frame.offsetX = -4;
-    } else if (id == kDialHub) {
-        frame.image = Image::Filled(9, 9, kKeyColour);
-        FillDisc(frame.image, 4, 4, 4, MakeColor565(200, 200, 210));
-        frame.offsetX = -4;
-        frame.offsetY = -4;
-    } else if (character == '-' || (character >= '0' && character <= '9')) {
-        frame.image = Image::Filled(8, 10, kKeyColour);
-        DrawLabel(frame.image, std::string(1, static_cast<char>(character)), 1, 1, MakeColor565(255, 255, 255));
-    } else {
-        frame.image = PlaceholderImage(24, 16, colour, std::to_string(id - kPlayFirst));
-    }
-    return frame;
-}
-
-Bytes PlayScreenFile()
-{
-    std::vector<PictureFrame> frames;
-    for (int id = kPlayFirst; id < kPlayEnd; ++id) frames.push_back(PlayScreenFrame(id));
-    return BuildPictureFile(frames);
-}
-
 Bytes ExplosionFile(int type, int second)
 {
     const EffectFile e = {"", kExplosionFrames, second ? 56 : 40, second ? 56 : 40, Shape::Burst,
@@ -248,7 +206,9 @@ Bytes BuildShellPictureFile(int type)
 
 bool WriteBattlePictures(const std::filesystem::path& dir, std::string* error)
 {
-    if (!WriteDataFile(dir / "load!!.i16", LoadingScreenFile(), error) || !WriteDataFile(dir / "play!!.i16", PlayScreenFile(), error))
+    if (!WriteDataFile(dir / "load!!.i16", LoadingScreenFile(), error) ||
+        !WriteDataFile(dir / "play!!.i16", BuildPlaySheetFile(), error) ||
+        !WriteDataFile(dir / "playitem!.i16", BuildPlayItemFile(), error))
         return false;
     for (const EffectFile& e : kEffects) {
         std::vector<PictureFrame> frames;

@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "tools/mkdata/lib/caption_pictures.h"
 #include "tools/mkdata/lib/picture_file.h"
 
 namespace datagen {
 namespace {
+
+constexpr int kFieldWidth = 120, kFieldHeight = 18;   // the login's text fields
 
 // A picture file is a run of frames from its base id; ids a screen never draws get a one-pixel frame.
 class FrameRun {
@@ -19,6 +22,7 @@ public:
     }
     // A frame whose key-coloured pixels stay transparent.
     void AddShape(Image image) { m_frames.push_back(PictureFrame{false, std::move(image), 0, 0, std::nullopt}); }
+    void AddFrame(PictureFrame frame) { m_frames.push_back(std::move(frame)); }
     void FillTo(std::size_t index)
     {
         while (m_frames.size() < index) Add(Image::Filled(1, 1, kKeyColour));
@@ -26,10 +30,7 @@ public:
     // A push button's four looks: normal, pressed, hovered, disabled.
     void AddButton(int width, int height, std::uint16_t colour, const char* label)
     {
-        Add(PlaceholderImage(width, height, colour, label));
-        Add(PlaceholderImage(width, height, MakeColor565(250, 230, 120), label));
-        Add(PlaceholderImage(width, height, MakeColor565(120, 200, 250), label));
-        Add(PlaceholderImage(width, height, MakeColor565(90, 90, 90), label));
+        for (Image& look : ButtonLooks(width, height, colour, label)) Add(std::move(look));
     }
     bool Write(const std::filesystem::path& file, std::string* error) const
     {
@@ -69,7 +70,6 @@ bool WriteServerPictures(const std::filesystem::path& dir, std::string* error)
 bool WriteLoginPictures(const std::filesystem::path& dir, std::string* error)
 {
     const std::uint16_t button = MakeColor565(80, 120, 90);
-    const std::uint16_t field = MakeColor565(235, 235, 220);
     FrameRun login;
     Image background = Image::Filled(640, 480, MakeColor565(20, 40, 28));
     FillRect(background, 150, 145, 340, 190, MakeColor565(28, 56, 40));
@@ -78,16 +78,20 @@ bool WriteLoginPictures(const std::filesystem::path& dir, std::string* error)
     login.AddButton(64, 24, button, "EXIT");                // 1001-1004
     login.AddButton(88, 24, button, "LOGIN");               // 1005-1008
     login.AddButton(88, 24, button, "ID CHANGE");           // 1009-1012
-    for (int i = 0; i < 3; ++i) login.Add(PlaceholderImage(120, 18, field, ""));   // 1013-1015 id, password, new id
-    login.Add(Image::Filled(2, 14, MakeColor565(20, 20, 20)));   // 1016 caret
+    // The ID-change panel: fields at (255, 170), (255, 201), (255, 232).
+    login.AddFrame(EntryPanelPiece({255, 61, 90, 33, kFieldWidth, kFieldHeight, "ID", "ID CHANGE"}));    // 1013 id
+    login.AddFrame(EntryPanelPiece({255, 31, 90, 3, kFieldWidth, kFieldHeight, "PASSWORD"}));   // 1014 password
+    login.AddFrame(EntryPanelPiece({255, 48, 90, 3, kFieldWidth, kFieldHeight, "NEW ID", nullptr, true}));      // 1015 new id
+    login.Add(Image::Filled(2, 14, MakeColor565(255, 200, 100)));   // 1016 caret
     login.AddButton(88, 24, button, "NEW ACCOUNT");         // 1017-1020
     for (int i = 0; i < 8; ++i) {                           // 1021-1028
         Image frame = Image::Filled(32, 32, kKeyColour);
         FillDisc(frame, 16, 16, 3 + 2 * i, MakeColor565(120 + 15 * i, 200, 120));
         login.AddShape(frame);
     }
-    login.Add(PlaceholderImage(120, 18, field, ""));        // 1029 id
-    login.Add(PlaceholderImage(120, 18, field, ""));        // 1030 password
+    // The login panel: fields at (270, 170) and (270, 221).
+    login.AddFrame(EntryPanelPiece({240, 81, 90, 33, kFieldWidth, kFieldHeight, "ID", "LOGIN"}));         // 1029 id
+    login.AddFrame(EntryPanelPiece({240, 48, 90, 3, kFieldWidth, kFieldHeight, "PASSWORD", nullptr, true}));     // 1030 password
     if (!login.Write(dir / "Login!.i16", error)) return false;
 
     FrameRun retry;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tools/mkdata/lib/placeholder_pictures.h"
+#include "tools/mkdata/lib/screen_grounds.h"
 
 namespace datagen {
 
@@ -22,25 +23,25 @@ void Add(std::vector<PlaceholderFrame>& frames, const char* label, int width, in
 std::vector<PlaceholderFrame> LobbySheet()
 {
     std::vector<PlaceholderFrame> f;
-    Add(f, "LOBBY", 640, 480);                 // 1000
+    f.push_back({"", 640, 480, false, LobbyGround()});   // 1000
     Add(f, ButtonFrames("GO", 88, 28));        // 1001 waiting room
     Add(f, ButtonFrames("EXIT", 68, 28));      // 1005
     Add(f, ButtonFrames("BOARD", 88, 28));     // 1009
     Add(f, ButtonFrames("RANK", 88, 28));      // 1013
     Add(f, ButtonFrames("OPTION", 88, 28));    // 1017
-    Add(f, "BOARD", 630, 370);                 // 1021
+    f.push_back({"", 630, 370, false, BoardPanel()});   // 1021 board
     Add(f, ButtonFrames("CLOSE", 68, 24));     // 1022
     Add(f, ButtonFrames("WRITE", 68, 24));     // 1026
     Add(f, ButtonFrames("<", 40, 24));         // 1030 newer page
     Add(f, ButtonFrames(">", 40, 24));         // 1034 older page
-    Add(f, "POST", 500, 320);                  // 1038
+    f.push_back({"", 500, 320, false, PostPanel()});   // 1038 post
     Add(f, ButtonFrames("PREV", 68, 24));      // 1039
     Add(f, ButtonFrames("DEL", 68, 24));       // 1043
     Add(f, ButtonFrames("EDIT", 68, 24));      // 1047
     Add(f, ButtonFrames("SEND", 68, 24));      // 1051
     Add(f, ButtonFrames("CLOSE", 68, 24));     // 1055
     Add(f, ButtonFrames("NEXT", 68, 24));      // 1059
-    Add(f, "RANKING", 360, 360);               // 1063
+    f.push_back({"", 360, 360, false, RankingPanel()});   // 1063 ranking
     Add(f, ButtonFrames("<", 60, 24));         // 1064 previous page
     Add(f, ButtonFrames("FIND", 60, 24));      // 1068 search (board and ranking)
     Add(f, ButtonFrames("CLOSE", 60, 24));     // 1072
@@ -63,7 +64,7 @@ std::vector<PlaceholderFrame> LobbySheet()
 std::vector<PlaceholderFrame> OptionSheet()
 {
     std::vector<PlaceholderFrame> f;
-    Add(f, "OPTIONS", 640, 480);               // 1000
+    f.push_back({"", 640, 480, false, OptionGround()});   // 1000
     for (int i = 1; i <= 8; ++i) Add(f, "", 370, 14);   // 1001-1008 macro fields
     Add(f, "", 130, 14);                       // 1009 greeting field
     Add(f, ButtonFrames("EXIT", 68, 28));      // 1010
@@ -74,7 +75,7 @@ std::vector<PlaceholderFrame> OptionSheet()
     Add(f, ButtonFrames("TEAM", 100, 24));     // 1021
     Add(f, ButtonFrames("MUSIC", 80, 24));     // 1025
     Add(f, ButtonFrames("SOUND", 80, 24));     // 1029
-    Add(f, Frames({"*", "**", "***"}, 40, 20));   // 1033 animation
+    Add(f, Frames({".", "..", "..."}, 40, 20));   // 1033 animation
     Add(f, ButtonFrames("RELOAD", 88, 28));    // 1036
     return f;
 }

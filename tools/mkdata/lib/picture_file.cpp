@@ -76,10 +76,17 @@ void DrawLabel(Image& image, std::string_view text, int x, int y, std::uint16_t 
     }
 }
 
+int LabelWidth(std::string_view text, int scale)
+{
+    return text.empty() ? 0 : (static_cast<int>(text.size()) * kLabelAdvance - 1) * scale;
+}
+
+int LabelHeight(int scale) { return kLabelGlyphHeight * scale; }
+
 void DrawLabelCentred(Image& image, std::string_view text, std::uint16_t colour)
 {
     if (text.empty()) return;
-    const int textWidth = static_cast<int>(text.size()) * kLabelAdvance - 1;
+    const int textWidth = LabelWidth(text);
     const int scale = std::max(1, std::min((image.width - 2) / std::max(textWidth, 1), (image.height - 2) / kLabelGlyphHeight) / 2);
     DrawLabel(image, text, (image.width - textWidth * scale) / 2, (image.height - kLabelGlyphHeight * scale) / 2, colour, scale);
 }
@@ -92,12 +99,35 @@ Image Mirrored(const Image& image)
     return out;
 }
 
-Image PlaceholderImage(int width, int height, std::uint16_t colour, std::string_view label)
+namespace {
+
+// A box of the colour with a border of half its brightness.
+Image BorderedBox(int width, int height, std::uint16_t colour)
 {
     Image image = Image::Filled(width, height, colour);
     DrawBorder(image, MakeColor565(Red(colour) / 2, Green(colour) / 2, Blue(colour) / 2));
-    const int brightness = Red(colour) * 30 + Green(colour) * 59 + Blue(colour) * 11;
-    DrawLabelCentred(image, label, brightness > 128 * 100 ? kBlack : kWhite);
+    return image;
+}
+
+// Black on light colours, white on dark ones.
+std::uint16_t InkOn(std::uint16_t colour)
+{
+    return Red(colour) * 30 + Green(colour) * 59 + Blue(colour) * 11 > 128 * 100 ? kBlack : kWhite;
+}
+
+}  // namespace
+
+Image PlaceholderImage(int width, int height, std::uint16_t colour, std::string_view label)
+{
+    Image image = BorderedBox(width, height, colour);
+    DrawLabelCentred(image, label, InkOn(colour));
+    return image;
+}
+
+Image CaptionBox(int width, int height, std::uint16_t colour, std::string_view caption)
+{
+    Image image = BorderedBox(width, height, colour);
+    DrawLabel(image, caption, (width - LabelWidth(caption)) / 2, (height - LabelHeight() + 1) / 2, InkOn(colour));
     return image;
 }
 

@@ -32,10 +32,15 @@ void FillDisc(Image& image, int cx, int cy, int radius, std::uint16_t colour);
 // Text in the 5 x 7 label font, `scale` pixels per font pixel, top left at (x, y).
 void DrawLabel(Image& image, std::string_view text, int x, int y, std::uint16_t colour, int scale = 1);
 void DrawLabelCentred(Image& image, std::string_view text, std::uint16_t colour);
+// Width and height in pixels of `text` in the label font at `scale`.
+int LabelWidth(std::string_view text, int scale = 1);
+int LabelHeight(int scale = 1);
 // The image flipped left to right.
 Image Mirrored(const Image& image);
 // A placeholder: a filled box with a darker border and its label centred in black or white.
 Image PlaceholderImage(int width, int height, std::uint16_t colour, std::string_view label);
+// The same box with `caption` centred at the font's own size.
+Image CaptionBox(int width, int height, std::uint16_t colour, std::string_view caption);
 
 struct AlternatePlane {
     Image image;              // must have the frame's size (it is cut or padded with the key colour)

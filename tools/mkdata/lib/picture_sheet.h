@@ -7,6 +7,7 @@
 #include <span>
 
 #include "tools/mkdata/lib/data_file.h"
+#include "tools/mkdata/lib/picture_file.h"
 
 namespace datagen {
 
@@ -16,8 +17,9 @@ enum class SheetLook {
 };
 
 // Pictures first..last (ids as the screen draws them). Labels: "#" is the picture's number within its
-// range, "#4" that number for buttons of four looks each, "'" the character the id stands for among
-// digit pictures (id - digitBase); anything else stands as it is. Later ranges win where they overlap.
+// range (or id - digitBase when that is set), "#4" that number for buttons of four looks each, "'" the character the id stands for among
+// digit pictures (id - digitBase, drawn in the colour on a transparent ground), "item" the item id - digitBase
+// stands for, with its caption; anything else stands as it is. Later ranges win where they overlap.
 struct SheetRange {
     int first, last;
     int width, height;
@@ -25,6 +27,7 @@ struct SheetRange {
     const char* label;
     SheetLook look = SheetLook::Box;
     int digitBase = 0;
+    Image (*draw)() = nullptr;   // when set, draws the pictures in place of the labelled boxes
 };
 
 // The picture file of `frames` pictures from firstId on.

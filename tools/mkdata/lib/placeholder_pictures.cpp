@@ -1,5 +1,6 @@
 #include "tools/mkdata/lib/placeholder_pictures.h"
 
+#include "tools/mkdata/lib/caption_pictures.h"
 #include "tools/mkdata/lib/data_file.h"
 #include "tools/mkdata/lib/picture_file.h"
 
@@ -15,7 +16,8 @@ std::vector<PlaceholderFrame> Frames(std::initializer_list<const char*> labels, 
 std::vector<PlaceholderFrame> ButtonFrames(const std::string& label, int width, int height)
 {
     std::vector<PlaceholderFrame> frames;
-    for (const char* look : {"", "*", "+", "-"}) frames.push_back({label + look, width, height, false});
+    for (Image& look : ButtonLooks(width, height, kDemoButtonColour, label))
+        frames.push_back({label, width, height, false, std::move(look)});
     return frames;
 }
 
@@ -26,7 +28,8 @@ bool WritePlaceholderPictures(const std::filesystem::path& dir, const std::vecto
         std::vector<PictureFrame> frames;
         for (const PlaceholderFrame& f : picture.frames) {
             PictureFrame frame;
-            frame.image = PlaceholderImage(f.width, f.height, MakeColor565(picture.r, picture.g, picture.b), f.label);
+            frame.image = f.picture ? *f.picture
+                                    : PlaceholderImage(f.width, f.height, MakeColor565(picture.r, picture.g, picture.b), f.label);
             if (f.centred) {
                 frame.offsetX = static_cast<std::int16_t>(-f.width / 2);
                 frame.offsetY = static_cast<std::int16_t>(-f.height / 2);

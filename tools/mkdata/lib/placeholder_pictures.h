@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/mkdata/lib/picture_file.h"
 
 namespace datagen {
 
@@ -14,6 +17,7 @@ struct PlaceholderFrame {
     std::string label;
     int width = 0, height = 0;
     bool centred = false;   // anchored at its centre (dialogs)
+    std::optional<Image> picture = std::nullopt;   // drawn as it is in place of the labelled box
 };
 
 struct PlaceholderPicture {
@@ -25,7 +29,7 @@ struct PlaceholderPicture {
 // One frame per label, all of one size.
 std::vector<PlaceholderFrame> Frames(std::initializer_list<const char*> labels, int width, int height,
                                      bool centred = false);
-// The four looks of a push button (normal, pressed, hover, disabled), labelled after `label`.
+// The four looks of a push button (normal, pressed, hover, disabled), captioned `label`.
 std::vector<PlaceholderFrame> ButtonFrames(const std::string& label, int width, int height);
 
 bool WritePlaceholderPictures(const std::filesystem::path& dir, const std::vector<PlaceholderPicture>& pictures,

@@ -59,13 +59,32 @@ Bytes BuildCursorFile()
     return BuildPictureFile(frames);
 }
 
+namespace {
+
+// Only the edge of the shape, in `colour`: the login draws the tank over its text log, which stays
+// readable through the hollow drawing.
+Image EdgeOnly(const Image& shape, std::uint16_t colour)
+{
+    Image out = Image::Filled(shape.width, shape.height, kKeyColour);
+    const auto inside = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < shape.width && y < shape.height && shape.At(x, y) != kKeyColour;
+    };
+    for (int y = 0; y < shape.height; ++y)
+        for (int x = 0; x < shape.width; ++x)
+            if (inside(x, y) && !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1)))
+                out.At(x, y) = colour;
+    return out;
+}
+
+}  // namespace
+
 Bytes BuildTankBankFile()
 {
     std::vector<PictureFrame> frames;
     for (int type = 1; type <= kTankTypeCount; ++type) {
         PictureFrame frame;
         frame.raw = false;
-        frame.image = TankSideImage(type, kTankBankWidth, kTankBankHeight);
+        frame.image = EdgeOnly(TankSideImage(type, kTankBankWidth, kTankBankHeight), MakeColor565(170, 190, 120));
         frames.push_back(std::move(frame));
     }
     return BuildPictureFile(frames);

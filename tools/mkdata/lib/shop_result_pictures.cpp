@@ -4,6 +4,7 @@
 
 #include "tools/mkdata/lib/data_file.h"
 #include "tools/mkdata/lib/picture_sheet.h"
+#include "tools/mkdata/lib/screen_grounds.h"
 
 namespace datagen {
 
@@ -17,7 +18,7 @@ struct Sheet {
 };
 
 constexpr SheetRange kShopRanges[] = {
-    {1000, 1000, 640, 480, 40, 48, 64, ""},
+    {1000, 1000, 640, 480, 40, 48, 64, "", SheetLook::Box, 0, ShopGround},
     {1001, 1004, 60, 24, 150, 60, 60, "EXIT"},
     {1005, 1008, 80, 24, 60, 120, 60, "BUY"},
     {1009, 1012, 80, 24, 120, 100, 40, "SELL"},
@@ -29,14 +30,15 @@ constexpr SheetRange kShopRanges[] = {
     {1039, 1048, 8, 12, 230, 200, 60, "'", SheetLook::Box, 991},    // buying price
     {1049, 1052, 24, 16, 90, 90, 140, "-"},
 };
-constexpr SheetRange kItemRanges[] = {{2000, 2035, 80, 73, 70, 110, 150, "#"}};
-constexpr SheetRange kSlotItemRanges[] = {{3000, 3035, 50, 60, 70, 150, 110, "#"}};
+// Item pictures: 2000 + index (0-35) in the list, 2999 + item id (index + 1) in the own slots.
+constexpr SheetRange kItemRanges[] = {{2000, 2035, 80, 73, 70, 110, 150, "item", SheetLook::Box, 1999}};
+constexpr SheetRange kSlotItemRanges[] = {{3000, 3035, 50, 60, 70, 150, 110, "item", SheetLook::Box, 2999}};
 constexpr SheetRange kResultRanges[] = {
-    {1000, 1000, 640, 480, 40, 70, 50, "WON"},
-    {1001, 1001, 640, 480, 70, 40, 40, "LOST"},
+    {1000, 1000, 640, 480, 40, 70, 50, "", SheetLook::Box, 0, ResultWonGround},
+    {1001, 1001, 640, 480, 70, 40, 40, "", SheetLook::Box, 0, ResultLostGround},
     {1002, 1005, 60, 24, 150, 60, 60, "EXIT"},
-    {1006, 1018, 28, 24, 230, 200, 60, "#"},    // winners' tanks, types 1..13
-    {1019, 1031, 28, 24, 100, 110, 120, "#"},   // other tanks
+    {1006, 1018, 28, 24, 230, 200, 60, "#", SheetLook::Box, 1005},    // winners' tanks, types 1..13
+    {1019, 1031, 28, 24, 100, 110, 120, "#", SheetLook::Box, 1018},   // other tanks
     {1032, 1032, 8, 16, 240, 180, 40, ""},      // prize bar
     {1033, 1042, 8, 12, 230, 230, 230, "'", SheetLook::Box, 985},   // prize digits
     {1043, 1050, 200, 30, 60, 90, 160, "#"},    // winner team banners

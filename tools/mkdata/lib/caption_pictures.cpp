@@ -1,0 +1,92 @@
+#include "tools/mkdata/lib/caption_pictures.h"
+
+#include "tools/mkdata/lib/label_font.h"
+
+namespace datagen {
+
+void DrawOutlinedLabel(Image& image, std::string_view text, int x, int y, std::uint16_t ink, int scale)
+{
+    // The text is drawn on a scratch mask first so that the outline never covers ink of a neighbour.
+    const int w = LabelWidth(text, scale) + 2, h = LabelHeight(scale) + 2;
+    constexpr std::uint16_t kClear = 0, kInk = 1;
+    Image mask = Image::Filled(w, h, kClear);
+    DrawLabel(mask, text, 1, 1, kInk, scale);
+    for (int my = 0; my < h; ++my) {
+        for (int mx = 0; mx < w; ++mx) {
+            const int px = x - 1 + mx, py = y - 1 + my;
+            if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+            if (mask.At(mx, my) == kInk) {
+                image.At(px, py) = ink;
+                continue;
+            }
+            bool edge = false;
+            for (int dy = -1; dy <= 1 && !edge; ++dy)
+                for (int dx = -1; dx <= 1 && !edge; ++dx) {
+                    const int nx = mx + dx, ny = my + dy;
+                    edge = nx >= 0 && ny >= 0 && nx < w && ny < h && mask.At(nx, ny) == kInk;
+                }
+            if (edge) image.At(px, py) = kOutlineColour;
+        }
+    }
+}
+
+Image CharacterImage(char c, int width, int height, std::uint16_t ink, int scale)
+{
+    Image image = Image::Filled(width, height, kKeyColour);
+    const char text[1] = {c};
+    DrawOutlinedLabel(image, std::string_view(text, 1), (width - kLabelGlyphWidth * scale) / 2,
+                      (height - LabelHeight(scale)) / 2, ink, scale);
+    return image;
+}
+
+std::array<Image, 4> ButtonLooks(int width, int height, std::uint16_t colour, std::string_view caption)
+{
+    return {CaptionBox(width, height, colour, caption), CaptionBox(width, height, MakeColor565(250, 230, 120), caption),
+            CaptionBox(width, height, MakeColor565(120, 200, 250), caption),
+            CaptionBox(width, height, MakeColor565(90, 90, 90), caption)};
+}
+
+Image TitledPanel(int width, int height, std::uint16_t colour, std::string_view title)
+{
+    Image image = Image::Filled(width, height, colour);
+    DrawBorder(image, MakeColor565(150, 160, 190));
+    if (!title.empty()) DrawOutlinedLabel(image, title, 8, 6, MakeColor565(230, 230, 250), 2);
+    return image;
+}
+
+PictureFrame EntryPanelPiece(const EntryPiece& p)
+{
+    constexpr int kTextRise = 3;   // the field's box starts above its text
+    const std::uint16_t edge = MakeColor565(150, 190, 170), caption = MakeColor565(230, 240, 230);
+    PictureFrame frame;
+    frame.raw = p.holeWidth == 0;
+    frame.image = Image::Filled(p.width, p.height, p.ground);
+    Image& image = frame.image;
+    FillRect(image, 0, 0, 1, p.height, edge);
+    FillRect(image, p.width - 1, 0, 1, p.height, edge);
+    if (p.title) {
+        FillRect(image, 0, 0, p.width, 1, edge);
+        DrawLabel(image, p.title, 8, 6, caption, 2);
+    }
+    const int fieldTop = p.above - kTextRise;
+    FillRect(image, p.left, fieldTop, p.fieldWidth, p.fieldHeight, MakeColor565(16, 20, 30));
+    FillRect(image, p.left, fieldTop, p.fieldWidth, 1, edge);
+    FillRect(image, p.left, fieldTop + p.fieldHeight - 1, p.fieldWidth, 1, edge);
+    DrawLabel(image, p.caption, p.left - 6 - LabelWidth(p.caption), fieldTop + (p.fieldHeight - LabelHeight()) / 2, caption);
+    if (p.holeWidth > 0) {
+        FillRect(image, p.holeX, p.holeY, p.holeWidth, p.holeHeight, kKeyColour);
+        if (p.holeCaption)
+            DrawLabel(image, p.holeCaption, p.holeX - 6 - LabelWidth(p.holeCaption),
+                      p.holeY + (p.holeHeight - LabelHeight()) / 2, caption);
+    }
+    if (p.last) {
+        FillRect(image, 0, p.height - 1, p.width, 1, edge);
+        constexpr std::string_view kHint = "Enter: OK, Esc: cancel";
+        DrawLabel(image, kHint, (p.width - LabelWidth(kHint)) / 2, p.height - 14, caption);
+    }
+    frame.offsetX = static_cast<std::int16_t>(-p.left);
+    frame.offsetY = static_cast<std::int16_t>(-p.above);
+    return frame;
+}
+
+}  // namespace datagen
