@@ -1,0 +1,136 @@
+// The battle digest: what every client must agree on when a shot is fired changes it, and what each
+// client draws or times on its own clock does not.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "client/battle/hazards.h"
+#include "client/battle/map_objects.h"
+#include "client/battle/tank.h"
+#include "tests/battle/battle_bed.h"
+
+namespace {
+
+using battlebed::BattleBed;
+
+// A battle of four tanks with one of each object the digest covers.
+struct DigestWorld {
+    DigestWorld()
+    {
+        EXPECT_TRUE(bed.FourPlayers(0));
+        CBattle& b = bed.Battle();
+        b.SpawnGasCloud(300, 600);
+        b.SpawnGroundFire(500, 650, CGroundFire::kSpreadBoth);
+        b.SpawnMine(700, 650, 1);
+        b.SpawnItemBox(1300, 650, 0);
+        b.SpawnFallingBox(1400, 45, 3);
+        b.SpawnTornado(1500);
+        b.SpawnFireWall(1600);
+    }
+
+    template <class T>
+    T& First(int type)
+    {
+        return *bed.ObjectsOf<T>(type).at(0);
+    }
+    CColumnObject& Column(int sub)
+    {
+        for (CColumnObject* c : bed.ObjectsOf<CColumnObject>(worldtype::kColumn))
+            if (c->m_nSub == sub) return *c;
+        throw std::logic_error("no column");
+    }
+    CTank& Tank1() { return *bed.Battle().Tank(1); }
+
+    BattleBed bed;
+};
+
+struct Change {
+    const char* what;
+    std::function<void(DigestWorld&)> apply;
+};
+
+TEST(DigestTest, EverythingTheSimulationCarriesFromShotToShotIsInIt)
+{
+    const Change changes[] = {
+        {"a tank's x", [](DigestWorld& t) { ++t.Tank1().m_iX; }},
+        {"a tank's y above its ground", [](DigestWorld& t) { t.Tank1().m_iY -= 5; }},
+        {"a tank's fall speed", [](DigestWorld& t) { t.Tank1().m_iFallSpeed = 3; }},
+        {"hit points", [](DigestWorld& t) { ++t.Tank1().m_iHp; }},
+        {"the dead flag", [](DigestWorld& t) { t.Tank1().m_bDead = 1; }},
+        {"the removed flag", [](DigestWorld& t) { t.Tank1().m_bRemoved = 1; }},
+        {"shielded in this shot", [](DigestWorld& t) { t.Tank1().m_bShielded = 1; }},
+        {"shield turns", [](DigestWorld& t) { t.Tank1().m_iShieldTurns = 2; }},
+        {"poison", [](DigestWorld& t) { t.Tank1().m_bPoisoned = 1; }},
+        {"immobile turns", [](DigestWorld& t) { t.Tank1().m_iImmobileTurns = 3; }},
+        {"half power turns", [](DigestWorld& t) { t.Tank1().m_iHalfPowerTurns = 1; }},
+        {"angle lock turns", [](DigestWorld& t) { t.Tank1().m_iAngleLockTurns = 1; }},
+        {"double move turns", [](DigestWorld& t) { t.Tank1().m_iDoubleMoveTurns = 1; }},
+        {"powered shells", [](DigestWorld& t) { t.Tank1().m_iPowerShotTurns = 1; }},
+        {"tornado pass", [](DigestWorld& t) { t.Tank1().m_bTornadoPass = 1; }},
+        {"a second shot to come", [](DigestWorld& t) { t.Tank1().m_bDoubleShot = 1; }},
+        {"a fire shot", [](DigestWorld& t) { t.Tank1().m_bFireShot = 1; }},
+        {"a gas shot", [](DigestWorld& t) { t.Tank1().m_bGasShot = 1; }},
+        {"the thief's turns", [](DigestWorld& t) { t.Tank1().m_iItem23Turns = 2; }},
+        {"the armed item", [](DigestWorld& t) { t.Tank1().m_iArmedItem = 4; }},
+        {"a terrain pixel", [](DigestWorld& t) { t.bed.Terrain().CarveCrater(900, 700, 3); }},
+        {"a gas cloud's place", [](DigestWorld& t) { ++t.First<CGasCloud>(worldtype::kGasCloud).m_iX; }},
+        {"a gas cloud's life", [](DigestWorld& t) { --t.First<CGasCloud>(worldtype::kGasCloud).m_iTurnsLeft; }},
+        {"a gas cloud's harm clock", [](DigestWorld& t) { ++t.First<CGasCloud>(worldtype::kGasCloud).m_iHarmClock; }},
+        {"a fire's place", [](DigestWorld& t) { ++t.First<CGroundFire>(worldtype::kGroundFire).m_iY; }},
+        {"a fire's life", [](DigestWorld& t) { --t.First<CGroundFire>(worldtype::kGroundFire).m_iTurnsLeft; }},
+        {"a fire's spread", [](DigestWorld& t) { t.First<CGroundFire>(worldtype::kGroundFire).m_bySpread = 0; }},
+        {"a mine's place", [](DigestWorld& t) { ++t.First<CMine>(worldtype::kGroundObject).m_iX; }},
+        {"an item box's kind", [](DigestWorld& t) { t.bed.ObjectsOf<CItemBox>(worldtype::kGroundObject).back()->m_byKind = 5; }},
+        {"a falling box's speed", [](DigestWorld& t) { ++t.First<CFallingBox>(worldtype::kFallingBox).m_iSpeed; }},
+        {"the tornado's place", [](DigestWorld& t) { ++t.Column(worldtype::kTornadoSub).m_iX; }},
+        {"the fire wall's state", [](DigestWorld& t) { t.Column(worldtype::kFireWallSub).m_byState = CColumnObject::kStanding; }},
+        {"an object gone", [](DigestWorld& t) { t.First<CMine>(worldtype::kGroundObject).m_bFinished = 1; }},
+        {"the turn number", [](DigestWorld& t) { ++t.bed.Battle().m_iTurnNumber; }},
+        {"the wind", [](DigestWorld& t) { ++t.bed.Battle().m_iWind; }},
+        {"rain", [](DigestWorld& t) { t.bed.Battle().m_iRainTurns = 2; }},
+        {"darkness", [](DigestWorld& t) { t.bed.Battle().m_iTintTurns = 2; }},
+        {"tornado turns", [](DigestWorld& t) { t.bed.Battle().m_iTornadoTurns = 2; }},
+        {"fire wall turns", [](DigestWorld& t) { t.bed.Battle().m_iFireWallTurns = 2; }},
+        {"a quiet set-up due", [](DigestWorld& t) { t.bed.Battle().m_byQuietSetup = 1; }},
+        {"the supply drops made", [](DigestWorld& t) { ++t.bed.Battle().m_iJackpotCount; }},
+    };
+    // One change after the other, each on the state the ones before left.
+    DigestWorld world;
+    for (const Change& c : changes) {
+        const std::uint64_t before = world.bed.Battle().Digest();
+        c.apply(world);
+        EXPECT_NE(world.bed.Battle().Digest(), before) << c.what;
+    }
+}
+
+TEST(DigestTest, WhatEachClientDrawsOrTimesOnItsOwnIsNotInIt)
+{
+    DigestWorld w;
+    CBattle& battle = w.bed.Battle();
+    const std::uint64_t before = battle.Digest();
+    CTank& tank = w.Tank1();
+    tank.m_iAnim = CTank::kIdleVariant2;   // idle variants come from the visual generator
+    tank.m_iAnimFrame = 4;
+    tank.m_iPoisonCount = 7;               // the poisoned picture's clock
+    tank.m_iDamageShown = -30;
+    tank.m_iItemFlash = 5;
+    tank.m_iShieldFlashCount = 9;
+    tank.m_iFlipTurns = tank.m_iWaveTurns = tank.m_iLookAlikeTurns = tank.m_iDarkTurns = 2;   // the own screen
+    tank.m_iInvisibleTurns = 2;
+    w.First<CGasCloud>(worldtype::kGasCloud).m_iFrame = 5;
+    w.First<CGroundFire>(worldtype::kGroundFire).m_iFrame = 5;
+    w.First<CMine>(worldtype::kGroundObject).m_iFrame = 3;
+    w.First<CFallingBox>(worldtype::kFallingBox).m_iFrame = 3;
+    w.Column(worldtype::kTornadoSub).m_iFrame = 3;
+    w.Column(worldtype::kTornadoSub).m_iScroll = 40;
+    battle.m_iLeafTick = 2;
+    battle.SpawnLeaf();
+    battle.SpawnSmoke(400, 400);
+    battle.SpawnExplosion(1, 400, 400, -1);
+    battle.m_VisualRandom.Next();
+    // The room master draws its set-ups from the battle's generator alone; every shared use seeds it first.
+    battle.m_Random.Next();
+    EXPECT_EQ(battle.Digest(), before);
+}
+
+}  // namespace
