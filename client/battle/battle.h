@@ -259,6 +259,9 @@ public:
     int m_bExitEnabled = 0;
     int m_bChatOpen = 0;
     int m_iPowerMarkX = kInitialPowerX;
+    // The developer's aim aid (aim_aid.h), from the settings; the first tank made on a machine whose
+    // address does not match clears it for the rest of the run.
+    int m_bAimAid = 0;
     int m_iLastPowerX = kInitialPowerX;
     // The gift seen in this battle, read by the result screen.
     char m_szGiftName[16] = {};
