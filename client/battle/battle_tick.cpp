@@ -9,6 +9,7 @@
 #include "client/data/game_data.h"
 #include "client/net/message_ids.h"
 #include "client/server_data/server_data.h"
+#include "client/variant/build_profile.h"
 
 namespace {
 
@@ -33,8 +34,12 @@ void CBattle::Tick()
         Send(C_PLAY_READY);
     }
     m_pTerrain->UpdateCamera();
-    m_iLeafTick = (m_iLeafTick + 1) % kLeafEvery;
+    // The second program tests the leaf counter before it advances it: its first leaf falls on the first
+    // tick, the first program's on the fourth.
+    const bool testFirst = Profile().leafTestBeforeAdvance;
+    if (!testFirst) m_iLeafTick = (m_iLeafTick + 1) % kLeafEvery;
     if (m_iLeafTick == 0) SpawnLeaf();
+    if (testFirst) m_iLeafTick = (m_iLeafTick + 1) % kLeafEvery;
     // The rain runs on every client alike; the weather guard only keeps its drops off the own screen.
     if (m_iRainTurns != 0 && !(m_pMyTank && m_pMyTank->m_iWeatherGuardTurns != 0)) SpawnRain();
     m_pWorld->TickAll();

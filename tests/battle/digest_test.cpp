@@ -2,7 +2,9 @@
 // client draws or times on its own clock does not.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "client/battle/hazards.h"
 #include "client/battle/map_objects.h"
@@ -12,6 +14,46 @@
 namespace {
 
 using battlebed::BattleBed;
+using battlebed::BedTurns;
+
+TEST(DigestTest, EveryClientFromItsOwnSlotHasOneDigestThatEachSharedChangeMoves)
+{
+    BattleBed bed(BedTurns::kOwn);
+    ASSERT_TRUE(bed.FourPlayers(0));
+    struct Case {
+        std::string what;
+        std::function<void(BattleBed&)> apply;
+        bool counts;
+    };
+    const Case changes[] = {
+        {"tank x", [](BattleBed& b) { b.Battle().Tank(1)->m_iX += 1; }, true},
+        {"tank hit points", [](BattleBed& b) { b.Battle().Tank(2)->m_iHp += 1; }, true},
+        {"tank out", [](BattleBed& b) { b.Battle().Tank(3)->m_bDead = 1; }, true},
+        {"tank fell out", [](BattleBed& b) { b.Battle().Tank(3)->m_bRemoved = 1; }, true},
+        {"terrain pixel", [](BattleBed& b) { b.Terrain().CarveRun(600, 700, 1); }, true},
+        {"mine", [](BattleBed& b) { b.Battle().SpawnMine(600, 650, 0); }, true},
+        {"item box", [](BattleBed& b) { b.Battle().SpawnItemBox(600, 650, 0); }, true},
+        {"falling box", [](BattleBed& b) { b.Battle().SpawnFallingBox(600, 45, 2); }, true},
+        {"turn number", [](BattleBed& b) { ++b.Battle().m_iTurnNumber; }, true},
+        {"wind", [](BattleBed& b) { b.Battle().m_iWind = 7; }, true},
+        // A tank in the air counts where it is: its fall runs alike on every client. Effects, aim and the
+        // camera are each client's own.
+        {"tank in the air", [](BattleBed& b) { b.Battle().Tank(1)->m_iY -= 30; }, true},
+        {"aim", [](BattleBed& b) { b.Battle().Tank(1)->m_iAngle += 5; }, false},
+        {"explosion", [](BattleBed& b) { b.Battle().SpawnExplosion(1, 600, 650, -1); }, false},
+        {"camera", [](BattleBed& b) { b.Terrain().SetCameraTarget(900, 300, 1); }, false},
+        {"rain drops", [](BattleBed& b) { b.Battle().SpawnRain(); }, false},
+    };
+    for (const Case& c : changes) {
+        BattleBed other(BedTurns::kOwn);
+        // The own slot is each client's own: it does not count.
+        ASSERT_TRUE(other.FourPlayers(2));
+        const std::uint64_t before = other.Battle().Digest();
+        EXPECT_EQ(before, bed.Battle().Digest()) << c.what;
+        c.apply(other);
+        EXPECT_EQ(other.Battle().Digest() != before, c.counts) << c.what;
+    }
+}
 
 // A battle of four tanks with one of each object the digest covers.
 struct DigestWorld {
@@ -49,15 +91,10 @@ struct Change {
     std::function<void(DigestWorld&)> apply;
 };
 
-TEST(DigestTest, EverythingTheSimulationCarriesFromShotToShotIsInIt)
+TEST(DigestTest, TheStatesHazardsColumnsAndWeatherCarriedFromShotToShotAreInIt)
 {
     const Change changes[] = {
-        {"a tank's x", [](DigestWorld& t) { ++t.Tank1().m_iX; }},
-        {"a tank's y above its ground", [](DigestWorld& t) { t.Tank1().m_iY -= 5; }},
         {"a tank's fall speed", [](DigestWorld& t) { t.Tank1().m_iFallSpeed = 3; }},
-        {"hit points", [](DigestWorld& t) { ++t.Tank1().m_iHp; }},
-        {"the dead flag", [](DigestWorld& t) { t.Tank1().m_bDead = 1; }},
-        {"the removed flag", [](DigestWorld& t) { t.Tank1().m_bRemoved = 1; }},
         {"shielded in this shot", [](DigestWorld& t) { t.Tank1().m_bShielded = 1; }},
         {"shield turns", [](DigestWorld& t) { t.Tank1().m_iShieldTurns = 2; }},
         {"poison", [](DigestWorld& t) { t.Tank1().m_bPoisoned = 1; }},
@@ -72,7 +109,6 @@ TEST(DigestTest, EverythingTheSimulationCarriesFromShotToShotIsInIt)
         {"a gas shot", [](DigestWorld& t) { t.Tank1().m_bGasShot = 1; }},
         {"the thief's turns", [](DigestWorld& t) { t.Tank1().m_iItem23Turns = 2; }},
         {"the armed item", [](DigestWorld& t) { t.Tank1().m_iArmedItem = 4; }},
-        {"a terrain pixel", [](DigestWorld& t) { t.bed.Terrain().CarveCrater(900, 700, 3); }},
         {"a gas cloud's place", [](DigestWorld& t) { ++t.First<CGasCloud>(worldtype::kGasCloud).m_iX; }},
         {"a gas cloud's life", [](DigestWorld& t) { --t.First<CGasCloud>(worldtype::kGasCloud).m_iTurnsLeft; }},
         {"a gas cloud's harm clock", [](DigestWorld& t) { ++t.First<CGasCloud>(worldtype::kGasCloud).m_iHarmClock; }},
@@ -85,8 +121,6 @@ TEST(DigestTest, EverythingTheSimulationCarriesFromShotToShotIsInIt)
         {"the tornado's place", [](DigestWorld& t) { ++t.Column(worldtype::kTornadoSub).m_iX; }},
         {"the fire wall's state", [](DigestWorld& t) { t.Column(worldtype::kFireWallSub).m_byState = CColumnObject::kStanding; }},
         {"an object gone", [](DigestWorld& t) { t.First<CMine>(worldtype::kGroundObject).m_bFinished = 1; }},
-        {"the turn number", [](DigestWorld& t) { ++t.bed.Battle().m_iTurnNumber; }},
-        {"the wind", [](DigestWorld& t) { ++t.bed.Battle().m_iWind; }},
         {"rain", [](DigestWorld& t) { t.bed.Battle().m_iRainTurns = 2; }},
         {"darkness", [](DigestWorld& t) { t.bed.Battle().m_iTintTurns = 2; }},
         {"tornado turns", [](DigestWorld& t) { t.bed.Battle().m_iTornadoTurns = 2; }},
