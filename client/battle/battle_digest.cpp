@@ -11,7 +11,7 @@
 namespace {
 
 // FNV-1a over the values' little-endian bytes; the terrain goes in eight bytes at a step, with a shift
-// that folds the high bits back so a change anywhere in a word reaches every bit.
+// that folds the high bits back so that a change anywhere in a word reaches every bit.
 class CDigest {
 public:
     void Add(std::uint64_t value, int bytes = 4)
@@ -22,16 +22,26 @@ public:
         }
     }
     void AddInt(int value) { Add(static_cast<std::uint32_t>(value)); }
+    // Four words at a step, each into a lane of its own so that the multiplications overlap; the lanes
+    // then go into the digest.
     void AddPixels(const std::uint16_t* pixels, int count)
     {
+        constexpr int kLanes = 4;
         constexpr int kPerWord = sizeof(std::uint64_t) / sizeof(std::uint16_t);
+        constexpr int kPerStep = kLanes * kPerWord;
+        std::uint64_t lanes[kLanes] = {m_uHash, m_uHash ^ 1, m_uHash ^ 2, m_uHash ^ 3};
         int i = 0;
-        for (; i + kPerWord <= count; i += kPerWord) {
-            std::uint64_t word = 0;
-            for (int k = 0; k < kPerWord; ++k) word |= static_cast<std::uint64_t>(pixels[i + k]) << (16 * k);
-            m_uHash = (m_uHash ^ word) * kPrime;
-            m_uHash ^= m_uHash >> kFold;
+        for (; i + kPerStep <= count; i += kPerStep) {
+            for (int lane = 0; lane < kLanes; ++lane) {
+                const std::uint16_t* p = pixels + i + lane * kPerWord;
+                const std::uint64_t word = p[0] | static_cast<std::uint64_t>(p[1]) << 16 |
+                                           static_cast<std::uint64_t>(p[2]) << 32 | static_cast<std::uint64_t>(p[3]) << 48;
+                std::uint64_t& h = lanes[lane];
+                h = (h ^ word) * kPrime;
+                h ^= h >> kFold;
+            }
         }
+        for (const std::uint64_t lane : lanes) Add(lane, sizeof lane);
         for (; i < count; ++i) Add(pixels[i], 2);
     }
     std::uint64_t Value() const { return m_uHash; }
