@@ -75,7 +75,7 @@ void AddTank(CDigest& digest, const CTank& tank)
     for (const int value : {tank.m_bShielded, tank.m_iShieldTurns, tank.m_bPoisoned, tank.m_iImmobileTurns,
                             tank.m_iHalfPowerTurns, tank.m_iAngleLockTurns, tank.m_iDoubleMoveTurns,
                             tank.m_iPowerShotTurns, tank.m_bTornadoPass, tank.m_bDoubleShot, tank.m_bFireShot,
-                            tank.m_bGasShot, tank.m_iItem23Turns, tank.m_iArmedItem})
+                            tank.m_bGasShot, tank.m_iItem23Turns, tank.m_bItemShotArmed, tank.m_iArmedItem})
         digest.AddInt(value);
 }
 

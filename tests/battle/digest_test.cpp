@@ -108,6 +108,7 @@ TEST(DigestTest, TheStatesHazardsColumnsAndWeatherCarriedFromShotToShotAreInIt)
         {"a fire shot", [](DigestWorld& t) { t.Tank1().m_bFireShot = 1; }},
         {"a gas shot", [](DigestWorld& t) { t.Tank1().m_bGasShot = 1; }},
         {"the thief's turns", [](DigestWorld& t) { t.Tank1().m_iItem23Turns = 2; }},
+        {"an item shot armed", [](DigestWorld& t) { t.Tank1().m_bItemShotArmed = 1; }},
         {"the armed item", [](DigestWorld& t) { t.Tank1().m_iArmedItem = 4; }},
         {"a gas cloud's place", [](DigestWorld& t) { ++t.First<CGasCloud>(worldtype::kGasCloud).m_iX; }},
         {"a gas cloud's life", [](DigestWorld& t) { --t.First<CGasCloud>(worldtype::kGasCloud).m_iTurnsLeft; }},
