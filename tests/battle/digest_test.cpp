@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "client/battle/hazards.h"
@@ -64,22 +65,25 @@ struct DigestWorld {
         b.SpawnGasCloud(300, 600);
         b.SpawnGroundFire(500, 650, CGroundFire::kSpreadBoth);
         b.SpawnMine(700, 650, 1);
-        b.SpawnItemBox(1300, 650, 0);
-        b.SpawnFallingBox(1400, 45, 3);
-        b.SpawnTornado(1500);
-        b.SpawnFireWall(1600);
+        b.SpawnItemBox(1200, 650, 0);
+        b.SpawnFallingBox(1250, 45, 3);
+        b.SpawnTornado(400);
+        b.SpawnFireWall(800);
     }
 
+    // The first object of the type that is a T (mines and item boxes share one type).
     template <class T>
     T& First(int type)
     {
-        return *bed.ObjectsOf<T>(type).at(0);
+        for (CDrawObject* o : bed.ObjectsOf<CDrawObject>(type))
+            if (auto* found = dynamic_cast<T*>(o)) return *found;
+        throw std::logic_error("none in the world");
     }
     CColumnObject& Column(int sub)
     {
         for (CColumnObject* c : bed.ObjectsOf<CColumnObject>(worldtype::kColumn))
             if (c->m_nSub == sub) return *c;
-        throw std::logic_error("no column");
+        throw std::logic_error("no such column");
     }
     CTank& Tank1() { return *bed.Battle().Tank(1); }
 
@@ -117,7 +121,7 @@ TEST(DigestTest, TheStatesHazardsColumnsAndWeatherCarriedFromShotToShotAreInIt)
         {"a fire's life", [](DigestWorld& t) { --t.First<CGroundFire>(worldtype::kGroundFire).m_iTurnsLeft; }},
         {"a fire's spread", [](DigestWorld& t) { t.First<CGroundFire>(worldtype::kGroundFire).m_bySpread = 0; }},
         {"a mine's place", [](DigestWorld& t) { ++t.First<CMine>(worldtype::kGroundObject).m_iX; }},
-        {"an item box's kind", [](DigestWorld& t) { t.bed.ObjectsOf<CItemBox>(worldtype::kGroundObject).back()->m_byKind = 5; }},
+        {"an item box's kind", [](DigestWorld& t) { t.First<CItemBox>(worldtype::kGroundObject).m_byKind = 5; }},
         {"a falling box's speed", [](DigestWorld& t) { ++t.First<CFallingBox>(worldtype::kFallingBox).m_iSpeed; }},
         {"the tornado's place", [](DigestWorld& t) { ++t.Column(worldtype::kTornadoSub).m_iX; }},
         {"the fire wall's state", [](DigestWorld& t) { t.Column(worldtype::kFireWallSub).m_byState = CColumnObject::kStanding; }},
