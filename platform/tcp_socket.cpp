@@ -88,6 +88,19 @@ std::optional<std::uint32_t> LookupHostAddress(const std::string& name)
     return address;
 }
 
+std::string LocalHostAddressText()
+{
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return {};
+    const std::optional<std::uint32_t> address = LookupHostAddress(name);
+    if (!address) return {};
+    in_addr in{};
+    in.s_addr = *address;
+    char text[INET_ADDRSTRLEN] = {};
+    if (!inet_ntop(AF_INET, &in, text, sizeof text)) return {};
+    return text;
+}
+
 TcpSocket::~TcpSocket()
 {
     Close();

@@ -20,6 +20,8 @@ inline constexpr std::uint32_t kNoAddress = 0xFFFFFFFFu;
 std::uint32_t ParseDottedAddress(const std::string& text);
 // The first IPv4 address of a host name; nothing when the name is unknown.
 std::optional<std::uint32_t> LookupHostAddress(const std::string& name);
+// The first IPv4 address of this machine's own name, as dotted text; empty when it has none.
+std::string LocalHostAddressText();
 
 // Whether the connected descriptor's local and peer addresses are the same: a connect that reached
 // its own socket. Connect refuses such a connection.

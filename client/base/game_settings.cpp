@@ -146,14 +146,16 @@ struct WebAddress {
     std::string Format(const std::string& v) const { return v; }
 };
 
-struct WebAddressList {
+// Exactly N texts separated by commas, each one the check accepts; written back as they were read.
+struct TextArray {
+    bool (*accept)(std::string_view);
     template <std::size_t N>
     bool Parse(std::string_view v, std::array<std::string, N>& out) const
     {
         const auto parts = SplitList(v);
         if (parts.size() != N) return false;
         for (const auto& p : parts)
-            if (!IsWebAddress(p)) return false;
+            if (!accept(p)) return false;
         for (std::size_t i = 0; i < N; ++i) out[i] = std::string(parts[i]);
         return true;
     }
@@ -163,6 +165,13 @@ struct WebAddressList {
         return JoinList({v.begin(), v.end()});
     }
 };
+
+// A prefix of a dotted IPv4 address: digits and dots, at most 15 characters ("255.255.255.255").
+bool IsAddressPrefix(std::string_view p)
+{
+    constexpr std::size_t kLongest = 15;
+    return !p.empty() && p.size() <= kLongest && p.find_first_not_of("0123456789.") == std::string_view::npos;
+}
 
 struct NumberList {
     long long low, high;
@@ -311,7 +320,7 @@ const std::vector<Key>& Keys()
         DeclareKey("page_host", "web host that page visits are addressed to (http or https)", &GameSettings::pageHost,
                    WebAddress{}),
         DeclareKey("banner_urls", "the three addresses the rotating banners open, separated by commas",
-                   &GameSettings::bannerUrls, WebAddressList{}),
+                   &GameSettings::bannerUrls, TextArray{IsWebAddress}),
         DeclareKey("banner_default_url", "address of the information strip when bannerURL.dat is missing",
                    &GameSettings::bannerDefaultUrl, WebAddress{}),
         DeclareKey("signup_url", "sign-up page opened from the login screen", &GameSettings::signupUrl, WebAddress{}),
@@ -336,6 +345,15 @@ const std::vector<Key>& Keys()
                    "LENGTH:SUM (the byte sum over the first LENGTH bytes), separated by commas; a file that differs "
                    "leads to the error screen (code 8). Empty: no check",
                    &GameSettings::stageFileChecks, StageChecks{}),
+        DeclareKey("aim_aid",
+                   "1: the developer's aim aid (the own tank shows its shot's path at the power marker's power, "
+                   "and charging stops there) on a machine whose address begins with one of aim_aid_prefixes; "
+                   "0: off",
+                   &GameSettings::aimAid, Flag{}),
+        DeclareKey("aim_aid_prefixes",
+                   "the two address prefixes of the aim aid, separated by a comma: the local host's first IPv4 "
+                   "address is cut to each prefix's length and compared",
+                   &GameSettings::aimAidPrefixes, TextArray{IsAddressPrefix}),
     };
     return keys;
 }
@@ -373,6 +391,8 @@ GameSettings DefaultSettings()
     s.bannerUrls = {"http://127.0.0.1/banner/1/", "http://127.0.0.1/banner/2/", "http://127.0.0.1/banner/3/"};
     s.bannerDefaultUrl = "http://127.0.0.1/";
     s.signupUrl = "http://127.0.0.1/signup/";
+    // The loopback addresses a developer's machine name resolves to.
+    s.aimAidPrefixes = {"127.0.0.1", "127.0.1.1"};
     s.listedScramble = 0x5A;
     SetListedNames(s, {});
     s.ipDatBitPositions = {5, 2, 7, 0, 3, 6, 1, 4};

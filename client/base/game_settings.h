@@ -49,6 +49,10 @@ struct GameSettings {
     // The play screen's check of the shipped stage files, in file order; empty (the default) leaves the
     // check off.
     std::vector<StageFileCheck> stageFileChecks;
+    // The developer's aim aid: off unless aimAid is set and the local host's address begins with one of
+    // the two prefixes (each compared over its own length).
+    bool aimAid = false;
+    std::array<std::string, 2> aimAidPrefixes;
 
     // Entry n unscrambled (empty when unused or out of range).
     std::string ListedName(int n) const;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "client/base/debug_print.h"
+#include "client/base/game_settings.h"
 #include "client/battle/tank.h"
 #include "client/net/message_ids.h"
 #include "client/server_data/battle_settings.h"
@@ -15,6 +16,7 @@ CBattle::CBattle(const CBattlePorts& ports, CGameData& gameData, CServerData* se
     m_pTerrain = std::make_unique<CTerrain>(m_VisualRandom);
     m_pWorld = std::make_unique<CObjectList>();
     m_pHud = std::make_unique<CBattleHud>(*this);
+    m_bAimAid = CurrentSettings().aimAid ? 1 : 0;
 }
 
 CBattle::~CBattle()

@@ -139,8 +139,11 @@ public:
     // player's shot, the camera, the leaves and the rain, and the world's tick. The play screen, the test
     // bed and the replay all run the battle through it.
     void Tick();
-    // The digest of what every client must agree on: each tank's x, y, hit points and dead flag, the
-    // terrain's pixels, the mines and boxes, the turn number and the wind.
+    // The digest of what every client must agree on when a shot is fired: each tank's place, fall
+    // speed, hit points, dead and removed flags and the states that change how it moves, fires and is
+    // hit in the turns to come; the terrain's pixels; the mines, item boxes, falling boxes, gas clouds,
+    // ground fires and columns with their places and lives; the turn number, the wind, the weather and
+    // the room master's set-up values every client keeps.
     std::uint64_t Digest() const;
 
     // ---- turns (battle_turns.cpp) ----
@@ -256,6 +259,9 @@ public:
     int m_bExitEnabled = 0;
     int m_bChatOpen = 0;
     int m_iPowerMarkX = kInitialPowerX;
+    // The developer's aim aid (aim_aid.h), from the settings; the first tank made on a machine whose
+    // address does not match clears it for the rest of the run.
+    int m_bAimAid = 0;
     int m_iLastPowerX = kInitialPowerX;
     // The gift seen in this battle, read by the result screen.
     char m_szGiftName[16] = {};

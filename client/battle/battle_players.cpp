@@ -4,11 +4,14 @@
 #include <memory>
 
 #include "client/base/debug_print.h"
+#include "client/base/game_settings.h"
 #include "client/base/text_bytes.h"
+#include "client/battle/aim_aid.h"
 #include "client/battle/battle.h"
 #include "client/battle/tank.h"
 #include "client/data/game_data.h"
 #include "client/server_data/server_data.h"
+#include "platform/tcp_socket.h"
 
 namespace {
 
@@ -27,6 +30,8 @@ CTank* CBattle::CreatePlayerTank(int type, int x, int team, int grade, int /*val
                                  std::uint32_t /*valueG*/)
 {
     if (slot < 0 || slot >= kSlots || Tank(slot)) return nullptr;
+    if (m_bAimAid && !AimAidHostMatches(platform::LocalHostAddressText(), CurrentSettings().aimAidPrefixes))
+        m_bAimAid = 0;
     auto tank = std::make_unique<CTank>(*this, slot);
     tank->m_iType = type;
     tank->m_iRank = grade;

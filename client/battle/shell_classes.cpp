@@ -226,8 +226,8 @@ void CWeaponShell::DrillImpact()
     m_iDamage = m_iHitsLeft * m_iDrillDamage / 4;
     Crater();
     BlastDamage();
+    // A drilling hit is crater, blast and explosion only: a fire or gas shot it carries is not lit.
     SpawnEffect(m_Class.effect == ShellEffect::kDrillExplosion && m_iHitsLeft > kBigDrillHits);
-    ImpactExtras();
     if (--m_iHitsLeft > 0) {
         // On through the hole, from where it stopped.
         m_iHit = kFlying;

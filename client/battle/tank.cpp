@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "client/battle/aim_aid.h"
 #include "client/battle/battle.h"
 #include "client/battle/relay_codec.h"
 #include "client/net/message_ids.h"
@@ -201,11 +202,15 @@ void CTank::AdvanceAnimation()
     if (m_iAnimFrame >= AnimFrames(m_iAnim)) EndAnimCycle();
 }
 
+int CTank::MuzzleX() const { return m_bFacingRight ? m_iX + kMuzzleX : m_iX - kMuzzleX; }
+
+int CTank::MuzzleY() const { return m_iY - kMuzzleY; }
+
 void CTank::Fire()
 {
     m_Battle.PlaySound(m_iType * 100 + (m_bFirstWeapon ? 2 : 4));
-    const int x = m_bFacingRight ? m_iX + kMuzzleX : m_iX - kMuzzleX;
-    const int y = m_iY - kMuzzleY;
+    const int x = MuzzleX();
+    const int y = MuzzleY();
     if (m_bItemShotArmed) {
         m_Battle.m_pShotTank = this;
         m_Battle.SpawnProjectile(m_iArmedItem, x, y, m_iShotAngle, m_iShotPower, m_bFacingRight);
@@ -313,6 +318,9 @@ void CTank::ChargeAndFire()
             m_iShotPower = m_iPowerLimit / 2;
         else
             ++m_iShotPower;
+        // The aim aid holds the charge at the power its path shows.
+        const int held = m_Battle.m_bAimAid ? AimAidPower(*this, m_Battle.m_iPowerMarkX) : 0;
+        if (held > 0 && m_iShotPower > held) m_iShotPower = held;
         m_Battle.EnableButton(kExitButton, 0);
     }
     if ((space && m_iShotPower < m_iPowerLimit) || m_iShotPower <= 0 || m_bFired) return;

@@ -75,6 +75,9 @@ public:
     bool FollowingRelay() const { return !m_bLocal && m_iTargetX != m_iX; }
     // An observer's tank stands far outside the world, out of every hit test on every client.
     void MoveOutOfWorld();
+    // Where its shells leave: 12 px ahead of its centre, 20 px above its ground line.
+    int MuzzleX() const;
+    int MuzzleY() const;
     // The own tank's position message (relay 61) with row y.
     void SendPosition(int y);
     // An earthquake shakes the aim: the angle jumps to a random one strictly inside the bounds, and stays
@@ -188,6 +191,7 @@ private:
     void DrawNames(CGraphicsManager* g, const CTank& shown, int sx, int barRow) const;
     void DrawNumber(CGraphicsManager* g, int sx, int sy) const;
     void DrawEffects(CGraphicsManager* g, int sx, int sy, int barRow);
+    void DrawAimPath(CGraphicsManager* g);
 
     CBattle& m_Battle;
 };

@@ -1,10 +1,11 @@
 // The tank's drawing: body, turn marker and item flash, hit-point bar, names, floating number and the
-// effect pictures over it.
+// effect pictures over it, and the developer's aim path.
 #include <algorithm>
 #include <cstdio>
 
 #include "client/base/colours.h"
 #include "client/base/text_field.h"
+#include "client/battle/aim_aid.h"
 #include "client/battle/battle.h"
 #include "client/battle/tank.h"
 #include "client/data/game_data.h"
@@ -23,6 +24,8 @@ constexpr int kGradePicture = 100;
 constexpr int kEventItemPicture = 4000;
 constexpr int kEmotePicture = 1176;
 constexpr int kInvisibleLevel = 2;
+constexpr std::uint16_t kAimPathColour = 20;
+constexpr std::uint16_t kAimPathDepth = 10000;
 
 constexpr int kBarBelow = 5;                  // the bar goes 5 px under the tank ...
 constexpr int kBarAbove = 45;                 // ... or 45 px over it when that row is below 330
@@ -104,6 +107,19 @@ void CTank::Draw(CGraphicsManager* g)
     DrawNames(g, shown, sx, barRow);
     DrawNumber(g, sx, sy);
     DrawEffects(g, sx, sy, barRow);
+    if (b.m_bAimAid && m_bLocal && !IsFalling() && !m_bFired) DrawAimPath(g);
+}
+
+void CTank::DrawAimPath(CGraphicsManager* g)
+{
+    const CTerrain& terrain = *m_Battle.m_pTerrain;
+    int fromX = MuzzleX() - terrain.m_iViewX, fromY = MuzzleY() - terrain.m_iViewY;
+    for (const CAimPoint& p : AimPath(*this, m_Battle.m_iPowerMarkX, m_Battle.m_iWind, terrain.Width())) {
+        const int toX = p.x - terrain.m_iViewX, toY = p.y - terrain.m_iViewY;
+        g->DrawLine(fromX, fromY, toX, toY, kAimPathColour, kAimPathDepth, this);
+        fromX = toX;
+        fromY = toY;
+    }
 }
 
 int CTank::HpBarWidth(const CTank& shown)

@@ -45,7 +45,9 @@ TEST(SettingsTest, OverridesReplaceOnlyTheirKeys)
         "listed_names = alpha, beta\n"
         "ipdat_bit_positions = 01234567\n"
         "version_parts = 7,1,2\n"
-        "updater_path = /opt/updater\n";
+        "updater_path = /opt/updater\n"
+        "aim_aid = 1\n"
+        "aim_aid_prefixes = 192.168.100., 10.0.0.\n";
     std::vector<std::string> messages;
     const GameSettings s = ParseSettings(text, "client.cfg", &messages);
     EXPECT_TRUE(messages.empty()) << messages.front();
@@ -62,6 +64,9 @@ TEST(SettingsTest, OverridesReplaceOnlyTheirKeys)
     EXPECT_EQ(s.ipDatBitPositions, (std::array<std::uint8_t, 8>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(s.versionParts, (std::array<int, 3>{7, 1, 2}));
     EXPECT_EQ(s.updaterPath, "/opt/updater");
+    EXPECT_TRUE(s.aimAid);
+    EXPECT_EQ(s.aimAidPrefixes, (std::array<std::string, 2>{"192.168.100.", "10.0.0."}));
+    EXPECT_FALSE(DefaultSettings().aimAid) << "the aim aid is off unless asked for";
     EXPECT_EQ(s.pageHost, DefaultSettings().pageHost);
 }
 
@@ -106,6 +111,10 @@ const MalformedRow kMalformed[] = {
     {"listed_names = thirteenbytes", "listed_names"},
     {"page_host = file:///etc/passwd", "page_host"},
     {"version_parts = 6,0", "version_parts"},
+    {"aim_aid = 2", "aim_aid"},
+    {"aim_aid_prefixes = 127.0.0.1", "aim_aid_prefixes"},
+    {"aim_aid_prefixes = 127.0.0.1,host.example", "aim_aid_prefixes"},
+    {"aim_aid_prefixes = 127.0.0.1,", "aim_aid_prefixes"},
     {"stage_file_checks = 1:2,3:4", "stage_file_checks"},
     {"stage_file_checks = 1:2,3:4,5:6,7:8,9:10,11:12,13:14,15:16,17:18,19:20,21:22,23:24,25", "stage_file_checks"},
 };

@@ -268,26 +268,4 @@ std::vector<Mine> BattleBed::Mines()
     return mines;
 }
 
-std::vector<AimPoint> AimPath(const CTank& tank, int powerMarkX, int wind, int width)
-{
-    constexpr double kRadiansPerDegree = 0.01745328888888889;
-    constexpr int kMaxSteps = 100000;
-    const int power = tank.m_iPowerLimit * (powerMarkX - CBattle::kInitialPowerX) / CBattle::kPowerBarLength;
-    const double a = tank.m_iShotAngle * kRadiansPerDegree;
-    long long vx = static_cast<long long>(std::cos(a) * power) * 100;
-    long long vy = static_cast<long long>(std::sin(a) * power) * -100;
-    long long x = (tank.m_bFacingRight ? tank.m_iX + 12 : tank.m_iX - 12) * 100LL;
-    long long y = (tank.m_iY - 20) * 100LL;
-    std::vector<AimPoint> path;
-    for (int i = 0; i < kMaxSteps; ++i) {
-        x += vx;
-        y += vy;
-        vy += 100;
-        vx += wind - 1;
-        if (x < 0 || x / 100 >= width || y / 100 >= CTerrain::kRows) break;
-        path.push_back({static_cast<int>(x / 100), static_cast<int>(y / 100)});
-    }
-    return path;
-}
-
 }  // namespace battlebed

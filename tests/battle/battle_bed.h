@@ -247,15 +247,6 @@ private:
     std::unique_ptr<CPictureFrame> m_pMask;
 };
 
-// The path a shot takes (the developer's aim aid, a test helper only): from the muzzle at the shot angle
-// with power limit x (marker x - 226) / 320, each step position += velocity, vertical velocity + 100,
-// horizontal velocity + wind - 1, in 1/100 px, until the path leaves the width or row 960.
-struct AimPoint {
-    int x, y;
-    bool operator==(const AimPoint&) const = default;
-};
-std::vector<AimPoint> AimPath(const CTank& tank, int powerMarkX, int wind, int width);
-
 inline void PrintTo(const BuildProfile* profile, std::ostream* os) { *os << profile->programName; }
 inline const BuildProfile* const kBothProfiles[] = {&kQuorvane2Profile, &kHalcyraProfile};
 

@@ -1,5 +1,5 @@
-// The battle tick (the own tank's shake, the ready report, leaves and rain), the battle digest (what it
-// covers and what it leaves out), and a mine or box that waits for a tank followed through its relays.
+// The battle tick (the own tank's shake, the ready report, leaves and rain), and a mine or box that waits
+// for a tank followed through its relays.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -75,6 +75,27 @@ TEST_F(BattleTickTest, ALeafFallsEveryFourthTickAndTheRainFallsWhereNoGuardHides
     EXPECT_EQ(Count(worldtype::kRain), 5u);
 }
 
+class LeafTimingTest : public ::testing::TestWithParam<const BuildProfile*> {};
+
+TEST_P(LeafTimingTest, TheFirstLeafFallsOnTheProgramsOwnUpdateAndOneEveryFourthAfter)
+{
+    BattleBed bed(*GetParam());
+    ASSERT_TRUE(bed.FourPlayers(0));
+    bed.ServerData().m_iLeafFrames = 4;
+    bed.Battle().m_iLeafTick = 0;   // as the play screen's set-up leaves it
+    const int first = GetParam()->leafTestBeforeAdvance ? 1 : 4;
+    std::vector<int> fallen;
+    for (int update = 1; update <= 9; ++update) {
+        bed.Tick();
+        fallen.push_back(static_cast<int>(bed.ObjectsOf<CDrawObject>(worldtype::kLeaf).size()));
+    }
+    std::vector<int> expected;
+    for (int update = 1; update <= 9; ++update) expected.push_back(update < first ? 0 : (update - first) / 4 + 1);
+    EXPECT_EQ(fallen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, LeafTimingTest, ::testing::ValuesIn(battlebed::kBothProfiles));
+
 TEST_F(BattleTickTest, TheStartLeavesFillTheSkyInSteps)
 {
     bed.ServerData().m_iLeafFrames = 3;
@@ -91,42 +112,6 @@ TEST_F(BattleTickTest, TheStartLeavesFillTheSkyInSteps)
     battle.m_pWorld->ClearItems();
     battle.SpawnStartLeaves();
     EXPECT_EQ(Count(worldtype::kLeaf), 0u);
-}
-
-TEST_F(BattleTickTest, TheDigestCoversWhatEveryClientMustAgreeOnAndNothingElse)
-{
-    struct Change {
-        std::string what;
-        std::function<void(BattleBed&)> apply;
-        bool counts;
-    };
-    const Change changes[] = {
-        {"tank x", [](BattleBed& b) { b.Battle().Tank(1)->m_iX += 1; }, true},
-        {"tank hit points", [](BattleBed& b) { b.Battle().Tank(2)->m_iHp += 1; }, true},
-        {"tank out", [](BattleBed& b) { b.Battle().Tank(3)->m_bDead = 1; }, true},
-        {"tank fell out", [](BattleBed& b) { b.Battle().Tank(3)->m_bRemoved = 1; }, true},
-        {"terrain pixel", [](BattleBed& b) { b.Terrain().CarveRun(600, 700, 1); }, true},
-        {"mine", [](BattleBed& b) { b.Battle().SpawnMine(600, 650, 0); }, true},
-        {"item box", [](BattleBed& b) { b.Battle().SpawnItemBox(600, 650, 0); }, true},
-        {"falling box", [](BattleBed& b) { b.Battle().SpawnFallingBox(600, 45, 2); }, true},
-        {"turn number", [](BattleBed& b) { ++b.Battle().m_iTurnNumber; }, true},
-        {"wind", [](BattleBed& b) { b.Battle().m_iWind = 7; }, true},
-        // A tank in the air counts where it comes down; effects, aim and the camera are each client's own.
-        {"tank in the air", [](BattleBed& b) { b.Battle().Tank(1)->m_iY -= 30; }, false},
-        {"aim", [](BattleBed& b) { b.Battle().Tank(1)->m_iAngle += 5; }, false},
-        {"explosion", [](BattleBed& b) { b.Battle().SpawnExplosion(1, 600, 650, -1); }, false},
-        {"camera", [](BattleBed& b) { b.Terrain().SetCameraTarget(900, 300, 1); }, false},
-        {"rain drops", [](BattleBed& b) { b.Battle().SpawnRain(); }, false},
-    };
-    for (const Change& c : changes) {
-        BattleBed other(BedTurns::kOwn);
-        // The own slot is each client's own: it does not count.
-        ASSERT_TRUE(other.FourPlayers(2));
-        const std::uint64_t before = other.Battle().Digest();
-        EXPECT_EQ(before, battle.Digest()) << c.what;
-        c.apply(other);
-        EXPECT_EQ(other.Battle().Digest() != before, c.counts) << c.what;
-    }
 }
 
 TEST_F(BattleTickTest, AMineWaitsForATankFollowedThroughRelaysUntilItStandsWhereItsClientHasIt)

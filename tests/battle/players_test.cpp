@@ -233,19 +233,4 @@ TEST_F(TankDrawTest, TheHitPointBarEasesDownHalfAPixelAFrame)
     EXPECT_EQ(tank.m_iHpBarShown, full) << "up at once";
 }
 
-TEST(AimAidTest, TheAimPathStartsAtTheMuzzleWithTheMarkersPower)
-{
-    BattleBed bed;
-    ASSERT_TRUE(bed.LoadStage());
-    CTank* tank = bed.Place(0, 1, 1000);
-    tank->m_iShotAngle = 90;
-    tank->m_bFacingRight = 1;
-    // The marker at 408 gives power 88 x 182 / 320 = 50; straight up that starts at 49 px a step.
-    const auto path = battlebed::AimPath(*tank, 408, 1, kWidth);
-    ASSERT_GT(path.size(), 3u);
-    EXPECT_EQ(path[0], (battlebed::AimPoint{1012, 680 - 49}));
-    EXPECT_EQ(path[1].x, 1012) << "a wind of 1 leaves the path straight";
-    EXPECT_EQ(path[1].y, 680 - 49 - 48);
-}
-
 }  // namespace

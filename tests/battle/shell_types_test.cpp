@@ -70,6 +70,32 @@ TEST_F(ShellTypesTest, DrillingShellsHitWithFallingStrengthAndFlyOnThroughTheirH
     }
 }
 
+TEST_F(ShellTypesTest, ADrillingShellCarryingFireAndGasDrillsWithoutLightingOrGassing)
+{
+    for (const int type : {6, 13}) {
+        BattleBed b;
+        ASSERT_TRUE(b.LoadStage());
+        CWeaponShell* shell = b.AddShell(type, 1, 1000, 600, 0, 1000);
+        shell->m_bFireShot = 1;
+        shell->m_bGasShot = 1;
+        // Looked at right after each hit: a fire in the hole would go out when the next hit opens it.
+        int hits = 0;
+        for (int i = 0; i < 200 && !b.Shells().empty(); ++i) {
+            const int left = shell->m_iHitsLeft;
+            b.Tick();
+            if (b.Shells().empty() || shell->m_iHitsLeft == left) continue;
+            ++hits;
+            EXPECT_FALSE(b.ObjectsOf<CDrawObject>(worldtype::kExplosion).empty()) << type << ": each hit explodes";
+            EXPECT_FALSE(b.ObjectsOf<CDrawObject>(worldtype::kFlame).empty()) << type << ": with flames";
+            EXPECT_TRUE(b.ObjectsOf<CGroundFire>(worldtype::kGroundFire).empty()) << type << ", hit " << hits;
+            EXPECT_TRUE(b.ObjectsOf<CGasCloud>(worldtype::kGasCloud).empty()) << type << ", hit " << hits;
+        }
+        EXPECT_GT(hits, 0) << type;
+        EXPECT_TRUE(b.ObjectsOf<CGroundFire>(worldtype::kGroundFire).empty()) << type;
+        EXPECT_TRUE(b.ObjectsOf<CGasCloud>(worldtype::kGasCloud).empty()) << type;
+    }
+}
+
 // ---- homing ----
 
 class HomingTest : public ShellTypesTest {
