@@ -15,6 +15,10 @@ namespace {
 CVideoPlayer* g_pPlaying = nullptr;
 int g_nLastDevice = 0;
 
+// Pictures decoded in one step at the most: a movie whose pictures are all due at once (times that
+// do not grow) is played over several steps instead of holding the window thread.
+constexpr int kMaxPicturesPerStep = 4;
+
 }  // namespace
 
 CVideoPlayer::~CVideoPlayer() { Close(); }
@@ -95,7 +99,7 @@ void CVideoPlayer::Step()
     // The newest picture that is due is shown; those it overtook are skipped.
     bool due = false;
     platform::MovieFrame shown;
-    while (m_bHasNext && m_Next.timeMs <= elapsed) {
+    for (int decoded = 0; decoded < kMaxPicturesPerStep && m_bHasNext && m_Next.timeMs <= elapsed; ++decoded) {
         shown = std::move(m_Next);
         due = true;
         m_dwPicturesEnd = shown.timeMs + m_pMovie->FrameIntervalMs();
