@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "platform/png_file.h"
@@ -269,6 +270,10 @@ TEST_F(StartupFolderTest, HostileMovieFilesAreBoundedAndLeadToTheServerSelection
         {"a pipe", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
         {"pictures all at once", movie(64, 48, 1000000, std::vector<std::vector<std::uint8_t>>(200, smallPng))},
     };
+    // Under the address sanitizer the memory it holds back from reuse would count as the program's.
+    const char* const sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string savedOptions = sanitizerOptions ? sanitizerOptions : "";
+    ::setenv("ASAN_OPTIONS", (savedOptions + (savedOptions.empty() ? "" : ":") + "quarantine_size_mb=16").c_str(), 1);
     for (const auto& [name, write] : cases) {
         SCOPED_TRACE(name);
         std::filesystem::remove(dir / "data" / "test.avi");
@@ -277,6 +282,10 @@ TEST_F(StartupFolderTest, HostileMovieFilesAreBoundedAndLeadToTheServerSelection
         EXPECT_EQ(run.exitCode, 0) << run.out;
         EXPECT_LT(run.peakKilobytes, kMemoryLimitKilobytes);
     }
+    if (sanitizerOptions)
+        ::setenv("ASAN_OPTIONS", savedOptions.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
 }
 
 TEST_F(StartupFolderTest, LogoFadesItsPictureIn)
