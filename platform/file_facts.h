@@ -9,9 +9,15 @@ namespace platform {
 struct FileFacts {
     bool exists = false;
     bool regular = false;          // a plain file (not a link, folder or device)
+    bool link = false;             // a symbolic link
+    bool folder = false;           // a real folder (not a link to one)
     bool ownedByUser = false;      // owned by the user running the program
+    bool ownerReadable = false;
     bool ownerWritable = false;
+    bool groupWritable = false;    // the members of the file's group may write it
+    bool usersOwnGroup = false;    // the file's group is the user's primary group
     bool othersWritable = false;   // any user may write it
+    unsigned permissions = 0;      // the permission bits (07777)
 };
 
 FileFacts InspectFile(const std::string& path);

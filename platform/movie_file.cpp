@@ -10,6 +10,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/ffmpeg_handles.h"
@@ -44,15 +46,48 @@ void QuietLibraries()
     (void)quiet;
 }
 
+constexpr std::int64_t kMaxPictureArea = std::int64_t{kMaxMoviePictureWidth} * kMaxMoviePictureHeight;
+
+bool FitsPictureLimit(int width, int height)
+{
+    return width <= kMaxMoviePictureWidth && height <= kMaxMoviePictureHeight;
+}
+
+// Only an AVI file that is a regular local file is opened: no other container is probed (a picture
+// file would be decoded at whatever size it declares), and no pipe, device or network address is read.
 Format OpenFormat(const std::string& path, std::string* error)
 {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (error) *error = path + " is not a movie file";
+        return nullptr;
+    }
+    const AVInputFormat* avi = av_find_input_format("avi");
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
+    const int opened = avi ? avformat_open_input(&raw, ("file:" + path).c_str(), avi, &options) : -1;
+    av_dict_free(&options);
+    if (opened < 0) {
         if (error) *error = path + " cannot be opened as a movie";
         return nullptr;
     }
     Format format(raw);
-    if (avformat_find_stream_info(format.get(), nullptr) < 0) {
+    // The probe decodes pictures too: under the same limit, and no track may declare more.
+    std::vector<AVDictionary*> probeOptions(format->nb_streams, nullptr);
+    bool fits = true;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVCodecParameters* declared = format->streams[i]->codecpar;
+        if (declared->codec_type == AVMEDIA_TYPE_VIDEO) fits &= FitsPictureLimit(declared->width, declared->height);
+        av_dict_set_int(&probeOptions[i], "max_pixels", kMaxPictureArea, 0);
+    }
+    const bool probed = fits && avformat_find_stream_info(format.get(), probeOptions.data()) >= 0;
+    for (AVDictionary*& d : probeOptions) av_dict_free(&d);
+    if (!fits) {
+        if (error) *error = path + ": its pictures are too large";
+        return nullptr;
+    }
+    if (!probed) {
         if (error) *error = path + ": its tracks cannot be read";
         return nullptr;
     }
@@ -69,6 +104,9 @@ Codec OpenDecoder(AVFormatContext* format, AVMediaType kind, int& index)
         return nullptr;
     }
     Codec codec(avcodec_alloc_context3(decoder));
+    // The decoder refuses pictures larger than the limit whatever the track declared.
+    if (codec && kind == AVMEDIA_TYPE_VIDEO)
+        codec->max_pixels = kMaxPictureArea;
     if (!codec || avcodec_parameters_to_context(codec.get(), format->streams[index]->codecpar) < 0 ||
         avcodec_open2(codec.get(), decoder, nullptr) < 0) {
         index = -1;
@@ -191,7 +229,7 @@ std::unique_ptr<MovieFile> MovieFile::Open(const std::string& path, int width, i
     if (!impl->format) return nullptr;
     impl->codec = OpenDecoder(impl->format.get(), AVMEDIA_TYPE_VIDEO, impl->stream);
     if (!impl->codec || !impl->frame || !impl->packet) {
-        if (error) *error = path + " holds no picture track that can be decoded";
+        if (error) *error = path + " holds no picture track of a size that can be decoded";
         return nullptr;
     }
     const AVStream* stream = impl->format->streams[impl->stream];
@@ -217,6 +255,12 @@ bool MovieFile::NextFrame(MovieFrame& out)
     if (time == AV_NOPTS_VALUE) {
         time = m.lastTime < 0 ? m.start
                               : m.lastTime + av_rescale_q(m.intervalMs, AVRational{1, 1000}, stream->time_base);
+    }
+    // A picture beyond the limit, or one whose time goes back, ends the movie.
+    if (!FitsPictureLimit(f->width, f->height) || (m.lastTime >= 0 && time < m.lastTime)) {
+        av_frame_unref(f);
+        m.ended = true;
+        return false;
     }
     m.lastTime = time;
     const std::int64_t ms = av_rescale_q(time - m.start, stream->time_base, AVRational{1, 1000});

@@ -14,6 +14,10 @@ inline constexpr int kMovieSampleRate = 44100;   // the sound track's samples: s
 inline constexpr int kMovieSampleBytes = 4;      // one stereo sample
 // A sound track longer than this (five minutes) is cut: what is kept is held in memory.
 inline constexpr std::size_t kMaxMovieSoundBytes = std::size_t{kMovieSampleRate} * kMovieSampleBytes * 300;
+// The largest picture a movie may declare or decode; anything bigger is not an intro movie and would
+// cost its size in memory.
+inline constexpr int kMaxMoviePictureWidth = 1024;
+inline constexpr int kMaxMoviePictureHeight = 768;
 
 struct MovieFrame {
     std::uint32_t timeMs = 0;            // when it is shown, from the movie's start
@@ -27,11 +31,12 @@ public:
     MovieFile& operator=(const MovieFile&) = delete;
 
     // Opens a movie with a picture track, whose frames come scaled to width x height (1 to 4096 each);
-    // null with `error` when the file is missing or holds no picture track that can be decoded.
+    // null with `error` when the file is missing, is not a regular file in the AVI container, or holds no
+    // picture track of at most kMaxMoviePictureWidth x kMaxMoviePictureHeight that can be decoded.
     static std::unique_ptr<MovieFile> Open(const std::string& path, int width, int height, std::string* error);
 
     // The next frame of the picture track, in time order; false at its end (or when it cannot be read
-    // further).
+    // further, a picture is larger than the limit or its time goes back before the one before).
     bool NextFrame(MovieFrame& out);
     // The sound track, little-endian stereo 16-bit at kMovieSampleRate; empty when there is none.
     const std::vector<std::uint8_t>& Sound() const;

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <string>
 
+#include "client/base/debug_print.h"
 #include "platform/paths.h"
+#include "platform/replace_file.h"
 
 std::optional<std::vector<std::uint8_t>> ReadLocalFile(std::string_view gamePath, std::size_t maxBytes)
 {
@@ -33,8 +35,8 @@ std::optional<std::uint64_t> LocalFileSize(std::string_view gamePath)
 
 bool WriteLocalFile(std::string_view gamePath, std::span<const std::uint8_t> bytes)
 {
-    std::ofstream out(platform::DataPath(gamePath), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    std::string error;
+    if (platform::ReplaceFileContents(platform::DataPath(gamePath), bytes, &error)) return true;
+    DebugPrint("%.*s not saved : %s \n", static_cast<int>(gamePath.size()), gamePath.data(), error.c_str());
+    return false;
 }

@@ -18,5 +18,6 @@ std::optional<std::vector<std::uint8_t>> ReadLocalFile(std::string_view gamePath
                                                        std::size_t maxBytes = kMaxLocalFileBytes);
 // The file's size in bytes; nothing when it cannot be opened.
 std::optional<std::uint64_t> LocalFileSize(std::string_view gamePath);
-// Creates or replaces the file; false when it cannot be created or written.
+// Creates or replaces the file whole: the old file stays as it was unless the new one was written in
+// full. False (and a debug line) when it cannot be created or written.
 bool WriteLocalFile(std::string_view gamePath, std::span<const std::uint8_t> bytes);

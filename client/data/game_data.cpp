@@ -6,6 +6,8 @@
 #include "client/data/lzh_codec.h"
 #include "client/base/text_field.h"
 #include "platform/le_reader.h"
+#include "platform/paths.h"
+#include "platform/replace_file.h"
 
 using namespace gametables;
 
@@ -21,6 +23,9 @@ constexpr const char* kGameFile = "game.dat";
 constexpr const char* kRandomFile = "random.dat";
 constexpr const char* kHitRateFile = "hitrate.dat";
 constexpr const char* kHitCheckFile = "hitrate.chk";
+// Held while the statistics pair is written or read, so that two clients ending at once in one folder
+// never leave a table and its sums from different runs.
+constexpr const char* kHitRateLockFile = "hitrate.lock";
 constexpr const char* kMacroFile = "macro.dat";
 constexpr const char* kAddMacroFile = "addmacro.dat";
 
@@ -199,8 +204,13 @@ void CGameData::LoadRandomDat()
 void CGameData::LoadHitRates()
 {
     std::memset(m_aHitRate, 0, sizeof m_aHitRate);
-    if (const auto table = ReadLocalFile(kHitRateFile)) Unpack(*table, m_aHitRate, sizeof m_aHitRate);
-    const auto check = ReadLocalFile(kHitCheckFile);
+    std::optional<std::vector<std::uint8_t>> table, check;
+    {
+        const platform::FileLock pair(platform::DataPath(kHitRateLockFile));
+        table = ReadLocalFile(kHitRateFile);
+        check = ReadLocalFile(kHitCheckFile);
+    }
+    if (table) Unpack(*table, m_aHitRate, sizeof m_aHitRate);
     if (!check) {
         ClearHitRates();
         return;
@@ -374,8 +384,13 @@ void CGameData::SaveHitRates()
     if (!m_pCodec) return;
     std::uint8_t sums[kHitRateRecords];
     for (int i = 0; i < kHitRateRecords; ++i) sums[i] = RecordSum(m_aHitRate[i]);
-    WriteLocalFile(kHitRateFile, Pack(m_aHitRate, sizeof m_aHitRate));
-    WriteLocalFile(kHitCheckFile, Pack(sums, sizeof sums));
+    const auto table = Pack(m_aHitRate, sizeof m_aHitRate);
+    const auto check = Pack(sums, sizeof sums);
+    {
+        const platform::FileLock pair(platform::DataPath(kHitRateLockFile));
+        // Without its table the old sums would not match the table left in place: no sums then.
+        if (WriteLocalFile(kHitRateFile, table)) WriteLocalFile(kHitCheckFile, check);
+    }
     m_aPackedCharacters.clear();
     m_aPackedCharacters.shrink_to_fit();
     m_aPackedItems.clear();

@@ -10,6 +10,7 @@
 #include "client/variant/build_profile.h"
 #include "platform/file_facts.h"
 #include "platform/paths.h"
+#include "platform/replace_file.h"
 #include "client/base/game_settings.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,6 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr const char* kUpgraderFolder = "upgrader";
 constexpr const char* kNewSuffix = ".new";
 constexpr const char* kBackupSuffix = ".backup";
-constexpr const char* kTemporarySuffix = ".part";
 
 std::uint32_t LittleEndian32(const std::uint8_t* p)
 {
@@ -30,36 +30,19 @@ std::uint32_t LittleEndian32(const std::uint8_t* p)
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// A name the copy is written under before it is renamed into place: hidden, so a sync never takes it
-// for one of its own files.
-fs::path TemporaryBeside(const fs::path& file)
-{
-    return file.parent_path() / ("." + file.filename().string() + kTemporarySuffix);
-}
+// Group and others never get to write an installed file.
+constexpr unsigned kSharedWriteBits = 0022;
+// The mode of a new program when there is no installed one to take it from.
+constexpr unsigned kProgramMode = 0755;
 
-// The end of a step through a temporary file: on failure it is reported and the temporary goes.
-bool Settled(const std::error_code& ec, const fs::path& temporary, const char* step)
+// Copies `from` over `to` through a new file beside `to` (see platform/replace_file.h), with `mode`.
+// False (and no trace left) on any failure.
+bool InstallCopy(const fs::path& from, const fs::path& to, unsigned mode)
 {
-    if (!ec) return true;
-    DebugPrint("%s failed : %s \n", step, ec.message().c_str());
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
+    std::string error;
+    if (platform::ReplaceWithCopy(from.string(), to.string(), mode & ~kSharedWriteBits, &error)) return true;
+    DebugPrint("copy failed : %s \n", error.c_str());
     return false;
-}
-
-// Copies `from` to `to` through a temporary file beside `to`, with from's permission bits but never
-// writable by others. False (and no trace left) on any failure.
-bool InstallCopy(const fs::path& from, const fs::path& to)
-{
-    const fs::path temporary = TemporaryBeside(to);
-    std::error_code ec;
-    fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
-    if (!ec) {
-        const fs::perms perms = fs::status(from, ec).permissions();
-        if (!ec) fs::permissions(temporary, perms & ~(fs::perms::group_write | fs::perms::others_write), ec);
-    }
-    if (!ec) fs::rename(temporary, to, ec);
-    return Settled(ec, temporary, "copy");
 }
 
 bool SameBytes(const fs::path& a, const fs::path& b)
@@ -85,13 +68,10 @@ bool SameBytes(const fs::path& a, const fs::path& b)
 // file (a copy where the file system has no links), renamed over an older backup.
 bool KeepBackup(const fs::path& program, const fs::path& backup)
 {
-    const fs::path temporary = TemporaryBeside(backup);
-    std::error_code ec;
-    fs::remove(temporary, ec);
-    fs::create_hard_link(program, temporary, ec);
-    if (ec) fs::copy_file(program, temporary, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temporary, backup, ec);
-    return Settled(ec, temporary, "backup");
+    std::string error;
+    if (platform::ReplaceWithLink(program.string(), backup.string(), &error)) return true;
+    DebugPrint("backup failed : %s \n", error.c_str());
+    return false;
 }
 
 }  // namespace
@@ -99,6 +79,9 @@ bool KeepBackup(const fs::path& program, const fs::path& backup)
 FileVersion ReadFileVersion(const fs::path& file)
 {
     FileVersion version;
+    // Only a regular file is read: a device or a pipe could hold the reader for ever.
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return version;
     std::ifstream in(file, std::ios::binary);
     if (!in) return version;
     // The record may straddle two chunks: the tail of one chunk is kept in front of the next.
@@ -141,17 +124,26 @@ bool IsInstallableFile(const fs::path& file)
     const std::string name = file.filename().string();
     if (name.empty() || name.front() == '.') return false;
     const platform::FileFacts facts = platform::InspectFile(file.string());
-    return facts.regular && facts.ownedByUser && facts.ownerWritable && !facts.othersWritable;
+    // A group may write only when it is the user's own primary group.
+    const bool groupSafe = !facts.groupWritable || facts.usersOwnGroup;
+    return facts.regular && facts.ownedByUser && facts.ownerReadable && facts.ownerWritable && groupSafe &&
+           !facts.othersWritable;
 }
 
 bool CopyIfNewerVersion(const fs::path& target, const fs::path& source, const std::string& name)
 {
     const fs::path to = target / name;
     const fs::path from = source / name;
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(to, ec))) return InstallCopy(from, to);
+    const unsigned mode = platform::InspectFile(from.string()).permissions;
+    const platform::FileFacts existing = platform::InspectFile(to.string());
+    if (!existing.exists) return InstallCopy(from, to, mode);
+    // Folders, pipes and devices at a target are left alone, unopened.
+    if (!existing.regular && !existing.link) {
+        DebugPrint("%s skipped \n", name.c_str());
+        return false;
+    }
     if (!ReplacesVersion(ReadFileVersion(from), ReadFileVersion(to))) return false;
-    return InstallCopy(from, to);
+    return InstallCopy(from, to, mode);
 }
 
 int SyncUpgraderFolder(const fs::path& target, const fs::path& programFolder)
@@ -160,6 +152,10 @@ int SyncUpgraderFolder(const fs::path& target, const fs::path& programFolder)
     const fs::path source = programFolder / kUpgraderFolder;
     std::error_code ec;
     fs::create_directory(source, ec);
+    if (!platform::InspectFile(source.string()).folder) {
+        DebugPrint("upgrader is not a folder \n");
+        return 0;
+    }
     int copied = 0;
     for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -193,8 +189,11 @@ ProgramSwap SwapClientProgram(const fs::path& folder, std::string_view programNa
         return ProgramSwap::Unchanged;
     }
     DebugPrint("CopyQ2FILE returns TRUE \n");
-    if (fs::exists(program, ec) && !KeepBackup(program, folder / (name + kBackupSuffix))) return ProgramSwap::Failed;
-    const bool copied = InstallCopy(fresh, program);
+    // The new program runs as the installed one did: it takes that program's mode.
+    const platform::FileFacts installed = platform::InspectFile(program.string());
+    const unsigned mode = installed.exists ? installed.permissions : kProgramMode;
+    if (installed.exists && !KeepBackup(program, folder / (name + kBackupSuffix))) return ProgramSwap::Failed;
+    const bool copied = InstallCopy(fresh, program, mode);
     DebugPrint("re : %d \n", copied ? 1 : 0);
     return copied ? ProgramSwap::Swapped : ProgramSwap::Failed;
 }

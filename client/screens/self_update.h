@@ -27,16 +27,19 @@ bool ReplacesVersion(const FileVersion& source, const FileVersion& target);
 // The updater's folder (the `updater_path` setting); empty when the installation names none.
 std::string ReadUpgraderPath();
 
-// A file of the upgrader folder that may be installed: a regular, owner-writable, not hidden file owned
-// by the user and not writable by others.
+// A file that may be installed: a regular, not hidden file owned by the user, readable and writable by
+// its owner, not writable by others, and writable by its group only when that group is the user's
+// primary group.
 bool IsInstallableFile(const std::filesystem::path& file);
 
-// Copies source/name to target/name when the target has no such file or an older version. The copy is
-// written beside the target under a temporary name and renamed over it. True when it copied.
+// Copies source/name to target/name when the target has no such file or an older version; a target that
+// is neither a regular file nor a link (a folder, a pipe, a device) is left alone unopened. The copy is
+// written beside the target as a new file of its own and renamed over it, with the source's permission
+// bits less group and others' write. True when it copied.
 bool CopyIfNewerVersion(const std::filesystem::path& target, const std::filesystem::path& source,
                         const std::string& name);
 // Copies every installable file of programFolder/upgrader into target that CopyIfNewerVersion takes
-// (the upgrader folder is made when missing). Returns the files copied.
+// (the upgrader folder is made when missing; one that is a link is not read). Returns the files copied.
 int SyncUpgraderFolder(const std::filesystem::path& target, const std::filesystem::path& programFolder);
 
 // Whether the new program differs from the installed one (their bytes differ, or the installed one is
@@ -51,9 +54,10 @@ enum class ProgramSwap {
     Failed,      // nothing changed
 };
 
-// Installs folder/<program>.new as folder/<program>: the new file is copied to a temporary name in the
-// folder, the old program is kept as the backup (replacing an older backup), and the copy is renamed
-// into place, so a program file exists at every moment. The new file stays.
+// Installs folder/<program>.new as folder/<program>: the new file is copied to a new file of its own in
+// the folder with the installed program's mode (less group and others' write), the old program is kept
+// as the backup (replacing an older backup), and the copy is renamed into place, so a program file
+// exists at every moment. The new file stays.
 ProgramSwap SwapClientProgram(const std::filesystem::path& folder, std::string_view programName);
 
 // Both steps for the running program: the folder sync (when an updater folder is set), then the swap.

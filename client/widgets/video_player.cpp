@@ -15,6 +15,10 @@ namespace {
 CVideoPlayer* g_pPlaying = nullptr;
 int g_nLastDevice = 0;
 
+// Pictures decoded in one step at the most: a movie whose pictures are all due at once (times that
+// do not grow) is played over several steps instead of holding the window thread.
+constexpr int kMaxPicturesPerStep = 4;
+
 }  // namespace
 
 CVideoPlayer::~CVideoPlayer() { Close(); }
@@ -43,7 +47,6 @@ int CVideoPlayer::Play()
     if (!m_nDevice || !m_pMovie) return 0;
     if (m_bPlaying) return 1;
     m_bPlaying = true;
-    m_bEndReported = false;
     m_dwStart = platform::Milliseconds();
     m_bHasNext = m_pMovie->NextFrame(m_Next);
     m_dwPicturesEnd = 0;
@@ -90,12 +93,12 @@ void CVideoPlayer::OnTimer()
 
 void CVideoPlayer::Step()
 {
-    if (!m_bPlaying || m_bEndReported) return;
+    if (!m_bPlaying) return;
     const std::uint32_t elapsed = platform::Milliseconds() - m_dwStart;
     // The newest picture that is due is shown; those it overtook are skipped.
     bool due = false;
     platform::MovieFrame shown;
-    while (m_bHasNext && m_Next.timeMs <= elapsed) {
+    for (int decoded = 0; decoded < kMaxPicturesPerStep && m_bHasNext && m_Next.timeMs <= elapsed; ++decoded) {
         shown = std::move(m_Next);
         due = true;
         m_dwPicturesEnd = shown.timeMs + m_pMovie->FrameIntervalMs();
@@ -103,8 +106,8 @@ void CVideoPlayer::Step()
     }
     if (due) Present(shown);
     if (m_bHasNext || elapsed < std::max(m_dwPicturesEnd, m_pMovie->SoundMs())) return;
-    m_bEndReported = true;
-    m_hWnd->Queue().KillTimer(kTimerId);
+    // Reported again at every step until the player is closed: a report that reaches the window while
+    // the screens take no messages (the fade-in of the movie screen) is not lost.
     m_hWnd->Queue().Post(platform::WM_MUSIC_DONE, kNotifySuccessful, static_cast<platform::LPARAM>(m_nDevice));
 }
 

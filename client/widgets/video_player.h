@@ -36,8 +36,9 @@ public:
     // Stops and closes the movie; no device afterwards.
     void Close();
 
-    // The player's window timer fired: presents the newest picture that is due and, once the pictures
-    // and the sound are over, reports the end to the window.
+    // The player's window timer fired: presents the newest picture that is due (decoding at most a few
+    // pictures) and, once the pictures and the sound are over, reports the end to the window, again at
+    // every step until the player is closed.
     static void OnTimer();
 
     platform::Window* m_hWnd = nullptr;
@@ -55,7 +56,6 @@ private:
     platform::MovieFrame m_Next;       // decoded, shown when its time comes
     bool m_bHasNext = false;
     bool m_bPlaying = false;
-    bool m_bEndReported = false;
     std::uint32_t m_dwStart = 0;       // the program's clock when play began
     std::uint32_t m_dwPicturesEnd = 0; // when the last picture has been shown its time
     int m_iX = 0, m_iY = 0, m_iWidth = 0, m_iHeight = 0;

@@ -287,4 +287,20 @@ TEST(DatagenTest, LzhCommandPacksAndUnpacks)
     EXPECT_EQ(testsupport::RunProgram({lzh, "squeeze"}).exitCode, 2);
 }
 
+// Paths that cannot be read or made end the command with exit 2, never an uncaught exception.
+TEST(DatagenTest, LzhCommandReportsPathsItCannotUse)
+{
+    testsupport::TempDir dir;
+    const std::string lzh = testsupport::BinPath("lzh").string();
+    testsupport::WriteFile(dir / "in", "bytes");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"pack", dir.path().string(), (dir / "out").string()},
+          {"pack", (dir / "in").string(), (dir / "no" / "out").string()},
+          {"unpack", dir.path().string(), (dir / "out").string(), "4"}}) {
+        std::vector<std::string> argv = {lzh};
+        argv.insert(argv.end(), args.begin(), args.end());
+        EXPECT_EQ(testsupport::RunProgram(argv).exitCode, 2) << args[1] << " " << args[2];
+    }
+}
+
 }  // namespace

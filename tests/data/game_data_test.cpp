@@ -7,38 +7,13 @@
 #include "client/data/game_data.h"
 #include "client/data/lzh_codec.h"
 #include "platform/paths.h"
-#include "tests/support/test_support.h"
-#include "tools/mkdata/lib/game_data_files.h"
+#include "tests/data/game_data_fixture.h"
 
 namespace {
 
 using namespace datagen;
 using gametables::kHitRateRecords;
-
-// Game data written by the generator into a scratch data folder, loaded by CGameData.
-class GameDataTest : public ::testing::Test {
-public:
-    void SetUp() override
-    {
-        platform::SetDataFolder(m_dir.path().string());
-        m_set = DefaultGameDataSet();
-        std::string error;
-        ASSERT_TRUE(WriteGameDataFiles(m_dir.path(), m_set, &error)) << error;
-    }
-    void TearDown() override { platform::SetDataFolder(""); }
-
-    void Write(const std::string& name, const Bytes& bytes) { testsupport::WriteFile(m_dir / name, bytes); }
-    Bytes Read(const std::string& name)
-    {
-        const std::string text = testsupport::ReadFile(m_dir / name);
-        return Bytes(text.begin(), text.end());
-    }
-    bool Exists(const std::string& name) { return std::filesystem::exists(m_dir / name); }
-
-    testsupport::TempDir m_dir;
-    GameDataSet m_set;
-    CLzhCodec m_codec;
-};
+using testsupport::GameDataTest;
 
 // The fields ApplyTankStats writes, as the battle's tank has them.
 struct FakeTank {

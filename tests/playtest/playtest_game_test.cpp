@@ -127,4 +127,15 @@ TEST(Playtest, RefusesArgumentsOutsideItsRange)
     }
 }
 
+// A --keep folder that cannot be made (below a plain file) ends the run with a message, not a crash.
+TEST(Playtest, KeepFolderThatCannotBeMadeIsReported)
+{
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "file", "x");
+    const auto result =
+        testsupport::RunProgram({BinPath("playtest").string(), "--keep", (dir / "file" / "sub").string()}, {}, 10s);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.out.find("playtest: cannot make a working folder"), std::string::npos) << result.out;
+}
+
 }  // namespace

@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <array>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
+
 #include "platform/png_file.h"
 #include "platform/tcp_socket.h"
 #include "tests/support/test_support.h"
+#include "tools/mkdata/lib/movie_file.h"
 
 namespace {
 
@@ -233,6 +239,53 @@ TEST_F(StartupFolderTest, TheIntroMoviePlaysToItsEnd)
     std::filesystem::remove(dir / "data" / "test.avi");
     const auto skipped = Run("quorvane2", "wait-screen 15 100\nwait-screen 11 20\nquit\n", {}, {"--enter-screen", "15"});
     EXPECT_EQ(skipped.exitCode, 0) << skipped.out;
+}
+
+// Files in place of test.avi that would cost the program its memory or hold its window thread: a picture
+// file declaring 16000 x 16000, AVI files whose track or whose pictures declare that size, a pipe that
+// never ends, and pictures that all come at once. Each ends the movie screen for the server selection
+// within 100 ticks of the program's clock, and the program's peak memory stays far below the picture's.
+TEST_F(StartupFolderTest, HostileMovieFilesAreBoundedAndLeadToTheServerSelection)
+{
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 60000\n", "quorvane2"), 0);
+    constexpr long kMemoryLimitKilobytes = 200 * 1024;
+    constexpr std::uint32_t kHuge = 16000;
+    platform::RgbImage small{64, 48, std::vector<std::uint8_t>(64 * 48 * 3, 0x80)};
+    std::string error;
+    ASSERT_TRUE(platform::WritePng((dir / "small.png").string(), small, &error)) << error;
+    const std::string smallText = testsupport::ReadFile(dir / "small.png");
+    const std::vector<std::uint8_t> smallPng(smallText.begin(), smallText.end());
+    const auto hugePng = datagen::PngDeclaring(kHuge, kHuge);
+    const auto movie = [&](int width, int height, int fps, std::vector<std::vector<std::uint8_t>> pictures) {
+        return [=](const std::filesystem::path& file) {
+            datagen::PictureMovieSpec spec{width, height, fps, pictures};
+            std::string writeError;
+            ASSERT_TRUE(datagen::WritePictureMovie(file, spec, &writeError)) << writeError;
+        };
+    };
+    const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> cases = {
+        {"a picture file", [&](const std::filesystem::path& file) { testsupport::WriteFile(file, hugePng); }},
+        {"a track declaring a huge size", movie(kHuge, kHuge, 10, {hugePng, hugePng})},
+        {"huge pictures in a small track", movie(64, 48, 10, {hugePng, hugePng})},
+        {"a pipe", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"pictures all at once", movie(64, 48, 1000000, std::vector<std::vector<std::uint8_t>>(200, smallPng))},
+    };
+    // Under the address sanitizer the memory it holds back from reuse would count as the program's.
+    const char* const sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string savedOptions = sanitizerOptions ? sanitizerOptions : "";
+    ::setenv("ASAN_OPTIONS", (savedOptions + (savedOptions.empty() ? "" : ":") + "quarantine_size_mb=16").c_str(), 1);
+    for (const auto& [name, write] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(dir / "data" / "test.avi");
+        write(dir / "data" / "test.avi");
+        const auto run = Run("quorvane2", "wait-screen 15 100\nwait-screen 11 100\nquit\n", {}, {"--enter-screen", "15"});
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_LT(run.peakKilobytes, kMemoryLimitKilobytes);
+    }
+    if (sanitizerOptions)
+        ::setenv("ASAN_OPTIONS", savedOptions.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
 }
 
 TEST_F(StartupFolderTest, LogoFadesItsPictureIn)

@@ -2,7 +2,13 @@
 // and the program swap that always leaves a program file in place.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <vector>
 
 #include "client/screens/self_update.h"
@@ -67,7 +73,8 @@ TEST_P(CopyIfNewerTest, VersionTable)
     if (c.targetExists) WriteFile(dir / "dst" / "up.dll", Versioned("old", c.target));
     EXPECT_EQ(CopyIfNewerVersion(dir / "dst", dir / "src", "up.dll"), c.copied);
     EXPECT_EQ(ReadFile(dir / "dst" / "up.dll"), Versioned(c.copied ? "new" : "old", c.copied ? c.source : c.target));
-    EXPECT_FALSE(fs::exists(dir / "dst" / ".up.dll.part")) << "no temporary file is left";
+    for (const auto& entry : fs::directory_iterator(dir / "dst"))
+        EXPECT_EQ(entry.path().filename(), "up.dll") << "no temporary file is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,6 +168,142 @@ TEST_F(ProgramSwapTest, NewFileWritableByOthersIsRefused)
     fs::permissions(dir / "quorvane2.new", fs::perms::others_write, fs::perm_options::add);
     EXPECT_EQ(SwapClientProgram(dir.path(), "quorvane2"), ProgramSwap::Refused);
     EXPECT_EQ(ReadFile(dir / "quorvane2"), "old program");
+}
+
+// A program file that runs: a shell script ending with exit code 7.
+constexpr const char* kRunnable = "#!/bin/sh\nexit 7\n";
+
+// Links planted at the names the copies were once written under: nothing outside the installation
+// changes, and the program and the updater's file are regular files holding the new contents.
+TEST(SelfUpdateLinksTest, LinksAtTemporaryNamesAreNeverWrittenThrough)
+{
+    testsupport::TempDir dir;
+    const fs::path prog = dir / "prog", updater = dir / "updater", outside = dir / "outside";
+    for (const auto& folder : {prog / "upgrader", updater, outside}) fs::create_directories(folder);
+    WriteFile(prog / "quorvane2", "old program");
+    fs::permissions(prog / "quorvane2", fs::perms(0755));
+    WriteFile(prog / "quorvane2.new", kRunnable);
+    fs::permissions(prog / "quorvane2.new", fs::perms(0755));
+    WriteFile(prog / "upgrader" / "up.dll", Versioned("new", V{{2, 0}}));
+    WriteFile(updater / "up.dll", Versioned("old", V{{1, 0}}));
+    const std::vector<std::pair<fs::path, std::string>> planted = {
+        {prog / ".quorvane2.part", "victim1"},
+        {prog / ".quorvane2.backup.part", "victim2"},
+        {updater / ".up.dll.part", "victim3"},
+    };
+    for (const auto& [link, victim] : planted) {
+        WriteFile(outside / victim, "precious");
+        fs::permissions(outside / victim, fs::perms(0644));
+        fs::create_symlink(outside / victim, link);
+    }
+
+    EXPECT_EQ(SyncUpgraderFolder(updater, prog), 1);
+    EXPECT_EQ(SwapClientProgram(prog, "quorvane2"), ProgramSwap::Swapped);
+
+    for (const auto& [link, victim] : planted) {
+        EXPECT_EQ(ReadFile(outside / victim), "precious") << victim;
+        EXPECT_EQ(fs::status(outside / victim).permissions(), fs::perms(0644)) << victim;
+    }
+    EXPECT_EQ(fs::symlink_status(prog / "quorvane2").type(), fs::file_type::regular);
+    EXPECT_EQ(fs::symlink_status(updater / "up.dll").type(), fs::file_type::regular);
+    EXPECT_EQ(ReadFile(updater / "up.dll"), Versioned("new", V{{2, 0}}));
+    EXPECT_EQ(ReadFile(prog / "quorvane2.backup"), "old program");
+    EXPECT_EQ(testsupport::RunProgram({(prog / "quorvane2").string()}).exitCode, 7) << "the program starts";
+}
+
+// The group a file belongs to when it is not the user's primary group; 0 when it cannot be given one.
+gid_t OtherGroup(const fs::path& file)
+{
+    const gid_t other = ::getegid() == 1234 ? 1235 : 1234;
+    return ::chown(file.c_str(), static_cast<uid_t>(-1), other) == 0 ? other : 0;
+}
+
+struct NewProgramCase {
+    const char* name;
+    unsigned mode;           // the mode of <program>.new
+    bool otherGroup;         // it belongs to a group that is not the user's primary group
+    ProgramSwap result;
+};
+
+void PrintTo(const NewProgramCase& c, std::ostream* out) { *out << c.name; }
+
+class NewProgramModeTest : public testing::TestWithParam<NewProgramCase> {};
+
+// The installed program takes the running program's mode (less group and others' write), so it starts
+// whatever the mode of the new file; a new file the user cannot read, or that another group may write,
+// is refused and the old program stays.
+TEST_P(NewProgramModeTest, InstalledProgramStarts)
+{
+    const NewProgramCase& c = GetParam();
+    testsupport::TempDir dir;
+    WriteFile(dir / "quorvane2", "#!/bin/sh\nexit 5\n");
+    fs::permissions(dir / "quorvane2", fs::perms(0775));
+    WriteFile(dir / "quorvane2.new", kRunnable);
+    fs::permissions(dir / "quorvane2.new", fs::perms(c.mode));
+    if (c.otherGroup && OtherGroup(dir / "quorvane2.new") == 0) GTEST_SKIP() << "no other group can be given";
+
+    EXPECT_EQ(SwapClientProgram(dir.path(), "quorvane2"), c.result);
+    const bool swapped = c.result == ProgramSwap::Swapped;
+    EXPECT_EQ(testsupport::RunProgram({(dir / "quorvane2").string()}).exitCode, swapped ? 7 : 5);
+    if (swapped) EXPECT_EQ(fs::status(dir / "quorvane2").permissions(), fs::perms(0755));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, NewProgramModeTest,
+    testing::Values(NewProgramCase{"NotExecutable", 0644, false, ProgramSwap::Swapped},
+                    NewProgramCase{"Unreadable", 0200, false, ProgramSwap::Refused},
+                    NewProgramCase{"WritableByOwnGroup", 0664, false, ProgramSwap::Swapped},
+                    NewProgramCase{"WritableByAnotherGroup", 0664, true, ProgramSwap::Refused}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SyncUpgraderFolderTest, FileWritableByAnotherGroupIsNotCopied)
+{
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "prog" / "upgrader");
+    fs::create_directories(dir / "updater");
+    WriteFile(dir / "prog" / "upgrader" / "up.dll", Versioned("a", V{{1, 0}}));
+    fs::permissions(dir / "prog" / "upgrader" / "up.dll", fs::perms(0664));
+    if (OtherGroup(dir / "prog" / "upgrader" / "up.dll") == 0) GTEST_SKIP() << "no other group can be given";
+    EXPECT_EQ(SyncUpgraderFolder(dir / "updater", dir / "prog"), 0);
+    EXPECT_FALSE(fs::exists(dir / "updater" / "up.dll"));
+}
+
+// A pipe or a folder at a target is left alone unopened (a pipe would hold the screen for ever), while the
+// other files are still copied.
+TEST(SyncUpgraderFolderTest, PipeOrFolderAtATargetIsSkippedUnopened)
+{
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "prog" / "upgrader");
+    fs::create_directories(dir / "updater" / "folder.dll");
+    ASSERT_EQ(::mkfifo((dir / "updater" / "pipe.dll").c_str(), 0600), 0);
+    for (const char* name : {"pipe.dll", "folder.dll", "fine.dll"})
+        WriteFile(dir / "prog" / "upgrader" / name, Versioned(name, V{{9, 0}}));
+
+    auto sync = std::async(std::launch::async, [&] { return SyncUpgraderFolder(dir / "updater", dir / "prog"); });
+    if (sync.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the blocked reader go before failing.
+        const int writer = ::open((dir / "updater" / "pipe.dll").c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        sync.wait();
+        FAIL() << "the sync opened the pipe";
+    }
+    EXPECT_EQ(sync.get(), 1);
+    EXPECT_EQ(fs::symlink_status(dir / "updater" / "pipe.dll").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory(dir / "updater" / "folder.dll"));
+    EXPECT_EQ(ReadFile(dir / "updater" / "fine.dll"), Versioned("fine.dll", V{{9, 0}}));
+}
+
+TEST(SyncUpgraderFolderTest, UpgraderThatIsALinkIsNotRead)
+{
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "prog");
+    fs::create_directories(dir / "elsewhere");
+    fs::create_directories(dir / "updater");
+    WriteFile(dir / "elsewhere" / "up.dll", Versioned("planted", V{{1, 0}}));
+    fs::create_directory_symlink(dir / "elsewhere", dir / "prog" / "upgrader");
+    EXPECT_EQ(SyncUpgraderFolder(dir / "updater", dir / "prog"), 0);
+    EXPECT_FALSE(fs::exists(dir / "updater" / "up.dll"));
+    EXPECT_TRUE(fs::is_symlink(dir / "prog" / "upgrader")) << "left as it is";
 }
 
 }  // namespace

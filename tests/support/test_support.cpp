@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,8 +167,10 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout)
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
         int status = 0;
-        const pid_t done = waitpid(m_pid, &status, WNOHANG);
+        rusage usage{};
+        const pid_t done = wait4(m_pid, &status, WNOHANG, &usage);
         if (done == m_pid) {
+            m_peakKilobytes = usage.ru_maxrss;
             m_exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             m_pid = -1;
             return m_exit;
@@ -208,6 +211,7 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const std::filesy
         return result;
     }
     result.exitCode = *code;
+    result.peakKilobytes = child.PeakKilobytes();
     return result;
 }
 

@@ -55,6 +55,8 @@ public:
     // Exit code once the process ended (a signal gives 128 + its number); nothing on time-out.
     std::optional<int> Wait(std::chrono::milliseconds timeout);
     void Kill();
+    // The ended process's peak resident memory in kilobytes (0 until it has ended).
+    long PeakKilobytes() const { return m_peakKilobytes; }
     const std::vector<std::string>& Lines() const { return m_lines; }
     int pid() const { return m_pid; }
 
@@ -64,6 +66,7 @@ private:
     std::string m_pending;
     std::vector<std::string> m_lines;
     std::optional<int> m_exit;
+    long m_peakKilobytes = 0;
 };
 
 // The port of the first "listen NAME PORT" line the test peer prints (its base port for a broker), 0
@@ -73,6 +76,7 @@ int PeerListenPort(ChildProcess& peer, std::chrono::milliseconds timeout = std::
 struct ProcessResult {
     int exitCode = -1;
     std::string out;               // everything written to standard output
+    long peakKilobytes = 0;        // the program's peak resident memory
 };
 
 // Runs a program to its end (killed after `timeout`, exit code -1 then).

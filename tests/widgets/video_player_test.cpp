@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/movie_file.h"
 #include "platform/paths.h"
+#include "platform/png_file.h"
 #include "tests/support/test_support.h"
 #include "tools/mkdata/lib/movie_file.h"
 
@@ -86,6 +87,41 @@ TEST_F(MovieTest, WhatIsNoMovieDoesNotOpen)
     const auto movie = MovieFile::Open((dir / "silent.avi").string(), 8, 8, &error);
     ASSERT_NE(movie, nullptr) << error;
     EXPECT_TRUE(movie->Sound().empty());
+}
+
+// A small grey PNG picture.
+std::vector<std::uint8_t> SmallPng(const std::filesystem::path& folder)
+{
+    const RgbImage image{64, 48, std::vector<std::uint8_t>(64 * 48 * 3, 0x80)};
+    std::string error;
+    EXPECT_TRUE(WritePng((folder / "small.png").string(), image, &error)) << error;
+    const std::string bytes = testsupport::ReadFile(folder / "small.png");
+    return {bytes.begin(), bytes.end()};
+}
+
+// What is not an AVI file, or declares pictures beyond the limit, is not opened: nothing is decoded at
+// the size it declares.
+TEST_F(MovieTest, OnlyAviFilesOfBoundedPicturesOpen)
+{
+    const auto huge = datagen::PngDeclaring(16000, 16000);
+    std::string error;
+    testsupport::WriteFile(dir / "picture.avi", huge);
+    EXPECT_EQ(MovieFile::Open((dir / "picture.avi").string(), 64, 48, &error), nullptr) << "a picture file";
+    testsupport::WriteFile(dir / "small.avi", SmallPng(dir.path()));
+    EXPECT_EQ(MovieFile::Open((dir / "small.avi").string(), 64, 48, &error), nullptr) << "a small picture file";
+    ASSERT_TRUE(datagen::WritePictureMovie(dir / "declared.avi", {1025, 768, 10, {huge}}, &error)) << error;
+    EXPECT_EQ(MovieFile::Open((dir / "declared.avi").string(), 64, 48, &error), nullptr) << "a track too wide";
+    ASSERT_TRUE(datagen::WritePictureMovie(dir / "limit.avi", {1024, 768, 10, {SmallPng(dir.path())}}, &error)) << error;
+    EXPECT_NE(MovieFile::Open((dir / "limit.avi").string(), 64, 48, &error), nullptr) << "a track at the limit";
+
+    // Pictures larger than their track declares end the movie where they come.
+    ASSERT_TRUE(datagen::WritePictureMovie(dir / "lying.avi", {64, 48, 10, {SmallPng(dir.path()), huge, huge}}, &error))
+        << error;
+    auto lying = MovieFile::Open((dir / "lying.avi").string(), 64, 48, &error);
+    ASSERT_NE(lying, nullptr) << error;
+    MovieFrame frame;
+    EXPECT_TRUE(lying->NextFrame(frame));
+    EXPECT_FALSE(lying->NextFrame(frame));
 }
 
 struct OutputCase {
@@ -169,11 +205,36 @@ TEST_P(VideoPlayerTest, EachPictureShowsWhenTheClockReachesItsTime)
     EXPECT_TRUE(Posted().empty());
     After(60);
     const auto ends = Posted();
-    ASSERT_EQ(ends.size(), 1u) << "the end is reported once";
+    ASSERT_FALSE(ends.empty()) << "the end is reported";
     EXPECT_EQ(ends[0].wParam, CVideoPlayer::kNotifySuccessful);
     EXPECT_EQ(ends[0].lParam, static_cast<LPARAM>(player.m_nDevice));
+    // Reported again until the player is closed (a report during a fade reaches no screen), then never.
+    After(50);
+    EXPECT_FALSE(Posted().empty());
+    player.Close();
     After(500);
     EXPECT_TRUE(Posted().empty());
+}
+
+// Pictures that all come at once (a million a second) are decoded a few at every step: the window
+// thread is never held for the whole movie, and it still plays to its end.
+TEST_P(VideoPlayerTest, PicturesDueAtOnceAreDecodedAFewAtEveryStep)
+{
+    constexpr int kPictures = 40;
+    std::string error;
+    const datagen::PictureMovieSpec spec{64, 48, 1000000,
+                                         std::vector<std::vector<std::uint8_t>>(kPictures, SmallPng(dir.path()))};
+    ASSERT_TRUE(datagen::WritePictureMovie(dir / "test.avi", spec, &error)) << error;
+    ASSERT_EQ(player.Open(*window, *display, "test.avi", kFrameWidth, kFrameHeight), 1);
+    ASSERT_EQ(player.Play(), 1);
+    int steps = 0;
+    while (Posted().empty() && steps < 100) {
+        After(CVideoPlayer::kTimerIntervalMs);
+        ++steps;
+    }
+    EXPECT_GE(steps, kPictures / 4 - 1) << "at most four pictures a step";
+    EXPECT_LT(steps, 100) << "the movie ends";
+    EXPECT_GE(window->HeadlessDisplayBackend()->PresentCount(), kPictures / 4);
 }
 
 TEST_P(VideoPlayerTest, ThePictureIsScaledAndCentred)

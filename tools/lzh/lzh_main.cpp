@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +20,14 @@ int Usage()
     return 2;
 }
 
+// The file's bytes; nothing when it cannot be read (a folder, a missing file, a read error).
 std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.insert(bytes.end(), chunk, chunk + in.gcount());
     if (in.bad()) return std::nullopt;
     return bytes;
 }
@@ -50,7 +52,7 @@ int main(int argc, char** argv)
     const auto input = ReadAll(argv[2]);
     if (!input) {
         std::fprintf(stderr, "lzh: cannot read %s\n", argv[2]);
-        return 1;
+        return 2;
     }
     CLzhCodec codec;
     std::vector<std::uint8_t> output;
@@ -69,7 +71,7 @@ int main(int argc, char** argv)
     }
     if (!WriteAll(argv[3], output)) {
         std::fprintf(stderr, "lzh: cannot write %s\n", argv[3]);
-        return 1;
+        return 2;
     }
     return 0;
 }

@@ -44,8 +44,14 @@ public:
     explicit WorkFolder(const std::string& keep)
     {
         if (!keep.empty()) {
-            m_path = fs::absolute(keep);
-            fs::create_directories(m_path);
+            std::error_code error;
+            const fs::path path = fs::absolute(keep, error);
+            if (!error) fs::create_directories(path, error);
+            if (error) {
+                m_error = keep + ": " + error.message();
+                return;
+            }
+            m_path = path;
             return;
         }
         std::string pattern = (fs::temp_directory_path() / "playtest-XXXXXX").string();
@@ -60,9 +66,12 @@ public:
         if (m_remove) fs::remove_all(m_path, error);
     }
     const fs::path& Path() const { return m_path; }
+    // Why there is no folder (empty when there is one or the reason is not known).
+    const std::string& Error() const { return m_error; }
 
 private:
     fs::path m_path;
+    std::string m_error;
     bool m_remove = false;
 };
 
@@ -91,7 +100,7 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     };
 
     WorkFolder work(options.keepDir);
-    if (work.Path().empty()) return fail("cannot make a working folder", 2);
+    if (work.Path().empty()) return fail("cannot make a working folder" + (work.Error().empty() ? "" : " " + work.Error()), 2);
     const fs::path settings = work.Path() / "client.cfg";
     const fs::path data = work.Path() / "data";
     const int base = testkit::FreeBrokerBase();

@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/crc.h>
 #include <libavutil/log.h>
 }
 
@@ -163,6 +164,69 @@ bool WriteMovie(const std::filesystem::path& file, const MovieSpec& spec, std::s
         return Fail(error, "encoding failed");
     if (av_write_trailer(out.get()) < 0) return Fail(error, "cannot finish " + path);
     return true;
+}
+
+bool WritePictureMovie(const std::filesystem::path& file, const PictureMovieSpec& spec, std::string* error)
+{
+    av_log_set_level(AV_LOG_ERROR);
+    if (spec.framesPerSecond < 1 || spec.framesPerSecond > 1000000 || spec.pictures.empty())
+        return Fail(error, "a picture movie needs a frame rate and pictures");
+    const std::string path = file.string();
+    AVFormatContext* rawOut = nullptr;
+    if (avformat_alloc_output_context2(&rawOut, nullptr, "avi", path.c_str()) < 0 || !rawOut)
+        return Fail(error, "no AVI writer");
+    const std::unique_ptr<AVFormatContext, OutputCloser> out(rawOut);
+    AVStream* stream = avformat_new_stream(out.get(), nullptr);
+    if (!stream) return Fail(error, "out of memory");
+    stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    stream->codecpar->codec_id = AV_CODEC_ID_PNG;
+    stream->codecpar->width = spec.declaredWidth;
+    stream->codecpar->height = spec.declaredHeight;
+    const AVRational rate{1, spec.framesPerSecond};
+    stream->time_base = rate;
+    if (avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return Fail(error, "cannot write " + path);
+    if (avformat_write_header(out.get(), nullptr) < 0) return Fail(error, "cannot write the AVI header");
+    const platform::ffmpeg::Packet packet(av_packet_alloc());
+    if (!packet) return Fail(error, "out of memory");
+    for (std::size_t i = 0; i < spec.pictures.size(); ++i) {
+        const auto& picture = spec.pictures[i];
+        if (av_new_packet(packet.get(), static_cast<int>(picture.size())) < 0) return Fail(error, "out of memory");
+        std::copy(picture.begin(), picture.end(), packet->data);
+        packet->pts = packet->dts = static_cast<std::int64_t>(i);
+        packet->duration = 1;
+        packet->flags |= AV_PKT_FLAG_KEY;
+        packet->stream_index = stream->index;
+        av_packet_rescale_ts(packet.get(), rate, stream->time_base);
+        if (av_write_frame(out.get(), packet.get()) < 0) return Fail(error, "cannot write a picture");
+        av_packet_unref(packet.get());
+    }
+    if (av_write_trailer(out.get()) < 0) return Fail(error, "cannot finish " + path);
+    return true;
+}
+
+std::vector<std::uint8_t> PngDeclaring(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto be32 = [&png](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    const auto chunk = [&](const char* type, const std::vector<std::uint8_t>& body) {
+        be32(static_cast<std::uint32_t>(body.size()));
+        const std::size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), body.begin(), body.end());
+        const std::uint32_t crc = av_crc(av_crc_get_table(AV_CRC_32_IEEE_LE), 0xFFFFFFFFu, png.data() + start,
+                                         png.size() - start) ^ 0xFFFFFFFFu;
+        be32(crc);
+    };
+    std::vector<std::uint8_t> header;
+    for (const std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<std::uint8_t>(v >> shift));
+    header.insert(header.end(), {8, 2, 0, 0, 0});   // 8-bit RGB, no interlace
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00});  // the start of a zlib stream, far short of the picture
+    chunk("IEND", {});
+    return png;
 }
 
 }  // namespace datagen

@@ -24,4 +24,17 @@ struct MovieSpec {
 
 bool WriteMovie(const std::filesystem::path& file, const MovieSpec& spec, std::string* error);
 
+// An AVI whose picture track holds the given PNG files as they are, one per frame, and declares
+// declaredWidth x declaredHeight whatever the pictures say: the hostile movies a reader must bound.
+struct PictureMovieSpec {
+    int declaredWidth = 64;
+    int declaredHeight = 48;
+    int framesPerSecond = 10;   // up to 1000000: pictures that all come at about the same time
+    std::vector<std::vector<std::uint8_t>> pictures;
+};
+
+bool WritePictureMovie(const std::filesystem::path& file, const PictureMovieSpec& spec, std::string* error);
+// A PNG file that declares width x height but holds only a few bytes of picture data.
+std::vector<std::uint8_t> PngDeclaring(std::uint32_t width, std::uint32_t height);
+
 }  // namespace datagen
