@@ -50,6 +50,26 @@ std::array<int, 4> CountScreenColours()
     return counts;
 }
 
+// The top-level X window with this title (no window manager runs on the virtual server: the program's
+// windows are the root's children).
+Window FindXWindow(Display* x, const std::string& title)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(x, children[i], &name) && name) {
+            if (title == name) found = children[i];
+            XFree(name);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
 class XvfbTest : public testing::Test {
 protected:
     void SetUp() override
@@ -151,6 +171,51 @@ TEST_F(XvfbTest, NoAudioDeviceIsOneLine)
     const std::size_t first = result.out.find("sound is off");
     ASSERT_NE(first, std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("sound is off", first + 1), std::string::npos) << result.out;
+}
+
+// A window the user made larger: the picture keeps 4:3 with bars beside it, and the pointer maps back to
+// the frame pixel under it (in a bar, to the nearest one).
+TEST_F(XvfbTest, AResizedWindowMapsThePointerToFramePixels)
+{
+    platform::WindowOptions options;
+    options.title = "Xvfb resize test";
+    options.fullScreen = false;
+    std::string error;
+    auto window = platform::SdlWindow::Open(options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    Window xWindow = 0;
+    for (int attempt = 0; attempt < 100 && !xWindow; ++attempt) {
+        window->PumpEvents();
+        xWindow = FindXWindow(x, options.title);
+        if (!xWindow) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_NE(xWindow, 0u);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, xWindow, &attributes);
+    EXPECT_EQ(attributes.width, 640) << "a 1024 x 768 desktop has room for scale 1 only";
+    EXPECT_EQ(attributes.height, 480);
+
+    // 960 x 540 in the corner of the 1024 x 768 screen: the picture is 720 x 540 from x 120.
+    XMoveResizeWindow(x, xWindow, 0, 0, 960, 540);
+    XSync(x, False);
+    struct Case {
+        int x, y, frameX, frameY;
+    };
+    for (const Case& c : {Case{120 + 360, 270, 320, 240}, Case{839, 539, 639, 479}, Case{129, 9, 8, 8},
+                          Case{50, 500, 0, 444}, Case{950, 10, 639, 8}}) {
+        bool mapped = false;
+        for (int attempt = 0; attempt < 100 && !mapped; ++attempt) {
+            XWarpPointer(x, 0, xWindow, 0, 0, 0, 0, c.x, c.y);
+            XSync(x, False);
+            std::this_thread::sleep_for(10ms);
+            window->PumpEvents();
+            mapped = window->MouseX() == c.frameX && window->MouseY() == c.frameY;
+        }
+        EXPECT_TRUE(mapped) << c.x << ", " << c.y << " gave " << window->MouseX() << ", " << window->MouseY();
+    }
+    XCloseDisplay(x);
 }
 
 }  // namespace
