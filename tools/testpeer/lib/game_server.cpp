@@ -5,7 +5,9 @@
 #include <ctime>
 
 #include "client/net/body_reader.h"
+#include "client/data/lzh_codec.h"
 #include "client/net/message_ids.h"
+#include "client/screens/option_block.h"
 #include "tools/testpeer/lib/peer_ranking.h"
 
 namespace gamepeer {
@@ -156,8 +158,29 @@ bool GameServer::AnywhereMessage(GameClient& client, const ClientFrame& frame)
     switch (frame.id) {
     case C_OPTION_LOAD: {
         BodyBuilder b;
-        b->PutI16(kDefaultOptions);
+        const auto saved = m_savedOptions.find(client.account);
+        CLzhCodec codec;
+        if (saved == m_savedOptions.end()) {
+            b->PutI16(kDefaultOptions);
+        } else {
+            b->PutI16(0);
+            WriteOptionBlocks(*b, codec, *saved->second);
+        }
         m_out.Send(client.id, S_OPTION_LOAD, b.Take());
+        return true;
+    }
+    case C_OPTION_SAVE: {
+        CBodyReader reader(frame.plain.data(), frame.plain.size());
+        CLzhCodec codec;
+        auto values = std::make_unique<COptionValues>();
+        if (!ReadOptionBlocks(reader, codec, *values)) {
+            m_out.Send(client.id, S_OPTION_SAVE, U8Body(kRefused));
+            Refuse(client, frame.id, "malformed option blocks");
+            return true;
+        }
+        m_savedOptions[client.account] = std::move(values);
+        m_out.Log("options saved " + client.name);
+        m_out.Send(client.id, S_OPTION_SAVE, U8Body(kAccepted));
         return true;
     }
     case C_PLAY_COMMAND: m_out.Send(client.id, S_PLAY_COMMAND, U8Body(kUnknownCommand)); return true;
