@@ -47,7 +47,7 @@ bool ParseNumber(std::string_view word, int low, int high, int& out)
     return true;
 }
 
-constexpr int kMaxTicks = 100000000;
+constexpr int kMaxTicks = kMaxWaitTicks;
 constexpr int kMaxScreenId = 1000000;
 constexpr int kMaxPlayers = 8;
 constexpr int kMaxSkippedCommands = 1000000;

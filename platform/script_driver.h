@@ -61,6 +61,8 @@ inline constexpr int kDefaultScreenWaitTicks = 600;
 inline constexpr int kDefaultTurnWaitTicks = 6000;
 inline constexpr int kDefaultRoomWaitTicks = 2000;
 inline constexpr int kClickRepeatTicks = 10;
+// The longest wait a command may ask for (about 58 days: as good as no limit).
+inline constexpr int kMaxWaitTicks = 100000000;
 inline constexpr int kScreenSnapshotTicks = 20;
 inline constexpr int kScriptFailedExit = 3;
 

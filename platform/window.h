@@ -35,6 +35,9 @@ struct WindowOptions {
     std::string windowClass;          // with the title, how another start of the program finds this window
     std::string title;
     bool fullScreen = true;           // desktop-sized, 640 x 480 scaled with its aspect kept; else a window
+    // A window's first size, in whole multiples of 640 x 480 (1 to 3); 0: the largest that fits the
+    // desktop, at most 3. The window can be resized; its picture keeps 4:3 at any size.
+    int windowScale = 0;
     bool headless = false;            // no system window: frames in memory, null sound
     bool registerInstance = false;    // findable by ClosePreviousInstance (OpenWindow sets it for SDL)
     CodePage codePage = CodePage::Gbk;   // of WM_CHAR bytes

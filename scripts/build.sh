@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# build.sh [release|asan|tsan|fuzz]...   (default: release asan)
+# build.sh [game|release|asan|tsan|fuzz]...   (default: release asan)
+#   game     optimised build of what a game needs (the two programs, their libraries, mkdata, testpeer
+#            and playtest), in build/release; the tests stay the test command's
 #   release  optimised build of everything, in build/release
 #   asan     everything with AddressSanitizer + UndefinedBehaviorSanitizer, in build/asan
 #   tsan     the tests labelled "tsan", with ThreadSanitizer, in build/tsan
@@ -10,6 +12,9 @@ jobs=${JOBS:-$(nproc)}
 trees=("$@")
 [ ${#trees[@]} -gt 0 ] || trees=(release asan)
 
+# The programs a game is played with; their libraries come with them.
+game_targets=(quorvane2 halcyra mkdata testpeer playtest)
+
 configure() {  # folder, cmake arguments...
   local dir=$1; shift
   cmake -S "$root" -B "$root/build/$dir" -G Ninja "$@" >/dev/null
@@ -18,6 +23,9 @@ configure() {  # folder, cmake arguments...
 for tree in "${trees[@]}"; do
   echo "== build $tree"
   case $tree in
+    game)
+      configure release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      cmake --build "$root/build/release" -j "$jobs" --target "${game_targets[@]}" ;;
     release)
       configure release -DCMAKE_BUILD_TYPE=RelWithDebInfo
       cmake --build "$root/build/release" -j "$jobs" ;;

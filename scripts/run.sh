@@ -2,12 +2,14 @@
 # The client's main job: installs what is missing, builds and plays. With a display: the loopback test
 # peer as broker and game server, the first program in a window for you and a headless opponent. Without
 # one: a whole two-client game headless, with a snapshot of every screen on the road (it says where).
+# It builds only what a game needs (JOBS parallel jobs, default all cores); the tests are the test
+# command's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 scripts/install-deps.sh
-scripts/build.sh release
+scripts/build.sh game
 bin="$root/build/release/bin"
 out="$root/build/run"
 mkdir -p "$out"
@@ -20,7 +22,9 @@ fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QV_HEADLESS:-}" ]; then
   # The test peer, quorvane2 in a window for you (any id and password log in; make a room, pick team 0
   # and start once the opponent is ready) and a headless opponent that joins the first room, readies
-  # and plays its turns. The game's lines go to the terminal and to $out/game.log.
+  # and plays its turns; it waits for you as long as the window is open. Closing the window stops the
+  # opponent and the peer; the last line says how the game ended. The game's lines go to the terminal
+  # and to $out/game.log.
   echo "starting the test peer, quorvane2 in a window and a headless opponent"
   "$bin/playtest" --person --clients 2 --max-turns 20 --keep "$out/game" | tee "$out/game.log"
 else

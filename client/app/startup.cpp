@@ -203,6 +203,7 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     windowOptions.windowClass = profile.windowClass;
     windowOptions.title = profile.windowTitle;
     windowOptions.fullScreen = CurrentSettings().fullscreen && !options.window;
+    windowOptions.windowScale = CurrentSettings().windowScale;
     windowOptions.headless = options.headless;
     if (options.headless555) windowOptions.headlessFullScreenFormat = platform::PixelFormat::Rgb555;
     // A headless run has no window a user could confuse with another: it leaves running copies alone.

@@ -303,6 +303,10 @@ const std::vector<Key>& Keys()
     static const std::vector<Key> keys = {
         DeclareKey("fullscreen", "1: full screen at the desktop's size (the frame scaled, aspect kept); 0: a window",
                    &GameSettings::fullscreen, Flag{}),
+        DeclareKey("window_scale",
+                   "a window's first size, 1 to 3 times 640 x 480 (it can be resized, the picture keeps 4:3); 0: "
+                   "the largest whole factor that fits the desktop, at most 3",
+                   &GameSettings::windowScale, Number{0, 3}),
         DeclareKey("broker_port_base", "first broker port; the first program adds a random 0 to 2",
                    &GameSettings::brokerPortBase, Number{1, 65533}),
         DeclareKey("cipher_key_table",

@@ -28,6 +28,7 @@ struct GameSettings {
     using CipherKeyTable = std::array<std::array<std::uint8_t, 16>, 256>;
 
     bool fullscreen = true;
+    int windowScale = 0;                         // a window's first size in multiples of 640 x 480; 0: fit
     int brokerPortBase = 41810;
     CipherKeyTable cipherKeys{};                 // key table of the packet cipher
     std::uint8_t frameMask = 0;                  // mask byte of the frame check

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/frame_fit.h"
+
 namespace platform {
 namespace {
 
@@ -66,7 +68,12 @@ SurfaceResult SdlDisplay::ShowFrame(const Frame& back)
     if (SDL_UpdateTexture(m_texture, nullptr, back.bytes.data(), back.pitch) != 0) return SurfaceResult::Failed;
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-    if (SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr) != 0) return SurfaceResult::Failed;
+    // The window may have any size: the frame goes where it fits with its aspect kept, the rest is black.
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) return SurfaceResult::Failed;
+    const FrameRect fit = FitFrame(width, height);
+    const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
+    if (SDL_RenderCopy(m_renderer, m_texture, nullptr, &target) != 0) return SurfaceResult::Failed;
     SDL_RenderPresent(m_renderer);
     return SurfaceResult::Ok;
 }

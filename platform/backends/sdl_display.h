@@ -1,6 +1,6 @@
 // The display of an SDL window: the back surface in memory is uploaded at each present into a streaming
-// texture of the same pixel format and drawn scaled onto the window (640 x 480 logical size, aspect
-// kept). The exclusive full-screen mode gives 5-6-5 frames; a window takes the desktop's format.
+// texture of the same pixel format and drawn scaled onto the window, as large as its 4:3 aspect allows
+// (bars beside it). The exclusive full-screen mode gives 5-6-5 frames; a window takes the desktop's format.
 #pragma once
 
 #include <memory>

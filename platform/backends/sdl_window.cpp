@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/backends/null_sound.h"
 #include "platform/backends/sdl_display.h"
 #include "platform/backends/sdl_mixer_sound.h"
+#include "platform/frame_fit.h"
 #include "platform/key_table.h"
 #include "platform/message_box.h"
 
@@ -84,15 +86,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (!InitVideo(error)) return nullptr;
     auto impl = std::make_unique<Impl>();
-    const Uint32 flags = options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth,
-                                    kFrameHeight, flags);
+    // Resizable in either state, so the window manager's own full screen gets the whole picture too.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Rect usable{0, 0, kFrameWidth, kFrameHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kFrameWidth, kFrameHeight};
+    const int scale = FirstWindowScale(options.windowScale, usable.w, usable.h);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    kFrameWidth * scale, kFrameHeight * scale, flags);
     if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
     if (!impl->renderer) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
-    SDL_RenderSetLogicalSize(impl->renderer, kFrameWidth, kFrameHeight);
     return std::unique_ptr<SdlWindow>(new SdlWindow(options, std::move(impl)));
 }
 
@@ -139,14 +144,27 @@ void SdlWindow::ShowSystemCursor(bool show)
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+namespace {
+
+FrameRect WindowFit(SDL_Window* window)
+{
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return FitFrame(width, height);
+}
+
+// The frame pixel under a window point (points, as SDL's mouse events give them).
+FramePoint ToFrame(SDL_Window* window, int x, int y) { return AreaToFrame(WindowFit(window), x, y); }
+
+}  // namespace
+
 void SdlWindow::ApplyTextInputCaret(const TextCaret& caret)
 {
     // The rectangle is in window coordinates; the caret is in frame coordinates.
-    int left = 0, top = 0, right = 0, bottom = 0;
-    SDL_RenderLogicalToWindow(m_impl->renderer, static_cast<float>(caret.x), static_cast<float>(caret.y), &left, &top);
-    SDL_RenderLogicalToWindow(m_impl->renderer, static_cast<float>(caret.x + 1), static_cast<float>(caret.y + caret.height),
-                              &right, &bottom);
-    SDL_Rect rect{left, top, right > left ? right - left : 1, bottom > top ? bottom - top : 1};
+    const FrameRect fit = WindowFit(m_impl->window);
+    const FramePoint topLeft = FrameToArea(fit, caret.x, caret.y);
+    const FramePoint bottomRight = FrameToArea(fit, caret.x + 1, caret.y + caret.height);
+    SDL_Rect rect{topLeft.x, topLeft.y, std::max(bottomRight.x - topLeft.x, 1), std::max(bottomRight.y - topLeft.y, 1)};
     SDL_SetTextInputRect(&rect);
 }
 
@@ -168,17 +186,20 @@ void SdlWindow::PumpSystemEvents()
         case SDL_TEXTINPUT:
             TextInput(event.text.text);
             break;
-        case SDL_MOUSEMOTION:
-            MouseMove(event.motion.x, event.motion.y);
+        case SDL_MOUSEMOTION: {
+            const FramePoint at = ToFrame(m_impl->window, event.motion.x, event.motion.y);
+            MouseMove(at.x, at.y);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             // Every second press in a row is a double click, as a window with double clicks sees it.
             const bool doubleClick = down && event.button.clicks >= 2 && event.button.clicks % 2 == 0;
+            const FramePoint at = ToFrame(m_impl->window, event.button.x, event.button.y);
             MouseButtonEvent(event.button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right, down,
-                             doubleClick, event.button.x, event.button.y);
+                             doubleClick, at.x, at.y);
             break;
         }
         case SDL_MOUSEWHEEL:

@@ -1,6 +1,7 @@
-// The SDL2 window: full screen at the desktop's size (or a 640 x 480 window), the frame scaled with its
-// aspect kept, the system cursor hidden (the game draws its own), text input on. While it exists, message
-// boxes go through SDL.
+// The SDL2 window: full screen at the desktop's size, or a resizable window that starts at a whole
+// multiple of 640 x 480; at any size the frame is scaled with its 4:3 aspect kept (bars beside it) and the
+// pointer maps back to frame pixels. The system cursor is hidden (the game draws its own), text input on.
+// While it exists, message boxes go through SDL.
 #pragma once
 
 #include <memory>

@@ -12,6 +12,7 @@ TEST(SettingsTest, MissingFileGivesTheDefaultsWithoutMessages)
     const GameSettings s = LoadSettings((dir / "client.cfg").string(), &messages);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.windowScale, 0) << "the window's first size fits the desktop";
     EXPECT_EQ(s.brokerPortBase, 41810);
     EXPECT_EQ(s.launchToken.size(), 15u);
     EXPECT_EQ(s.ListedName(0), "");
@@ -37,6 +38,7 @@ TEST(SettingsTest, OverridesReplaceOnlyTheirKeys)
         "# a comment\n"
         "\n"
         "fullscreen = 0\n"
+        "window_scale = 2\n"
         "broker_port_base=42000\n"
         "frame_mask = 0x3c\n"
         "relay_table = 01 02 03 04 05 06\n"
@@ -52,6 +54,7 @@ TEST(SettingsTest, OverridesReplaceOnlyTheirKeys)
     const GameSettings s = ParseSettings(text, "client.cfg", &messages);
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_FALSE(s.fullscreen);
+    EXPECT_EQ(s.windowScale, 2);
     EXPECT_EQ(s.brokerPortBase, 42000);
     EXPECT_EQ(s.frameMask, 0x3C);
     EXPECT_EQ(s.relayTable, (std::array<std::uint8_t, 6>{1, 2, 3, 4, 5, 6}));
@@ -107,6 +110,7 @@ const MalformedRow kMalformed[] = {
     {"ipdat_bit_positions = 01234566", "ipdat_bit_positions"},
     {"frame_mask = 256", "frame_mask"},
     {"broker_port_base = 70000", "broker_port_base"},
+    {"window_scale = 4", "window_scale"},
     {"listed_names = a,b,c,d,e,f,g,h,i,j,k,l,m", "listed_names"},
     {"listed_names = thirteenbytes", "listed_names"},
     {"page_host = file:///etc/passwd", "page_host"},

@@ -74,4 +74,27 @@ TEST(PlayScripts, TheSeedDrawsTheTurnsTheStageAndThePasswords)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "type " + PlayPassword(a, 1)), lines.end());
 }
 
+// Beside a person the opponent waits as long as the person takes (the run ends when the person's
+// client ends); in a game of scripts every wait keeps its limit.
+TEST(PlayScripts, BesideAPersonNoWaitHasALimit)
+{
+    for (const bool person : {false, true}) {
+        PlayPlan plan{2, "quorvane2", 3, 6};
+        plan.person = person;
+        const std::string script = PlayScript(plan, 2);
+        platform::ScriptDriver driver;
+        std::string error;
+        ASSERT_TRUE(driver.Parse(script, "s", &error)) << error;
+        int waits = 0;
+        for (const std::string& line : Lines(script)) {
+            if (!line.starts_with("wait-") && !line.starts_with("click-until-screen ")) continue;
+            ++waits;
+            const long ticks = std::stol(line.substr(line.rfind(' ') + 1));
+            if (person) EXPECT_EQ(ticks, platform::kMaxWaitTicks) << line;
+            else EXPECT_LT(ticks, platform::kMaxWaitTicks) << line;
+        }
+        EXPECT_GT(waits, 6) << "the road's waits, the room's and the turns'";
+    }
+}
+
 }  // namespace

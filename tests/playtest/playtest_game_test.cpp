@@ -4,6 +4,7 @@
 // any process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,24 @@ TEST(Playtest, KeepFolderThatCannotBeMadeIsReported)
         testsupport::RunProgram({BinPath("playtest").string(), "--keep", (dir / "file" / "sub").string()}, {}, 10s);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.out.find("playtest: cannot make a working folder"), std::string::npos) << result.out;
+}
+
+// A person who quits early: the run ends at once (the opponent and the peer are stopped) and says the
+// game was not over, where the opponent would otherwise wait minutes for a room that never comes.
+TEST(Playtest, EndsWhenThePersonsClientEnds)
+{
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "person.script", "wait-screen 11 600\nwait 5\nquit\n");
+    const auto result = testsupport::RunProgram({BinPath("playtest").string(), "--person-script",
+                                                 (dir / "person.script").string(), "--keep", (dir / "run").string()},
+                                                {}, 90s);
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_FALSE(lines.empty()) << "the run was stopped after 90 s";
+    EXPECT_EQ(result.exitCode, 0) << lines.back();
+    EXPECT_EQ(lines.back(), "game: the person's client ended before the game was over");
+    // The opponent was on its road, not at its end.
+    const auto opponent = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("2: screen "); });
+    EXPECT_NE(opponent, lines.end()) << "the opponent had started";
 }
 
 }  // namespace

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "client/data/lzh_codec.h"
 #include "client/net/frame.h"
 #include "client/net/message_ids.h"
+#include "client/screens/option_block.h"
 #include "client/server_data/server_data.h"
 #include "client/variant/build_profile.h"
 #include "platform/tcp_socket.h"
@@ -463,6 +466,41 @@ TEST_P(GameServerTest, TheStartIsRefusedUntilTheTeamsAreEvenAndEveryoneIsReady)
     EXPECT_TRUE(LoggedSoon("refused C_CHAT_START c1 room 0: slot 1 is not ready"));
     Echo(1, C_CHAT_READY, 1, S_CHAT_READY);
     EXPECT_GT(start(), 7u);
+}
+
+// The options an account saves come back to its next load (a later visit of the lobby); another account
+// still gets the defaults. The save is acknowledged, so the options screen goes on.
+TEST_P(GameServerTest, SavedOptionsComeBackToTheirAccount)
+{
+    StartHost();
+    FakeClient& a = AddClient("player1");
+    LogIn(a);
+    COptionValues values;
+    std::snprintf(values.aOptionText[0], sizeof values.aOptionText[0], "%s", "hello there");
+    values.iMusic = 0;
+    a.Send(C_OPTION_SAVE, [&](CBodyWriter& b) {
+        CLzhCodec codec;
+        ASSERT_TRUE(WriteOptionBlocks(b, codec, values));
+    });
+    const auto saved = a.Await(S_OPTION_SAVE);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->body, std::vector<std::uint8_t>{0});
+
+    const auto load = [&](FakeClient& c, COptionValues& out) {
+        c.Send(C_OPTION_LOAD, [](CBodyWriter& b) { b.PutU16(0x0600); });
+        const auto body = c.Await(S_OPTION_LOAD);
+        CLzhCodec codec;
+        return body ? ReadOptionLoad(body->body.data(), body->body.size(), codec, out) : OptionLoadForm::Malformed;
+    };
+    COptionValues back;
+    ASSERT_EQ(load(a, back), OptionLoadForm::Stored);
+    EXPECT_STREQ(back.aOptionText[0], "hello there");
+    EXPECT_EQ(back.iMusic, 0);
+
+    FakeClient& b = AddClient("player2");
+    LogIn(b);
+    COptionValues other;
+    EXPECT_EQ(load(b, other), OptionLoadForm::Defaults);
 }
 
 TEST_P(GameServerTest, CountersOutOfStepEndTheConnection)

@@ -50,6 +50,53 @@ std::array<int, 4> CountScreenColours()
     return counts;
 }
 
+// Presents a frame of four coloured quadrants (16-bit pixels) until the screen shows each at least on
+// 95 % of `quadrantPixels` (or a hundred tries have passed); the screen's counts of the four colours.
+std::array<int, 4> PresentQuadrants(platform::Window& window, platform::DisplayBackend& display, int quadrantPixels)
+{
+    std::array<int, 4> counts{};
+    constexpr int kWidth = platform::kFrameWidth;
+    constexpr int kHeight = platform::kFrameHeight;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        window.PumpEvents();
+        platform::SurfaceLock lock;
+        if (display.Lock(lock) != platform::SurfaceResult::Ok) return counts;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const auto& c = kQuadrants[(y >= kHeight / 2 ? 2 : 0) + (x >= kWidth / 2 ? 1 : 0)];
+                platform::StorePixel(lock.format, lock.pixels + y * lock.pitch + x * 2, c[0], c[1], c[2]);
+            }
+        display.Unlock();
+        if (display.Present() != platform::SurfaceResult::Ok) return counts;
+        counts = CountScreenColours();
+        bool all = true;
+        for (const int n : counts) all = all && n >= quadrantPixels * 95 / 100;
+        if (all) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    return counts;
+}
+
+// The top-level X window with this title (no window manager runs on the virtual server: the program's
+// windows are the root's children).
+Window FindXWindow(Display* x, const std::string& title)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(x, children[i], &name) && name) {
+            if (title == name) found = children[i];
+            XFree(name);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
 class XvfbTest : public testing::Test {
 protected:
     void SetUp() override
@@ -72,27 +119,8 @@ TEST_F(XvfbTest, PresentedFrameIsWhatTheScreenShows)
     ASSERT_TRUE(display->CreateSurfaces(platform::kFrameWidth, platform::kFrameHeight, true));
     EXPECT_EQ(display->Format(), platform::PixelFormat::Rgb565);
 
-    std::array<int, 4> counts{};
-    constexpr int kWidth = platform::kFrameWidth;
-    constexpr int kHeight = platform::kFrameHeight;
-    constexpr int kQuadrantPixels = (kWidth / 2) * (kHeight / 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        window->PumpEvents();
-        platform::SurfaceLock lock;
-        ASSERT_EQ(display->Lock(lock), platform::SurfaceResult::Ok);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const auto& c = kQuadrants[(y >= kHeight / 2 ? 2 : 0) + (x >= kWidth / 2 ? 1 : 0)];
-                platform::StorePixel(lock.format, lock.pixels + y * lock.pitch + x * 2, c[0], c[1], c[2]);
-            }
-        display->Unlock();
-        ASSERT_EQ(display->Present(), platform::SurfaceResult::Ok);
-        counts = CountScreenColours();
-        bool all = true;
-        for (const int n : counts) all = all && n >= kQuadrantPixels * 95 / 100;
-        if (all) break;
-        std::this_thread::sleep_for(20ms);
-    }
+    constexpr int kQuadrantPixels = (platform::kFrameWidth / 2) * (platform::kFrameHeight / 2);
+    const std::array<int, 4> counts = PresentQuadrants(*window, *display, kQuadrantPixels);
     for (std::size_t i = 0; i < counts.size(); ++i) {
         EXPECT_GE(counts[i], kQuadrantPixels * 95 / 100) << "quadrant " << i;
         EXPECT_LE(counts[i], kQuadrantPixels * 105 / 100) << "quadrant " << i;
@@ -151,6 +179,68 @@ TEST_F(XvfbTest, NoAudioDeviceIsOneLine)
     const std::size_t first = result.out.find("sound is off");
     ASSERT_NE(first, std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("sound is off", first + 1), std::string::npos) << result.out;
+}
+
+// A window the user made larger: the picture keeps 4:3 with bars beside it, and the pointer maps back to
+// the frame pixel under it (in a bar, to the nearest one).
+TEST_F(XvfbTest, AResizedWindowMapsThePointerToFramePixels)
+{
+    platform::WindowOptions options;
+    options.title = "Xvfb resize test";
+    options.fullScreen = false;
+    std::string error;
+    auto window = platform::SdlWindow::Open(options, &error);
+    ASSERT_NE(window, nullptr) << error;
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    Window xWindow = 0;
+    for (int attempt = 0; attempt < 100 && !xWindow; ++attempt) {
+        window->PumpEvents();
+        xWindow = FindXWindow(x, options.title);
+        if (!xWindow) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_NE(xWindow, 0u);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, xWindow, &attributes);
+    EXPECT_EQ(attributes.width, 640) << "a 1024 x 768 desktop has room for scale 1 only";
+    EXPECT_EQ(attributes.height, 480);
+    // The size hints leave the window manager free to resize it (a fixed window has its minimum size
+    // equal to its maximum).
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(x, xWindow, &hints, &supplied) && (hints.flags & PMinSize) && (hints.flags & PMaxSize)) {
+        EXPECT_FALSE(hints.min_width == hints.max_width && hints.min_height == hints.max_height) << "a fixed size";
+    }
+
+    // 960 x 540 in the corner of the 1024 x 768 screen: the picture is 720 x 540 from x 120.
+    XMoveResizeWindow(x, xWindow, 0, 0, 960, 540);
+    XSync(x, False);
+    // The picture fills the largest 4:3 rectangle: each quadrant 360 x 270 on the screen.
+    platform::DisplayBackend* display = window->Display();
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(display->CreateSurfaces(platform::kFrameWidth, platform::kFrameHeight, true));
+    constexpr int kScaledQuadrant = 360 * 270;
+    const std::array<int, 4> counts = PresentQuadrants(*window, *display, kScaledQuadrant);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        EXPECT_GE(counts[i], kScaledQuadrant * 95 / 100) << "quadrant " << i;
+        EXPECT_LE(counts[i], kScaledQuadrant * 105 / 100) << "quadrant " << i;
+    }
+    struct Case {
+        int x, y, frameX, frameY;
+    };
+    for (const Case& c : {Case{120 + 360, 270, 320, 240}, Case{839, 539, 639, 479}, Case{129, 9, 8, 8},
+                          Case{50, 500, 0, 444}, Case{950, 10, 639, 8}}) {
+        bool mapped = false;
+        for (int attempt = 0; attempt < 100 && !mapped; ++attempt) {
+            XWarpPointer(x, 0, xWindow, 0, 0, 0, 0, c.x, c.y);
+            XSync(x, False);
+            std::this_thread::sleep_for(10ms);
+            window->PumpEvents();
+            mapped = window->MouseX() == c.frameX && window->MouseY() == c.frameY;
+        }
+        EXPECT_TRUE(mapped) << c.x << ", " << c.y << " gave " << window->MouseX() << ", " << window->MouseY();
+    }
+    XCloseDisplay(x);
 }
 
 }  // namespace

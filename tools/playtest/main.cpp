@@ -1,7 +1,7 @@
 // playtest: a whole game of two to four headless clients against the test peer.
 //
 //   playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--keep DIR]
-//            [--snapshots DIR] [--person]
+//            [--snapshots DIR] [--person] [--person-script FILE]
 //
 // Writes a data folder (`mkdata demo`) and each client's script, starts the peer (`testpeer serve`) and
 // the clients, and prints every client's lines as "N: LINE" and the peer's event lines as "peer: LINE".
@@ -9,7 +9,9 @@
 // game failed (exit 1): an error line, digests that differ for one shot, a crash or a failed script, no
 // game over in time. --keep keeps the working folder (data, settings, scripts, the peer's whole log in
 // peer.log); --snapshots has every
-// client write a snapshot of each screen on its road; --person puts client 1 in a window for a person.
+// client write a snapshot of each screen on its road; --person puts client 1 in a window for a person:
+// the opponent waits for the person as long as it takes, and the run ends as soon as the person's client
+// ends. --person-script (test tooling) is --person with client 1 headless on the given script.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -22,7 +24,7 @@ namespace {
 int Usage()
 {
     std::fputs("usage: playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--keep DIR]\n"
-               "                [--snapshots DIR] [--person]\n",
+               "                [--snapshots DIR] [--person] [--person-script FILE]\n",
                stderr);
     return 2;
 }
@@ -59,6 +61,9 @@ int main(int argc, char** argv)
             options.keepDir = std::string(value);
         } else if (a == "--snapshots" && !value.empty()) {
             options.snapshotsDir = std::string(value);
+        } else if (a == "--person-script" && !value.empty()) {
+            options.person = true;
+            options.personScript = std::string(value);
         } else {
             return Usage();
         }

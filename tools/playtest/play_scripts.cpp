@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/script_driver.h"
+
 namespace {
 
 // Screen coordinates of what the scripts press (the same for both programs).
@@ -41,7 +43,9 @@ std::string PlayPassword(const PlayPlan& plan, int client)
 
 std::string PlayScript(const PlayPlan& plan, int client, const std::string& snapshots)
 {
-    const std::string s = std::to_string(kScreenTicks);
+    // Beside a person every wait lasts as long as the person takes: the person's window is open.
+    const auto ticks = [&](int limit) { return std::to_string(plan.person ? platform::kMaxWaitTicks : limit); };
+    const std::string s = ticks(kScreenTicks);
     std::string out = "# playtest client " + std::to_string(client) + " of " + std::to_string(plan.clients) + "\n";
     if (!snapshots.empty()) out += "snapshot-screens " + snapshots + "/client" + std::to_string(client) + "\n";
     out += "wait-screen 12 " + s + "\nwait 5\n";
@@ -55,7 +59,7 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
     out += "wait-screen 4 " + s + "\nwait 100\n";
     const std::string team = std::to_string(kTeamButtonX + kTeamButtonDx * PlayTeam(client, plan.clients)) + " " +
                              std::to_string(kTeamButtonY);
-    const std::string r = std::to_string(kRoomTicks);
+    const std::string r = ticks(kRoomTicks);
     if (client == 1) {
         out += "keydown Control\nkey C\nkeyup Control\nwait 20\ntype Playtest\nkey Return\nkey Return\n";
         out += "wait-screen 5 " + r + "\nwait 20\nclick " + team + "\nwait 30\n";
@@ -74,7 +78,7 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
     const int blocks = plan.maxTurns + kExtraBlocks;
     for (int b = 0; b < blocks; ++b) {
         out += "# turn block " + std::to_string(b + 1) + "\n";
-        out += "wait-turn " + std::to_string(kTurnTicks) + "\n";
+        out += "wait-turn " + ticks(kTurnTicks) + "\n";
         // Once the battle is over the turn's keys would reach the result screen and the room: skip them.
         std::string turn;
         const std::string walk = draw() % 2 ? "Left" : "Right";
@@ -86,7 +90,7 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
         out += "skip-unless-screen 6 " + std::to_string(std::count(turn.begin(), turn.end(), '\n')) + "\n" + turn;
     }
     // The result screen may already have gone while the blocks left over ran out.
-    out += "wait-screen 5 " + std::to_string(kTurnTicks) + "\nwait 30\n";
+    out += "wait-screen 5 " + ticks(kTurnTicks) + "\nwait 30\n";
     out += "quit\n";
     return out;
 }

@@ -11,6 +11,7 @@ struct PlayPlan {
     std::string program = "quorvane2";
     std::uint32_t seed = 1;
     int maxTurns = 12;                  // the battle's turn limit (the peer's --max-turns)
+    bool person = false;                // client 1 is a person: the others' waits have no time limit
 };
 
 // The team of client `client` (1-based) of `clients`: 0 and 1 in turn, so four clients play two against

@@ -90,7 +90,8 @@ double ChildrenCpuSeconds()
 
 int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* result)
 {
-    const PlayPlan& plan = options.plan;
+    PlayPlan plan = options.plan;
+    plan.person = options.person;
     const BuildProfile& profile = plan.program == "halcyra" ? kHalcyraProfile : kQuorvane2Profile;
     const fs::path bin = options.binDir.empty() ? OwnFolder() : fs::path(options.binDir);
     const auto fail = [&](const std::string& reason, int code) {
@@ -172,7 +173,13 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
         std::vector<std::string> args = {(bin / plan.program).string(), "--settings", settings.string(), "--data",
                                          data.string()};
         if (options.person && c == 1) {
-            args.push_back("--window");
+            if (options.personScript.empty()) {
+                args.push_back("--window");
+            } else {
+                args.push_back("--headless");
+                args.push_back("--script");
+                args.push_back(fs::absolute(options.personScript).string());
+            }
         } else {
             // Beside a person the opponent keeps the real clock: its waits are then long enough for a
             // person's road, and its turns come at a person's pace.
@@ -208,6 +215,8 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
         }
         std::fflush(out);
         if (watch.Failure() || watch.AllEnded()) break;
+        // The opponent and the peer are there for the person only.
+        if (options.person && reported[0]) break;
         if (!options.person && Clock::now() - start > std::chrono::seconds(options.timeLimitSeconds)) {
             watch.GiveUp("no game over within " + std::to_string(options.timeLimitSeconds) + " seconds");
             break;
@@ -226,6 +235,11 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     }
 
     if (watch.Failure()) return fail(*watch.Failure(), 1);
+    if (!watch.GameOver() && options.person) {
+        std::fprintf(out, "game: the person's client ended before the game was over\n");
+        std::fflush(out);
+        return 0;
+    }
     if (!watch.GameOver()) return fail("no game over: every client ended before the peer decided one", 1);
     std::fprintf(out, "%s\n", watch.Summary().c_str());
     std::fflush(out);

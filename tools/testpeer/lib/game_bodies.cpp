@@ -91,7 +91,7 @@ Body RankingBody(const std::vector<RankingRow>& rows)
     b->PutU8(static_cast<std::uint8_t>(n));
     for (int i = 0; i < n; ++i) {
         const RankingRow& row = rows[static_cast<std::size_t>(i)];
-        b->PutU32(static_cast<std::uint32_t>(i + 1));
+        b->PutU32(static_cast<std::uint32_t>(row.place > 0 ? row.place : i + 1));
         b->PutU8(row.mark);
         b->PutU8(0);
         b->PutText(row.name, kNameSize);

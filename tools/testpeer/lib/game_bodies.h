@@ -48,11 +48,13 @@ struct PlayerCard {
     std::uint16_t guildColour = 0;   // an index of the clients' guild colour table
 };
 
-// S_LOBY_RANKING: places 1, 2, ... in the order given (at most 15), marks and scores beside them.
+// S_LOBY_RANKING: the rows in the order given (at most 15), places 1, 2, ... unless a row has its own,
+// marks and scores beside them.
 struct RankingRow {
     std::string name;
     std::int32_t score = 0;
     std::uint8_t mark = 0;
+    std::int32_t place = 0;   // 0: the row's position in the list, from 1
 };
 Body RankingBody(const std::vector<RankingRow>& rows);
 

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "client/net/body_reader.h"
+#include "client/data/lzh_codec.h"
 #include "client/net/message_ids.h"
+#include "client/screens/option_block.h"
+#include "tools/testpeer/lib/peer_ranking.h"
 
 namespace gamepeer {
 
@@ -28,6 +32,17 @@ std::string Hex4(std::uint16_t id)
 }
 
 bool KickForm(const Body& line) { return line.empty() || line[0] == 0; }
+
+// The local time, as the board dates posts and the ranking its day.
+BoardStamp Now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint8_t>(local.tm_mon + 1),
+            static_cast<std::uint8_t>(local.tm_mday), static_cast<std::uint8_t>(local.tm_hour),
+            static_cast<std::uint8_t>(local.tm_min)};
+}
 
 }  // namespace
 
@@ -143,8 +158,29 @@ bool GameServer::AnywhereMessage(GameClient& client, const ClientFrame& frame)
     switch (frame.id) {
     case C_OPTION_LOAD: {
         BodyBuilder b;
-        b->PutI16(kDefaultOptions);
+        const auto saved = m_savedOptions.find(client.account);
+        CLzhCodec codec;
+        if (saved == m_savedOptions.end()) {
+            b->PutI16(kDefaultOptions);
+        } else {
+            b->PutI16(0);
+            WriteOptionBlocks(*b, codec, *saved->second);
+        }
         m_out.Send(client.id, S_OPTION_LOAD, b.Take());
+        return true;
+    }
+    case C_OPTION_SAVE: {
+        CBodyReader reader(frame.plain.data(), frame.plain.size());
+        CLzhCodec codec;
+        auto values = std::make_unique<COptionValues>();
+        if (!ReadOptionBlocks(reader, codec, *values)) {
+            m_out.Send(client.id, S_OPTION_SAVE, U8Body(kRefused));
+            Refuse(client, frame.id, "malformed option blocks");
+            return true;
+        }
+        m_savedOptions[client.account] = std::move(values);
+        m_out.Log("options saved " + client.name);
+        m_out.Send(client.id, S_OPTION_SAVE, U8Body(kAccepted));
         return true;
     }
     case C_PLAY_COMMAND: m_out.Send(client.id, S_PLAY_COMMAND, U8Body(kUnknownCommand)); return true;
@@ -168,20 +204,62 @@ bool GameServer::AnywhereMessage(GameClient& client, const ClientFrame& frame)
     }
 }
 
-bool GameServer::LobbyMessage(GameClient& client, const ClientFrame& frame)
+bool GameServer::BoardMessage(GameClient& client, const ClientFrame& frame)
 {
+    std::string log;
     switch (frame.id) {
-    case C_LOBY_RANKING: {
-        std::vector<const GameClient*> players;
-        for (const auto& [id, other] : m_clients)
-            if (other->gameLogin) players.push_back(other.get());
-        std::stable_sort(players.begin(), players.end(),
-                         [](const GameClient* a, const GameClient* b) { return a->money > b->money; });
-        std::vector<RankingRow> rows;
-        for (const GameClient* p : players) rows.push_back({p->account, p->money});
-        m_out.Send(client.id, S_LOBY_RANKING, RankingBody(rows));
+    case C_LOBY_BOARDLIST:
+    case C_LOBY_BOARDNEXT:
+        m_out.Send(client.id, S_LOBY_BOARDLIST, m_board.Page(frame.plain, frame.id == C_LOBY_BOARDNEXT));
+        return true;
+    case C_LOBY_BOARDREAD:
+    case C_LOBY_BOARDPREV:
+    case C_LOBY_BOARDNEXTPOST: {
+        const int step = frame.id == C_LOBY_BOARDREAD ? 0 : (frame.id == C_LOBY_BOARDPREV ? 1 : -1);
+        m_out.Send(client.id, S_LOBY_BOARDREAD, m_board.Read(frame.plain, step));
         return true;
     }
+    case C_LOBY_BOARDDELETE: {
+        const Body answer = m_board.Delete(client.account, frame.plain, &log);
+        m_out.Log(log);
+        m_out.Send(client.id, S_LOBY_BOARDDELETE, answer);
+        return true;
+    }
+    case C_LOBY_BOARDWRITE: {
+        const Body answer = m_board.Write(client.account, frame.plain, Now(), &log);
+        m_out.Log(log);
+        m_out.Send(client.id, S_LOBY_BOARDWRITE, answer);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool GameServer::RankingMessage(GameClient& client, const ClientFrame& frame)
+{
+    if (frame.id == C_LOBY_RANKDATE) {
+        m_out.Send(client.id, S_LOBY_RANKDATE, RankDateBody(Now()));
+        return true;
+    }
+    if (frame.id != C_LOBY_RANKING && frame.id != C_LOBY_RANKFIND && frame.id != C_LOBY_RANKPAGE) return false;
+    CBodyReader reader(frame.plain.data(), frame.plain.size());
+    const std::string name = reader.ReadTextString(kNameSize);
+    std::vector<RankingRow> online;
+    for (const auto& [id, other] : m_clients)
+        if (other->gameLogin) online.push_back({other->account, other->money});
+    const std::vector<RankingRow> table = RankingTable(online);
+    Body answer;
+    if (frame.id == C_LOBY_RANKING) answer = RankingFrom(table, name);
+    else if (frame.id == C_LOBY_RANKFIND) answer = RankingAfter(table, name);
+    else answer = RankingBefore(table, name);
+    m_out.Send(client.id, S_LOBY_RANKING, answer);
+    return true;
+}
+
+bool GameServer::LobbyMessage(GameClient& client, const ClientFrame& frame)
+{
+    if (BoardMessage(client, frame) || RankingMessage(client, frame)) return true;
+    switch (frame.id) {
     case C_WAIT_SHOP:
         m_out.Send(client.id, S_WAIT_SHOP, I32Body(client.money));
         if (client.place == Place::Wait) {

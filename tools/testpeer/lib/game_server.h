@@ -1,5 +1,6 @@
 // The test peer as the game server of several clients at once, as the game's servers would be: the
-// login answers, the lobby (ranking, money, options, the way to the waiting room), the waiting room
+// login answers, the lobby (the message board and the ranking, money, options kept per account, the
+// way to the waiting room), the waiting room
 // (room pages kept current, users, chat, creating and joining rooms, the shop), the rooms and their
 // battles (game_room.h, game_battle.h). It is a state machine per client and per room, driven by the
 // frames of each client as the server reads them; the transport (game_host.h) checks frames, cipher
@@ -12,6 +13,9 @@
 
 #include "tools/testpeer/lib/game_client.h"
 #include "tools/testpeer/lib/game_room.h"
+#include "tools/testpeer/lib/peer_board.h"
+
+struct COptionValues;
 
 namespace gamepeer {
 
@@ -42,6 +46,8 @@ private:
     bool Refuse(const GameClient& client, std::uint16_t id, const std::string& why);
     bool LoginMessage(GameClient& client, const ClientFrame& frame);
     bool LobbyMessage(GameClient& client, const ClientFrame& frame);
+    bool BoardMessage(GameClient& client, const ClientFrame& frame);
+    bool RankingMessage(GameClient& client, const ClientFrame& frame);
     bool WaitMessage(GameClient& client, const ClientFrame& frame);
     bool ShopMessage(GameClient& client, const ClientFrame& frame);
     bool AnywhereMessage(GameClient& client, const ClientFrame& frame);
@@ -58,6 +64,9 @@ private:
     PeerRandom m_random;
     std::map<GameClientId, std::unique_ptr<GameClient>> m_clients;
     std::map<int, std::unique_ptr<GameRoom>> m_rooms;
+    PeerBoard m_board;
+    // The options each account saved (C_OPTION_SAVE), answered to its later C_OPTION_LOAD.
+    std::map<std::string, std::unique_ptr<COptionValues>> m_savedOptions;
     int m_finishedGames = 0;
 };
 
