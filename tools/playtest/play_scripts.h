@@ -1,6 +1,6 @@
 // The clients' scripts of a playtest, written up front: the road from the logo to one shared room, the
-// ready or the start, then blocks of "wait for the own turn; walk; aim; pick an item; fire" with values
-// drawn from the seed, and the way back to the room.
+// ready or the start, then blocks of "wait for the own turn; walk; pick an item; aim at the nearest
+// enemy and fire" with values drawn from the seed, and the way back to the room.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@ struct PlayPlan {
     std::string program = "quorvane2";
     std::uint32_t seed = 1;
     int maxTurns = 12;                  // the battle's turn limit (the peer's --max-turns)
+    int aimError = 60;                  // the largest miss of a shot in pixels, drawn per shot (0: none)
 };
 
 // The team of client `client` (1-based) of `clients`: 0 and 1 in turn, so four clients play two against
