@@ -141,8 +141,10 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
                 command.aim.target = AimRequest::kNearest;
             } else if (target == "drawn") {
                 command.aim.target = AimRequest::kDrawn;
+            } else if (target == "weakest") {
+                command.aim.target = AimRequest::kWeakest;
             } else if (!ParseNumber(target, 0, kMaxPlayers - 1, command.aim.target)) {
-                return fail("aim: the target must be \"nearest\", \"drawn\" or a slot from 0 to " +
+                return fail("aim: the target must be \"nearest\", \"weakest\", \"drawn\" or a slot from 0 to " +
                             std::to_string(kMaxPlayers - 1) + ", not \"" + std::string(target) + "\"");
             }
             if (!number("the error", 0, kMaxAimError, command.aim.error)) return false;

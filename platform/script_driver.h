@@ -24,7 +24,8 @@
 //   aim TARGET ERROR SEED [TICKS]
 //                            aim the own tank at an enemy and fire, as a person would with the keys: turn
 //                            it (Left or Right), set its angle (Up, Down) and hold Space until the power
-//                            is reached. TARGET is "nearest" (the living enemy nearest in x), "drawn" (one
+//                            is reached. TARGET is "nearest" (the living enemy nearest in x), "weakest"
+//                            (the one with the fewest hit points left, the nearest of those), "drawn" (one
 //                            of the living enemies drawn from SEED) or a slot 0-7; the shot comes down up
 //                            to ERROR pixels (0-1000) beside the target, drawn from SEED (0-4294967295).
 //                            The program's aim probe plans the shot and names the keys to hold at every
@@ -80,6 +81,7 @@ inline constexpr int kScriptFailedExit = 3;
 struct AimRequest {
     static constexpr int kNearest = -1;
     static constexpr int kDrawn = -2;
+    static constexpr int kWeakest = -3;
     int target = kNearest;
     int error = 0;
     std::uint32_t seed = 0;

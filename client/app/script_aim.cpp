@@ -27,9 +27,10 @@ platform::AimKeys CScriptAimProbe::Probe(const CBattle* battle, const platform::
         // The walk before may have left the tank falling: the shot starts from where it comes to rest.
         if (own.IsFalling()) return keys;
         m_bPlanned = true;
-        const int choice = request.target == platform::AimRequest::kDrawn    ? kTargetDrawn
-                           : request.target == platform::AimRequest::kNearest ? kTargetNearest
-                                                                              : request.target;
+        // The driver's choices and the planner's are the same numbers; a static check keeps them so.
+        static_assert(platform::AimRequest::kNearest == kTargetNearest && platform::AimRequest::kDrawn == kTargetDrawn &&
+                      platform::AimRequest::kWeakest == kTargetWeakest);
+        const int choice = request.target;
         if (const CTank* target = ChooseTarget(*battle, own, choice, request.seed))
             m_Plan = PlanShot(*battle, own, *target, request.error, request.seed);
     }

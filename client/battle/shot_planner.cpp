@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kCoarsePowerStep = 8;   // the power is scanned in steps of this, then refined around the best
-
 int ToInt(std::int64_t v)
 {
     return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -97,7 +95,10 @@ const CTank* ChooseTarget(const CBattle& battle, const CTank& shooter, int choic
         platform::RandomGenerator draw(seed);
         return enemies[static_cast<std::size_t>(draw.Next()) % enemies.size()];
     }
+    // Hit points are kept as a negative count that rises to 0: the fewest left is the highest.
+    const bool weakest = choice == kTargetWeakest;
     return *std::min_element(enemies.begin(), enemies.end(), [&](const CTank* a, const CTank* b) {
+        if (weakest && a->m_iHp != b->m_iHp) return a->m_iHp > b->m_iHp;
         return std::abs(a->m_iX - shooter.m_iX) < std::abs(b->m_iX - shooter.m_iX);
     });
 }
@@ -134,19 +135,12 @@ std::optional<CShotPlan> PlanShot(const CBattle& battle, const CTank& shooter, c
         const CTank::Muzzle muzzle = shooter.MuzzleFor(facing);
         for (int angle = lowAngle; angle <= highAngle; ++angle) {
             const int world = shooter.ShotAngleFor(angle, facing);
-            const auto fly = [&](int power) { return model.Fly(muzzle.x, muzzle.y, CShell::StartVelocity(world, power)); };
-            int coarse = lowPower;
-            std::int64_t coarseMiss = std::numeric_limits<std::int64_t>::max();
-            for (int power = lowPower; power <= limit; power += kCoarsePowerStep) {
-                if (const std::int64_t m = miss(fly(power)); m < coarseMiss) {
-                    coarseMiss = m;
-                    coarse = power;
-                }
-            }
             const int keys = std::abs(angle - shooter.m_iAngle) + (facing != (shooter.m_bFacingRight ? 1 : 0) ? 1 : 0);
-            for (int power = std::max(lowPower, coarse - kCoarsePowerStep);
-                 power <= std::min(limit, coarse + kCoarsePowerStep); ++power) {
-                const CShotModel::Landing landing = fly(power);
+            // Every power: one unit moves a shot's landing by up to twice the power in pixels, and hills
+            // break any order among the landings, so no bisection would find the best one.
+            for (int power = lowPower; power <= limit; ++power) {
+                const CShotModel::Landing landing =
+                    model.Fly(muzzle.x, muzzle.y, CShell::StartVelocity(world, power));
                 const std::int64_t m = miss(landing);
                 if (m < best.miss || (m == best.miss && keys < best.keys)) {
                     best.miss = m;

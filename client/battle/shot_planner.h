@@ -57,10 +57,11 @@ struct CShotPlan {
 int AimHeightAbove();
 
 // The enemy to shoot at: `choice` >= 0 names a slot; kTargetNearest the living enemy nearest in x;
-// kTargetDrawn one of the living enemies drawn from `seed`. Null when none is left (or the slot names
-// none).
+// kTargetWeakest the one with the fewest hit points left (the nearest of those); kTargetDrawn one of
+// them drawn from `seed`. Null when none is left (or the slot names none).
 inline constexpr int kTargetNearest = -1;
 inline constexpr int kTargetDrawn = -2;
+inline constexpr int kTargetWeakest = -3;
 const CTank* ChooseTarget(const CBattle& battle, const CTank& shooter, int choice, std::uint32_t seed);
 
 // The facing, angle and power of the shooter whose trial shot comes down nearest the point aimed at:

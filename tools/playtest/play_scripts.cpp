@@ -80,7 +80,7 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
         const std::string walk = draw() % 2 ? "Left" : "Right";
         turn += "keydown " + walk + "\nwait " + std::to_string(1 + draw() % 15) + "\nkeyup " + walk + "\n";
         if (const unsigned item = draw() % (kItemKeys + 1); item > 0) turn += "key F" + std::to_string(8 + item) + "\nwait 2\n";
-        turn += "aim nearest " + std::to_string(plan.aimError) + " " + std::to_string(draw()) + "\n";
+        turn += "aim weakest " + std::to_string(plan.aimError) + " " + std::to_string(draw()) + "\n";
         out += "skip-unless-screen 6 " + std::to_string(std::count(turn.begin(), turn.end(), '\n')) + "\n" + turn;
     }
     // The result screen may already have gone while the blocks left over ran out.

@@ -1,5 +1,5 @@
 // The clients' scripts of a playtest, written up front: the road from the logo to one shared room, the
-// ready or the start, then blocks of "wait for the own turn; walk; pick an item; aim at the nearest
+// ready or the start, then blocks of "wait for the own turn; walk; pick an item; aim at the weakest
 // enemy and fire" with values drawn from the seed, and the way back to the room.
 #pragma once
 
