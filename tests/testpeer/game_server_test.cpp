@@ -406,6 +406,7 @@ TEST_P(GameServerTest, FourClientsReachTheTurnLimitWithADeadPlayerSkipped)
 TEST_P(GameServerTest, ThreeClientsPlayASecondGameAfterTheFirst)
 {
     options.maxTurns = 1;
+    options.seed = 3;   // draws team 0 from the tie at the limit
     StartHost();
     GatherRoom(3);
     Echo(2, C_CHAT_TEAM, gamepeer::kNoTeam, S_CHAT_TEAM);   // an observer
@@ -413,7 +414,7 @@ TEST_P(GameServerTest, ThreeClientsPlayASecondGameAfterTheFirst)
     StartBattle();
     EXPECT_EQ(Turn(), 0);
     Fire(0, 0, false);
-    FinishGame(0);   // one living player each: the lower team
+    FinishGame(0);   // one living player each: the team drawn
     for (int i = 1; i < 3; ++i) Echo(i, C_CHAT_READY, 1, S_CHAT_READY);
     StartBattle();
     EXPECT_EQ(Turn(), 0);

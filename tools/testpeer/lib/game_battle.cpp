@@ -1,12 +1,12 @@
 #include "tools/testpeer/lib/game_battle.h"
 
 #include <algorithm>
+#include <random>
 #include <span>
 #include <vector>
 
 #include "client/net/body_reader.h"
 #include "client/net/message_ids.h"
-#include "tools/testpeer/lib/game_client.h"
 
 namespace gamepeer {
 
@@ -128,8 +128,9 @@ GameBattle::Verdict GameBattle::DecideWinner(const std::array<std::uint8_t, kSlo
     }
     if (tied.empty()) return verdict;
     verdict.tied = static_cast<int>(tied.size());
-    verdict.winner = tied.size() == 1 ? tied.front()
-                                      : tied[static_cast<std::size_t>(PeerRandom(seed).Next()) % tied.size()];
+    // A generator that mixes its seed well: games of neighbouring seeds draw apart.
+    std::mt19937 draw(seed);
+    verdict.winner = tied.size() == 1 ? tied.front() : tied[draw() % tied.size()];
     return verdict;
 }
 
