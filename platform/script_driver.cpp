@@ -51,6 +51,7 @@ constexpr int kMaxTicks = kMaxWaitTicks;
 constexpr int kMaxScreenId = 1000000;
 constexpr int kMaxPlayers = 8;
 constexpr int kMaxSkippedCommands = 1000000;
+constexpr int kMaxAimError = 1000;
 
 }  // namespace
 
@@ -76,6 +77,7 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
     m_screenPending = m_screenSeen = -1;
     m_screenShots = 0;
     m_receivedTaken.clear();
+    m_aimHeld = {};
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -131,6 +133,26 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
         } else if (word == "wait-turn") {
             command.op = Op::WaitTurn;
             command.b = kDefaultTurnWaitTicks;
+            if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.b)) return false;
+        } else if (word == "aim") {
+            command.op = Op::Aim;
+            const std::string_view target = NextWord(rest);
+            if (target == "nearest") {
+                command.aim.target = AimRequest::kNearest;
+            } else if (target == "drawn") {
+                command.aim.target = AimRequest::kDrawn;
+            } else if (target == "weakest") {
+                command.aim.target = AimRequest::kWeakest;
+            } else if (!ParseNumber(target, 0, kMaxPlayers - 1, command.aim.target)) {
+                return fail("aim: the target must be \"nearest\", \"weakest\", \"drawn\" or a slot from 0 to " +
+                            std::to_string(kMaxPlayers - 1) + ", not \"" + std::string(target) + "\"");
+            }
+            if (!number("the error", 0, kMaxAimError, command.aim.error)) return false;
+            const std::string_view w = NextWord(rest);
+            const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), command.aim.seed);
+            if (w.empty() || ec != std::errc() || end != w.data() + w.size())
+                return fail("aim: the seed must be a number from 0 to 4294967295, not \"" + std::string(w) + "\"");
+            command.b = kDefaultAimTicks;
             if (!rest.empty() && !number("the tick count", 0, kMaxTicks, command.b)) return false;
         } else if (word == "wait-room") {
             command.op = Op::WaitRoom;
@@ -204,6 +226,23 @@ void ScriptDriver::Finish(Window& window)
     window.Destroy();
 }
 
+bool ScriptDriver::HoldAimKeys(Window& window, const AimKeys& keys)
+{
+    bool changed = false;
+    const auto hold = [&](bool AimKeys::*key, const char* name) {
+        if (keys.*key == m_aimHeld.*key) return;
+        if (const KeyInfo* info = FindKeyByName(name)) window.KeyEvent(*info, keys.*key, false, KeyText::UsLayout);
+        m_aimHeld.*key = keys.*key;
+        changed = true;
+    };
+    hold(&AimKeys::left, "Left");
+    hold(&AimKeys::right, "Right");
+    hold(&AimKeys::up, "Up");
+    hold(&AimKeys::down, "Down");
+    hold(&AimKeys::space, "Space");
+    return changed;
+}
+
 void ScriptDriver::SnapshotScreens(Window& window)
 {
     if (m_screenFolder.empty()) return;
@@ -242,6 +281,7 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
             m_started = true;
             m_startTime = Milliseconds();
             m_nextClick = 0;
+            m_aimBegins = true;
         }
         const std::uint32_t elapsed = Milliseconds() - m_startTime;
         bool injected = false;
@@ -285,6 +325,24 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
                 return Progress::Finished;
             }
             return Progress::Waiting;
+        }
+        case Op::Aim: {
+            if (!m_aimProbe) {
+                Fail(window, command, "aim: this program has no battle to aim in");
+                return Progress::Finished;
+            }
+            const AimKeys keys = m_aimProbe(command.aim, m_aimBegins);
+            m_aimBegins = false;
+            if (keys.done) {
+                injected = HoldAimKeys(window, AimKeys{});
+                break;
+            }
+            if (elapsed >= static_cast<std::uint32_t>(command.b) * kTickMilliseconds) {
+                HoldAimKeys(window, AimKeys{});
+                Fail(window, command, "the shot was not fired within " + std::to_string(command.b) + " ticks");
+                return Progress::Finished;
+            }
+            return HoldAimKeys(window, keys) ? Progress::Busy : Progress::Waiting;
         }
         case Op::WaitRoom: {
             if (!m_roomProbe) {

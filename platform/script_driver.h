@@ -21,6 +21,17 @@
 //                            until the next battle begins), so the rest of a turn's commands go to
 //                            whatever screen follows. Fail after TICKS ticks (default 6000) or when the
 //                            program installed no probe
+//   aim TARGET ERROR SEED [TICKS]
+//                            aim the own tank at an enemy and fire, as a person would with the keys: turn
+//                            it (Left or Right), set its angle (Up, Down) and hold Space until the power
+//                            is reached. TARGET is "nearest" (the living enemy nearest in x), "weakest"
+//                            (the one with the fewest hit points left, the nearest of those), "drawn" (one
+//                            of the living enemies drawn from SEED) or a slot 0-7; the shot comes down up
+//                            to ERROR pixels (0-1000) beside the target, drawn from SEED (0-4294967295).
+//                            The program's aim probe plans the shot and names the keys to hold at every
+//                            step; the command ends once the shot is fired or the own turn is no longer
+//                            open (at once when it is not open). Fail after TICKS ticks (default 1000) or
+//                            when the program installed no probe
 //   skip-unless-screen ID N  unless screen ID is current, skip the next N commands (the rest of a turn's
 //                            commands once the battle is over)
 //   move X Y                 move the mouse to (X, Y) of the 640 x 480 frame
@@ -60,11 +71,30 @@ inline constexpr std::uint32_t kTickMilliseconds = 50;
 inline constexpr int kDefaultScreenWaitTicks = 600;
 inline constexpr int kDefaultTurnWaitTicks = 6000;
 inline constexpr int kDefaultRoomWaitTicks = 2000;
+inline constexpr int kDefaultAimTicks = 1000;
 inline constexpr int kClickRepeatTicks = 10;
 // The longest wait a command may ask for (about 58 days: as good as no limit).
 inline constexpr int kMaxWaitTicks = 100000000;
 inline constexpr int kScreenSnapshotTicks = 20;
 inline constexpr int kScriptFailedExit = 3;
+
+// What `aim` asks of the program: the enemy (a slot, or one of the choices below), the largest error in
+// pixels and the seed of its draws.
+struct AimRequest {
+    static constexpr int kNearest = -1;
+    static constexpr int kDrawn = -2;
+    static constexpr int kWeakest = -3;
+    int target = kNearest;
+    int error = 0;
+    std::uint32_t seed = 0;
+};
+
+// The keys `aim` holds down at one step (every other of them is up); done ends the command.
+struct AimKeys {
+    bool left = false, right = false, up = false, down = false, space = false;
+    bool done = false;
+    bool operator==(const AimKeys&) const = default;
+};
 
 // What the program says of its battle for `wait-turn`.
 enum class ScriptTurn {
@@ -77,6 +107,8 @@ class ScriptDriver {
 public:
     using TurnProbe = std::function<ScriptTurn()>;
     using RoomProbe = std::function<int()>;   // players the room screen shows; 0 off the room screen
+    // The program's answer for `aim`: the keys to hold now; `begin` is set on the command's first call.
+    using AimProbe = std::function<AimKeys(const AimRequest& request, bool begin)>;
 
     enum class Progress {
         Waiting,    // a command waits for time or a screen: the loop may idle
@@ -96,6 +128,8 @@ public:
     void SetTurnProbe(TurnProbe probe) { m_turnProbe = std::move(probe); }
     // The program's answer for `wait-room`.
     void SetRoomProbe(RoomProbe probe) { m_roomProbe = std::move(probe); }
+    // The program's answer for `aim`.
+    void SetAimProbe(AimProbe probe) { m_aimProbe = std::move(probe); }
 
     bool Failed() const { return m_failed; }
     const std::string& Error() const { return m_error; }
@@ -103,7 +137,7 @@ public:
 
 private:
     struct Command {
-        enum class Op { Wait, WaitScreen, ExpectScreen, WaitRecv, WaitTurn, WaitRoom, ClickUntilScreen, SkipUnlessScreen, SnapshotScreens, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
+        enum class Op { Wait, WaitScreen, ExpectScreen, WaitRecv, WaitTurn, WaitRoom, Aim, ClickUntilScreen, SkipUnlessScreen, SnapshotScreens, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
         int line = 0;
         int a = 0;
         int b = 0;
@@ -111,6 +145,7 @@ private:
         int d = 0;
         const KeyInfo* key = nullptr;
         std::string text;
+        AimRequest aim;
     };
 
     void Fail(Window& window, const Command& command, const std::string& message);
@@ -128,6 +163,11 @@ private:
     std::map<std::uint16_t, std::uint32_t> m_receivedTaken;
     TurnProbe m_turnProbe;
     RoomProbe m_roomProbe;
+    AimProbe m_aimProbe;
+    AimKeys m_aimHeld;               // aim: the keys it holds down
+    bool m_aimBegins = false;        // aim: the next probe call is the command's first
+    // Presses and releases the keys whose state differs from m_aimHeld; true when any changed.
+    bool HoldAimKeys(Window& window, const AimKeys& keys);
     std::uint32_t m_nextClick = 0;   // click-until-screen: elapsed milliseconds of its next click
     // snapshot-screens: the folder, the screen waiting for its snapshot (-1 none), when it came, and the
     // snapshots written.

@@ -12,6 +12,7 @@
 #include "client/render/display.h"
 #include "client/app/game_app.h"
 #include "client/app/main_window.h"
+#include "client/app/script_aim.h"
 #include "client/app/script_turn.h"
 #include "client/net/hash_provider.h"
 #include "client/data/mini_notice.h"
@@ -330,6 +331,9 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
             return g_pApp ? probe.Probe(*g_pApp) : platform::ScriptTurn::Waiting;
         });
         script.SetRoomProbe([] { return g_pApp ? RoomPlayersShown(*g_pApp) : 0; });
+        script.SetAimProbe([probe = CScriptAimProbe()](const platform::AimRequest& request, bool begin) mutable {
+            return g_pApp ? probe.Probe(*g_pApp, request, begin) : platform::AimKeys{.done = true};
+        });
     }
     // The input-method library reads and rewrites its wenlex/ files relative to the working folder:
     // those of the data folder are the client's.

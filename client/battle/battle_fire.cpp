@@ -9,6 +9,7 @@
 #include "client/battle/blast.h"
 #include "client/battle/item_shot.h"
 #include "client/battle/shell_classes.h"
+#include "client/battle/shell_path.h"
 #include "client/battle/tank.h"
 #include "client/data/game_data.h"
 #include "client/net/message_ids.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int kMaxShells = 9;
 constexpr int kMarkedSubs = 30;        // the end mark passes among sub ids 0..29
-constexpr int kTankReach = 10;
-constexpr int kTankHeight = 17;
 constexpr int kRainType = 11;          // stronger in rain
 constexpr int kRageType = 12;          // stronger in rage
 constexpr int kMeteorType = 1;         // meteors have this type's second weapon ...
@@ -157,9 +156,7 @@ CTank* CBattle::TankAt(int x, int y) const
 {
     for (CTank* tank = FirstTank(); tank; tank = NextTank(tank)) {
         if (tank->m_bRemoved) continue;
-        if (x >= tank->m_iX - kTankReach && x <= tank->m_iX + kTankReach && y >= tank->m_iY - kTankHeight &&
-            y <= tank->m_iY)
-            return tank;
+        if (shellpath::InTankBox(x, y, tank->m_iX, tank->m_iY)) return tank;
     }
     return nullptr;
 }

@@ -12,6 +12,7 @@
 #include "client/battle/game_angles.h"
 #include "client/battle/hazards.h"
 #include "client/battle/map_objects.h"
+#include "client/battle/shell_path.h"
 #include "client/battle/tank.h"
 #include "client/render/graphics_manager.h"
 #include "client/server_data/battle_settings.h"
@@ -19,17 +20,13 @@
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29579143313326;
-constexpr int kMinorScale = 10000;       // the minor axis of the walk in 1/10000 px
 constexpr int kFireWallReach = 25;       // a shell this near the fire wall's x is powered
 constexpr int kTornadoReach = 40;        // and this near the tornado's x is caught in it
 constexpr int kTornadoTop = 50;          // above this row a shell leaves the tornado
 constexpr int kTornadoMinUp = -1000;
 constexpr int kTornadoMinSpeed = 700;
 constexpr int kTornadoMaxSpeed = 1500;
-constexpr int kOutsideMargin = 100;      // a shell flies this far outside the sides with the wind behind it
 constexpr int kMaxStepsBack = 100;       // steps back into the tornado (a few always do)
-constexpr int kTankReach = 10;           // a tank is hit within 10 px of its x ...
-constexpr int kTankHeight = 17;          // ... from 17 px above its ground line down to it
 constexpr int kMineShellBase = 18932;
 
 constexpr std::uint16_t kShellDepth = 1700;
@@ -153,17 +150,14 @@ void CShell::FlyInTornado()
 
 bool CShell::LeavesWorld() const
 {
-    const int width = m_Battle.m_pTerrain->Width();
-    const int wind = m_iAX;
-    return (m_iX < 0 && wind <= 0) || m_iX < -kOutsideMargin || m_iY >= CTerrain::kRows ||
-           (m_iX >= width && wind >= 0) || m_iX >= width + kOutsideMargin || m_iFlightTicks >= kFlightCap;
+    return shellpath::LeavesWorld(m_iX, m_iY, m_iAX, m_Battle.m_pTerrain->Width(), CTerrain::kRows, m_iFlightTicks,
+                                  kFlightCap);
 }
 
 CShell::TraceResult CShell::Trace()
 {
     const std::int64_t x0 = (m_iX100 - m_iVX) / 100, y0 = (m_iY100 - m_iVY) / 100;
     const std::int64_t x1 = m_iX100 / 100, y1 = m_iY100 / 100;
-    const std::int64_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
 
     const CTerrain& terrain = *m_Battle.m_pTerrain;
     const CColumnObject* wall = m_Battle.FireWall();
@@ -172,48 +166,29 @@ CShell::TraceResult CShell::Trace()
     for (const CTank* t = m_Battle.FirstTank(); t; t = m_Battle.NextTank(t))
         if (!t->m_bRemoved) tanks[tankCount++] = {t->m_iX, t->m_iY};
 
+    TraceResult result = TraceResult::kNone;
     const auto visit = [&](std::int64_t px64, std::int64_t py64) {
         ++m_Battle.m_nTracedPixels;
         const int px = ToInt(px64), py = ToInt(py64);
         if (wall && std::abs(static_cast<std::int64_t>(px) - wall->m_iX) <= kFireWallReach) m_bPowered = 1;
         int hit = terrain.PixelAt(px, py) != 0 ? kHitTerrain : kFlying;
         for (int i = 0; i < tankCount && hit == kFlying; ++i)
-            if (px >= tanks[i].x - kTankReach && px <= tanks[i].x + kTankReach && py >= tanks[i].y - kTankHeight &&
-                py <= tanks[i].y)
-                hit = kHitTank;
-        if (hit == kFlying) return TraceResult::kNone;
+            if (shellpath::InTankBox(px, py, tanks[i].x, tanks[i].y)) hit = kHitTank;
+        if (hit == kFlying) return false;
         if (ShieldCatches(px, py)) {
             Finish();
-            return TraceResult::kCaught;
+            result = TraceResult::kCaught;
+            return true;
         }
         m_iX = px;
         m_iY = py;
         m_iX100 = static_cast<std::int64_t>(px) * 100;
         m_iY100 = static_cast<std::int64_t>(py) * 100;
         m_iHit = hit;
-        return TraceResult::kHit;
+        result = TraceResult::kHit;
+        return true;
     };
-
-    // Along the longer axis one pixel at a time; the other coordinate in 1/10000 px, truncated.
-    if (dy < dx) {
-        const std::int64_t sx = x1 > x0 ? 1 : -1;
-        const std::int64_t step = (y1 - y0) * kMinorScale / (dx + 1);
-        std::int64_t minor = y0 * kMinorScale;
-        for (std::int64_t k = 1; k <= dx; ++k) {
-            minor += step;
-            const TraceResult r = visit(x0 + k * sx, minor / kMinorScale);
-            if (r != TraceResult::kNone) return r;
-        }
-    } else {
-        const std::int64_t sy = y1 > y0 ? 1 : -1;
-        const std::int64_t step = (x1 - x0) * kMinorScale / (dy + 1);
-        std::int64_t minor = x0 * kMinorScale;
-        for (std::int64_t k = 1; k <= dy; ++k) {
-            minor += step;
-            const TraceResult r = visit(minor / kMinorScale, y0 + k * sy);
-            if (r != TraceResult::kNone) return r;
-        }
-    }
+    if (shellpath::Walk(x0, y0, x1, y1, visit)) return result;
     m_iX = ToInt(x1);
     m_iY = ToInt(y1);
     return TraceResult::kNone;
@@ -254,7 +229,7 @@ void CShell::BlastDamage()
 {
     const std::int64_t r2 = BlastRange();
     // The mine layer's second weapon measures from the tank's ground line, the others from its middle.
-    const int lift = m_iSpriteBase == kMineShellBase ? 0 : kTankHeight;
+    const int lift = m_iSpriteBase == kMineShellBase ? 0 : shellpath::kTankHeight;
     const bool teamDamage = m_Battle.Settings().m_iTeamDamage == 0;
     for (int slot = 0; slot < CBattle::kSlots; ++slot) {
         CTank* tank = m_Battle.Tank(slot);

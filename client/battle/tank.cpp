@@ -202,15 +202,14 @@ void CTank::AdvanceAnimation()
     if (m_iAnimFrame >= AnimFrames(m_iAnim)) EndAnimCycle();
 }
 
-int CTank::MuzzleX() const { return m_bFacingRight ? m_iX + kMuzzleX : m_iX - kMuzzleX; }
+int CTank::MuzzleX() const { return MuzzleFor(m_bFacingRight).x; }
 
-int CTank::MuzzleY() const { return m_iY - kMuzzleY; }
+int CTank::MuzzleY() const { return MuzzleFor(m_bFacingRight).y; }
 
 void CTank::Fire()
 {
     m_Battle.PlaySound(m_iType * 100 + (m_bFirstWeapon ? 2 : 4));
-    const int x = MuzzleX();
-    const int y = MuzzleY();
+    const auto [x, y] = MuzzleFor(m_bFacingRight);
     if (m_bItemShotArmed) {
         m_Battle.m_pShotTank = this;
         m_Battle.SpawnProjectile(m_iArmedItem, x, y, m_iShotAngle, m_iShotPower, m_bFacingRight);
@@ -466,11 +465,19 @@ void CTank::UpdateSlope()
     const bool aiming = m_bLocal && m_iAnim != kFiring && !m_bFired;
     const bool quaking = m_Battle.m_bMapEventActive && own && own->m_iShake > 0;
     if (!aiming && !quaking) return;
-    const auto world = [this](int angle) {
-        const int value = angle + m_iSlopeAhead;
-        return m_bFacingRight ? value : kStraightAngle - value;
-    };
-    m_iShotAngle = world(m_iAngle);
-    m_iShotAngleTop = world(m_iAngleTop);
-    m_iShotAngleBottom = world(m_iAngleBottom);
+    m_iShotAngle = ShotAngleFor(m_iAngle, m_bFacingRight);
+    m_iShotAngleTop = ShotAngleFor(m_iAngleTop, m_bFacingRight);
+    m_iShotAngleBottom = ShotAngleFor(m_iAngleBottom, m_bFacingRight);
+}
+
+int CTank::ShotAngleFor(int angle, int facingRight) const
+{
+    // The slope ahead of the facing asked for, as UpdateSlope keeps it for the facing the tank has.
+    const int value = angle + (facingRight ? -m_iSlope : m_iSlope);
+    return facingRight ? value : kStraightAngle - value;
+}
+
+CTank::Muzzle CTank::MuzzleFor(int facingRight) const
+{
+    return {facingRight ? m_iX + kMuzzleX : m_iX - kMuzzleX, m_iY - kMuzzleY};
 }

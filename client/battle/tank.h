@@ -80,6 +80,14 @@ public:
     int MuzzleY() const;
     // The own tank's position message (relay 61) with row y.
     void SendPosition(int y);
+    // The world angle a shot leaves at with the tank's own angle `angle` when it faces right (or left):
+    // the slope ahead in that facing added, mirrored for the left.
+    int ShotAngleFor(int angle, int facingRight) const;
+    // Where a shot leaves the barrel in that facing.
+    struct Muzzle {
+        int x, y;
+    };
+    Muzzle MuzzleFor(int facingRight) const;
     // An earthquake shakes the aim: the angle jumps to a random one strictly inside the bounds, and stays
     // where it is when the bounds leave no room for one.
     void JitterAim(platform::RandomGenerator& random);

@@ -1,6 +1,7 @@
 // The scripted driver and the message loop that runs it, on a headless window with the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -71,7 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"wait-recv 5301\nwait-recv 00ff 20\n", nullptr},
         ParseCase{"wait-recv\n", "s.txt:1: wait-recv: the message id must be four hexadecimal digits, not \"\""},
         ParseCase{"wait-recv 12345\n", "s.txt:1: wait-recv: the message id must be four hexadecimal digits, not \"12345\""},
-        ParseCase{"wait-recv 53g1\n", "s.txt:1: wait-recv: the message id must be four hexadecimal digits, not \"53g1\""}));
+        ParseCase{"wait-recv 53g1\n", "s.txt:1: wait-recv: the message id must be four hexadecimal digits, not \"53g1\""},
+        ParseCase{"aim nearest 40 12345\naim drawn 0 4294967295 200\naim 7 1000 0\naim weakest 9 3\n", nullptr},
+        ParseCase{"aim 8 0 1\n", "s.txt:1: aim: the target must be \"nearest\", \"weakest\", \"drawn\" or a slot from 0 to 7, not \"8\""},
+        ParseCase{"aim nearest 1001 1\n", "s.txt:1: aim: the error must be a number from 0 to 1000, not \"1001\""},
+        ParseCase{"aim nearest 5\n", "s.txt:1: aim: the seed must be a number from 0 to 4294967295, not \"\""},
+        ParseCase{"aim nearest 5 4294967296\n", "s.txt:1: aim: the seed must be a number from 0 to 4294967295, not \"4294967296\""},
+        ParseCase{"aim nearest 5 1 20 x\n", "s.txt:1: aim: unexpected \"x\""}));
 
 class ScriptRunTest : public testing::Test {
 protected:
@@ -275,6 +282,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkipUnlessScreenTest,
                          testing::Values(SkipCase{6, "skip-unless-screen 6 2\nkey Left\nkey Up\nkey Down\n", 3},
                                          SkipCase{5, "skip-unless-screen 6 2\nkey Left\nkey Up\nkey Down\n", 1},
                                          SkipCase{5, "skip-unless-screen 6 9\nkey Left\nkey Up\n", 0}));
+
+// aim holds what the program's probe names at each step, as key presses and releases, and lets every
+// key go when the probe says it is done.
+TEST_F(ScriptRunTest, AimPressesAndReleasesTheKeysTheProbeNames)
+{
+    std::vector<AimRequest> requests;
+    std::vector<bool> begins;
+    driver.SetAimProbe([&](const AimRequest& request, bool begin) {
+        requests.push_back(request);
+        begins.push_back(begin);
+        AimKeys keys;
+        if (steps < 2) keys.left = true;
+        else if (steps < 4) keys.down = true;
+        else if (steps < 7) keys.space = true;
+        else keys.done = true;
+        return keys;
+    });
+    EXPECT_EQ(Run("aim 3 25 77\nwait 1\n"), 0);
+    EXPECT_FALSE(driver.Failed());
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().target, 3);
+    EXPECT_EQ(requests.front().error, 25);
+    EXPECT_EQ(requests.front().seed, 77u);
+    EXPECT_TRUE(begins.front());
+    EXPECT_EQ(std::count(begins.begin(), begins.end(), true), 1) << "only the first call begins";
+    std::vector<std::pair<std::uint32_t, WPARAM>> keys;
+    for (const Message& m : handled)
+        if (m.message == WM_KEYDOWN || m.message == WM_KEYUP) keys.push_back({m.message, m.wParam});
+    const std::vector<std::pair<std::uint32_t, WPARAM>> expected = {
+        {WM_KEYDOWN, VK_LEFT}, {WM_KEYUP, VK_LEFT},   {WM_KEYDOWN, VK_DOWN},
+        {WM_KEYUP, VK_DOWN},   {WM_KEYDOWN, VK_SPACE}, {WM_KEYUP, VK_SPACE},
+    };
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(ScriptRunTest, AimFailsWithoutAProbe)
+{
+    testing::internal::CaptureStderr();
+    Run("aim nearest 0 1\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver.Error(), "script s.txt:1: aim: this program has no battle to aim in");
+}
+
+TEST_F(ScriptRunTest, AimLetsGoOfItsKeysWhenTheShotDoesNotCome)
+{
+    driver.SetAimProbe([](const AimRequest&, bool) { return AimKeys{.space = true}; });
+    testing::internal::CaptureStderr();
+    Run("aim nearest 0 1 12\nwait 100\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver.Error(), "script s.txt:1: the shot was not fired within 12 ticks");
+    EXPECT_EQ(steps, 12);
+    EXPECT_EQ(HandledOf(WM_KEYDOWN).size(), 1u);
+    ASSERT_EQ(HandledOf(WM_KEYUP).size(), 1u);
+    EXPECT_EQ(HandledOf(WM_KEYUP)[0].wParam, static_cast<WPARAM>(VK_SPACE));
+}
 
 // wait-room ends once the probe shows enough players and fails naming what the room shows.
 TEST_F(ScriptRunTest, WaitRoomEndsOnceEnoughPlayersAreShown)

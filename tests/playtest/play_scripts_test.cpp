@@ -55,6 +55,34 @@ TEST(PlayScripts, EveryScriptParsesAndPlaysItsPart)
     }
 }
 
+TEST(PlayScripts, EveryTurnWalksFirstThenAimsWithThePlansErrorAndASeedOfItsOwn)
+{
+    for (const int error : {0, 60}) {
+        PlayPlan plan{2, "quorvane2", 5, 6};
+        plan.aimError = error;
+        const auto lines = Lines(PlayScript(plan, 2));
+        std::vector<std::string> seeds;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!lines[i].starts_with("# turn block ")) continue;
+            // wait-turn, the skip over the turn, then the walk: down, a wait, up.
+            ASSERT_LT(i + 5, lines.size());
+            EXPECT_TRUE(lines[i + 3].starts_with("keydown Left") || lines[i + 3].starts_with("keydown Right")) << lines[i + 3];
+            std::size_t aim = i + 6;
+            if (lines[aim].starts_with("key F")) aim += 2;   // an item, then a short wait
+            const std::string prefix = "aim weakest " + std::to_string(error) + " ";
+            ASSERT_TRUE(lines[aim].starts_with(prefix)) << lines[aim];
+            seeds.push_back(lines[aim].substr(prefix.size()));
+        }
+        ASSERT_EQ(seeds.size(), 10u);
+        std::sort(seeds.begin(), seeds.end());
+        EXPECT_EQ(std::unique(seeds.begin(), seeds.end()), seeds.end()) << "every shot draws its own miss";
+        const std::string script = PlayScript(plan, 2);
+        EXPECT_EQ(Count(script, "keydown Space"), 0u) << "the aim holds Space itself";
+        EXPECT_EQ(Count(script, "keydown Up"), 0u);
+        EXPECT_EQ(Count(script, "keydown Down"), 0u);
+    }
+}
+
 TEST(PlayScripts, TheSeedDrawsTheTurnsTheStageAndThePasswords)
 {
     // The stage: one of maps 1..count-1 (map 0 is the room's random choice), none without a second map.

@@ -1,7 +1,8 @@
 // Whole games through the playtest tool: the test peer and two or four headless clients of either
 // program on one demo data folder. Every client passes the road from the logo to the room and back
 // after the result, the game ends with its closing line, and the typed passwords show in no line of
-// any process.
+// any process. With the aim's error off, every shot finds its target and the game ends by knock-out
+// (deaths, the game over of one team left), long before its turn limit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,9 +27,13 @@ struct GameCase {
     int clients;
     std::uint32_t seed;
     int maxTurns;
+    int aimError;       // -1: the tool's default
 };
 
-void PrintTo(const GameCase& c, std::ostream* os) { *os << c.program << " x" << c.clients << " seed " << c.seed; }
+void PrintTo(const GameCase& c, std::ostream* os)
+{
+    *os << c.program << " x" << c.clients << " seed " << c.seed << " aim error " << c.aimError;
+}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -44,15 +49,26 @@ TEST_P(PlaytestGameTest, EveryClientPassesTheRoadAndTheGameEnds)
 {
     const GameCase& c = GetParam();
     testsupport::TempDir dir;
-    const auto result = testsupport::RunProgram({BinPath("playtest").string(), "--clients", std::to_string(c.clients),
-                                                 "--program", c.program, "--seed", std::to_string(c.seed),
-                                                 "--max-turns", std::to_string(c.maxTurns), "--keep", dir.path().string()},
-                                                {}, 600s);
+    std::vector<std::string> args = {BinPath("playtest").string(), "--clients", std::to_string(c.clients),
+                                     "--program", c.program, "--seed", std::to_string(c.seed),
+                                     "--max-turns", std::to_string(c.maxTurns), "--keep", dir.path().string()};
+    if (c.aimError >= 0) {
+        args.push_back("--aim-error");
+        args.push_back(std::to_string(c.aimError));
+    }
+    const auto result = testsupport::RunProgram(args, {}, 600s);
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(result.exitCode, 0) << lines.back();
     EXPECT_TRUE(lines.back().starts_with("game: " + std::to_string(c.clients) + " clients, ")) << lines.back();
     EXPECT_NE(lines.back().find(", digests agree, winner team "), std::string::npos) << lines.back();
+    if (c.aimError == 0) {
+        const auto over = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("peer: gameover "); });
+        ASSERT_NE(over, lines.end());
+        EXPECT_NE(over->find("(one team left"), std::string::npos) << *over;
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("peer: dead "); }),
+                  lines.end());
+    }
 
     for (int client = 1; client <= c.clients; ++client) {
         std::vector<int> road;
@@ -68,7 +84,7 @@ TEST_P(PlaytestGameTest, EveryClientPassesTheRoadAndTheGameEnds)
     std::stringstream peerLog;
     peerLog << log.rdbuf();
     EXPECT_NE(peerLog.str().find("login "), std::string::npos) << "the peer's log was kept";
-    const PlayPlan plan{c.clients, c.program, c.seed, c.maxTurns};
+    const PlayPlan plan{c.clients, c.program, c.seed, c.maxTurns};   // the passwords do not depend on the aim
     for (int client = 1; client <= c.clients; ++client) {
         const std::string password = PlayPassword(plan, client);
         for (const std::string& line : lines) EXPECT_EQ(line.find(password), std::string::npos) << line;
@@ -77,10 +93,12 @@ TEST_P(PlaytestGameTest, EveryClientPassesTheRoadAndTheGameEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, PlaytestGameTest,
-                         testing::Values(GameCase{"quorvane2", 2, 1, 8}, GameCase{"halcyra", 2, 2, 8},
-                                         GameCase{"quorvane2", 4, 0, 8}),
+                         testing::Values(GameCase{"quorvane2", 2, 1, 8, -1}, GameCase{"quorvane2", 2, 3, 30, 0},
+                                         GameCase{"halcyra", 2, 2, 30, 0}, GameCase{"quorvane2", 4, 0, 40, 0},
+                                         GameCase{"halcyra", 4, 8, 40, 0}),
                          [](const auto& info) {
-                             return std::string(info.param.program) + "_" + std::to_string(info.param.clients) + "_clients";
+                             return std::string(info.param.program) + "_" + std::to_string(info.param.clients) + "_clients" +
+                                    (info.param.aimError == 0 ? "_aimed_true" : "");
                          });
 
 // A headless game of either program leaves a snapshot of every screen on each client's road, where a
@@ -119,7 +137,7 @@ TEST(Playtest, RefusesArgumentsOutsideItsRange)
 {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--clients", "1"}, {"--clients", "5"}, {"--program", "other"}, {"--seed", "x"},
-          {"--max-turns", "0"}, {"--clients"}, {"--unknown", "1"}}) {
+          {"--max-turns", "0"}, {"--aim-error", "-1"}, {"--aim-error", "1001"}, {"--clients"}, {"--unknown", "1"}}) {
         std::vector<std::string> argv = {BinPath("playtest").string()};
         argv.insert(argv.end(), args.begin(), args.end());
         const auto result = testsupport::RunProgram(argv, {}, 10s);

@@ -74,40 +74,75 @@ TEST(TurnOrder, NextLivingPlayerInSlotOrder)
         EXPECT_EQ(GameBattle::NextLivingSlot(row.alive, row.after), row.next) << "after " << row.after;
 }
 
-TEST(GameOverDecision, MoreLivingPlayersWinsAndTheLowerTeamOnATie)
+TEST(GameOverDecision, MoreLivingPlayersWinAndATieIsDrawnFromTheSeed)
 {
     struct Row {
         const char* what;
         std::array<std::uint8_t, 8> teams;
         std::array<bool, 8> alive;
         int livingTeams;
-        int winner;
+        GameBattle::Verdict verdict;   // winner, its living players, teams tied
     };
     constexpr std::uint8_t N = kObserver;
     const Row rows[] = {
-        {"one team left", {0, 1, N, N, N, N, N, N}, {A, D, D, D, D, D, D, D}, 1, 0},
-        {"one team left, the higher", {0, 1, N, N, N, N, N, N}, {D, A, D, D, D, D, D, D}, 1, 1},
-        {"two of team 1 against one of team 0", {0, 1, 0, 1, N, N, N, N}, {A, A, D, A, D, D, D, D}, 2, 1},
-        {"a tie goes to the lower team", {3, 1, 3, 1, N, N, N, N}, {A, D, A, D, D, D, D, D}, 1, 3},
-        {"tie of living players", {3, 1, 3, 1, N, N, N, N}, {A, A, D, D, D, D, D, D}, 2, 1},
-        {"observers count for nobody", {0, 1, N, N, N, N, N, N}, {A, A, A, D, D, D, D, D}, 2, 0},
-        {"nobody alive: the lowest team of the battle", {4, 2, N, N, N, N, N, N}, {D, D, D, D, D, D, D, D}, 0, 2},
-        {"three teams", {0, 1, 2, 2, 1, 0, N, N}, {A, D, A, A, A, D, D, D}, 3, 2},
+        {"one team left", {0, 1, N, N, N, N, N, N}, {A, D, D, D, D, D, D, D}, 1, {0, 1, 1}},
+        {"one team left, the higher", {0, 1, N, N, N, N, N, N}, {D, A, D, D, D, D, D, D}, 1, {1, 1, 1}},
+        {"two of team 1 against one of team 0", {0, 1, 0, 1, N, N, N, N}, {A, A, D, A, D, D, D, D}, 2, {1, 2, 1}},
+        {"one team left of two high numbers", {3, 1, 3, 1, N, N, N, N}, {A, D, A, D, D, D, D, D}, 1, {3, 2, 1}},
+        {"observers count for nobody", {0, 1, N, N, N, N, N, N}, {A, A, A, D, D, D, D, D}, 2, {-2, 1, 2}},
+        {"tie of living players", {3, 1, 3, 1, N, N, N, N}, {A, A, D, D, D, D, D, D}, 2, {-2, 1, 2}},
+        {"nobody alive: every team ties on none", {4, 2, N, N, N, N, N, N}, {D, D, D, D, D, D, D, D}, 0, {-2, 0, 2}},
+        {"three teams, one ahead", {0, 1, 2, 2, 1, 0, N, N}, {A, D, A, A, A, D, D, D}, 3, {2, 2, 1}},
+        {"three teams, two tied ahead of the third", {0, 1, 2, 0, 1, 2, N, N}, {A, A, A, A, A, D, D, D}, 3, {-2, 2, 2}},
+        {"no team at all", {N, N, N, N, N, N, N, N}, {A, D, D, D, D, D, D, D}, 0, {-1, 0, 0}},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(GameBattle::LivingTeams(row.teams, row.alive), row.livingTeams) << row.what;
-        EXPECT_EQ(GameBattle::DecideWinner(row.teams, row.alive), row.winner) << row.what;
+        for (const std::uint32_t seed : {1u, 2u, 3u, 77u}) {
+            const GameBattle::Verdict got = GameBattle::DecideWinner(row.teams, row.alive, seed);
+            EXPECT_EQ(got.living, row.verdict.living) << row.what;
+            EXPECT_EQ(got.tied, row.verdict.tied) << row.what;
+            if (row.verdict.winner != -2) {
+                EXPECT_EQ(got.winner, row.verdict.winner) << row.what;
+                continue;
+            }
+            // A tie: one of the tied teams, the same for the same seed.
+            EXPECT_EQ(GameBattle::DecideWinner(row.teams, row.alive, seed), got) << row.what;
+            int living = 0;
+            bool present = false;
+            for (int slot = 0; slot < 8; ++slot) {
+                if (row.teams[slot] != got.winner) continue;
+                present = true;
+                living += row.alive[slot];
+            }
+            EXPECT_TRUE(present) << row.what;
+            EXPECT_EQ(living, row.verdict.living) << row.what;
+        }
     }
+}
+
+TEST(GameOverDecision, TheSeedDrawsEveryTiedTeamAndNoOther)
+{
+    // Teams 0, 1 and 2 tie on one living player; team 3 has none left.
+    constexpr std::uint8_t N = kObserver;
+    const std::array<std::uint8_t, 8> teams = {0, 1, 2, 3, N, N, N, N};
+    const std::array<bool, 8> alive = {A, A, A, D, D, D, D, D};
+    std::array<int, 4> wins{};
+    for (std::uint32_t seed = 0; seed < 60; ++seed) ++wins[static_cast<std::size_t>(GameBattle::DecideWinner(teams, alive, seed).winner)];
+    EXPECT_GT(wins[0], 0);
+    EXPECT_GT(wins[1], 0);
+    EXPECT_GT(wins[2], 0);
+    EXPECT_EQ(wins[3], 0);
 }
 
 class BattleTest : public testing::Test {
 protected:
     // Slots 0..n-1 in teams 0, 1, 0, 1; the master in slot 0.
-    void Begin(int players, int maxTurns = 0)
+    void Begin(int players, int maxTurns = 0, std::uint32_t seed = 1)
     {
         std::vector<gamepeer::BattlePlayer> list;
         for (int i = 0; i < players; ++i) list.push_back({i, static_cast<std::uint8_t>(i % 2)});
-        battle = std::make_unique<GameBattle>(list, 0, maxTurns, 7, out);
+        battle = std::make_unique<GameBattle>(list, 0, maxTurns, 7, out, seed);
     }
     void AllReady(int players)
     {
@@ -292,7 +327,25 @@ TEST_F(BattleTest, TheTurnLimitEndsTheGameWithTheTeamOfMoreLivingPlayers)
     EXPECT_EQ(battle->CurrentPhase(), GameBattle::Phase::GameOver);
     EXPECT_EQ(out.SlotsOf(S_PLAY_GAMEOVER), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(out.Last(S_PLAY_GAMEOVER)->body, Body{1});
-    EXPECT_TRUE(out.Logged("gameover room 7 winner 1 turns 3 (turn limit)"));
+    EXPECT_TRUE(out.Logged("gameover room 7 winner 1 turns 3 (turn limit, most living: 2)"));
+}
+
+TEST_F(BattleTest, ATieAtTheTurnLimitGoesToATeamDrawnFromTheSeedAndSaysSo)
+{
+    Begin(2, 2);
+    AllReady(2);
+    Turn();
+    Shoot(2);
+    Turn();
+    out.Clear();
+    Shoot(2);
+    ASSERT_EQ(battle->CurrentPhase(), GameBattle::Phase::GameOver);
+    constexpr std::uint8_t N = kObserver;
+    const int drawn = GameBattle::DecideWinner({0, 1, N, N, N, N, N, N}, {A, A, D, D, D, D, D, D}, 1).winner;
+    EXPECT_EQ(battle->Winner(), drawn);
+    EXPECT_EQ(out.Last(S_PLAY_GAMEOVER)->body, Body{static_cast<std::uint8_t>(drawn)});
+    EXPECT_TRUE(out.Logged("gameover room 7 winner " + std::to_string(drawn) +
+                           " turns 2 (turn limit, 2 teams tied on 1 living: drawn from the seed)"));
 }
 
 TEST_F(BattleTest, OneTeamLeftEndsTheGameAtTheTurnsEnd)
@@ -326,7 +379,7 @@ TEST_F(BattleTest, AGiveUpWhileTheSetUpIsOutEndsTheGameAtOnce)
 
 TEST_F(BattleTest, TheMastersPrizeReportIsTakenInOrderWithTheWinner)
 {
-    Begin(2, 1);
+    Begin(2, 1, 3);   // the tie at the limit: seed 3 draws team 0
     AllReady(2);
     Turn();
     Shoot(2);

@@ -20,6 +20,7 @@
 #include "platform/tcp_socket.h"
 #include "tests/net/peer_process.h"
 #include "tests/testpeer/fake_client.h"
+#include "tools/testpeer/lib/game_battle.h"
 #include "tools/testpeer/lib/game_host.h"
 
 namespace {
@@ -68,20 +69,27 @@ protected:
         }
         FAIL() << "no game port";
     }
-    // A game of two clients to its turn limit of two; the program then ends by itself.
-    void PlayToTheEnd()
+    // A game of two clients to its turn limit of two; the program then ends by itself. Both are alive
+    // then: the winner is drawn from the seed.
+    void PlayToTheEnd(std::uint32_t seed)
     {
+        constexpr std::uint8_t N = gamepeer::kNoTeam;
+        const int winner =
+            gamepeer::GameBattle::DecideWinner({0, 1, N, N, N, N, N, N}, {true, true, false, false, false, false, false, false}, seed)
+                .winner;
         GatherRoom(2);
         StartBattle();
         EXPECT_EQ(Turn(), 0);
         Fire(0);
         EXPECT_EQ(Turn(), 1);
         Fire(1, 0, false);
-        FinishGame(0);
+        FinishGame(winner);
         EXPECT_TRUE(program.WaitForLine("games 1", std::chrono::seconds(10)));
         EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 0);
         const std::vector<std::string>& printed = program.Lines();
-        EXPECT_NE(std::find(printed.begin(), printed.end(), "gameover room 0 winner 0 turns 2 (turn limit)"), printed.end());
+        const std::string over = "gameover room 0 winner " + std::to_string(winner) +
+                                 " turns 2 (turn limit, 2 teams tied on 1 living: drawn from the seed)";
+        EXPECT_NE(std::find(printed.begin(), printed.end(), over), printed.end());
         for (const std::string& line : printed) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
     }
     bool Logged(const std::string& part)
@@ -364,7 +372,7 @@ TEST_P(GameServerTest, TwoClientsPlayUntilOneTeamIsLeft)
     clients[1]->Send(C_PLAY_SHOTEND, [](CBodyWriter& b) { b.PutU16(300); });
     clients[0]->Send(C_PLAY_READY);
     FinishGame(1);
-    EXPECT_TRUE(Logged("gameover room 0 winner 1 turns 2 (one team left)")) << AllLines();
+    EXPECT_TRUE(Logged("gameover room 0 winner 1 turns 2 (one team left, most living: 1)")) << AllLines();
     EXPECT_FALSE(Logged(kPassword));
     EXPECT_FALSE(Logged("refused")) << AllLines();
 }
@@ -393,7 +401,7 @@ TEST_P(GameServerTest, FourClientsReachTheTurnLimitWithADeadPlayerSkipped)
     Fire(1, 0, false);
     // Team 1 (slots 1 and 3) has more living players than team 0 (slot 0).
     FinishGame(1);
-    EXPECT_TRUE(Logged("gameover room 0 winner 1 turns 5 (turn limit)")) << AllLines();
+    EXPECT_TRUE(Logged("gameover room 0 winner 1 turns 5 (turn limit, most living: 2)")) << AllLines();
     EXPECT_TRUE(Logged("dead room 0 slot 2"));
     EXPECT_FALSE(Logged(kPassword));
 }
@@ -401,6 +409,7 @@ TEST_P(GameServerTest, FourClientsReachTheTurnLimitWithADeadPlayerSkipped)
 TEST_P(GameServerTest, ThreeClientsPlayASecondGameAfterTheFirst)
 {
     options.maxTurns = 1;
+    options.seed = 3;   // draws team 0 from the tie at the limit
     StartHost();
     GatherRoom(3);
     Echo(2, C_CHAT_TEAM, gamepeer::kNoTeam, S_CHAT_TEAM);   // an observer
@@ -408,7 +417,7 @@ TEST_P(GameServerTest, ThreeClientsPlayASecondGameAfterTheFirst)
     StartBattle();
     EXPECT_EQ(Turn(), 0);
     Fire(0, 0, false);
-    FinishGame(0);   // one living player each: the lower team
+    FinishGame(0);   // one living player each: the team drawn
     for (int i = 1; i < 3; ++i) Echo(i, C_CHAT_READY, 1, S_CHAT_READY);
     StartBattle();
     EXPECT_EQ(Turn(), 0);
@@ -546,7 +555,7 @@ TEST_P(GameServerTest, NothingButTheLoginRoadIsAnsweredBeforeTheGameLogin)
 TEST_P(GameServerTest, TheGameCommandServesUntilItsGamesAreOver)
 {
     StartProgram("game", {"--games", "1", "--max-turns", "2", "--seed", "5"});
-    PlayToTheEnd();
+    PlayToTheEnd(5);
 }
 
 TEST_P(GameServerTest, TheStandingPeerIsBrokerAndGameServerInOneProcess)
@@ -563,7 +572,7 @@ TEST_P(GameServerTest, TheStandingPeerIsBrokerAndGameServerInOneProcess)
     ASSERT_TRUE(list);
     ASSERT_GE(list->body.size(), 1u + 52u);
     EXPECT_EQ(list->body[46] << 8 | list->body[47], port);   // the first row names the game server
-    PlayToTheEnd();
+    PlayToTheEnd(1);
 }
 
 TEST(GameServerFrames, AFrameWithAWrongCheckEndsTheConnection)

@@ -1,7 +1,7 @@
 // playtest: a whole game of two to four headless clients against the test peer.
 //
-//   playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--keep DIR]
-//            [--snapshots DIR] [--person] [--person-script FILE]
+//   playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--aim-error E]
+//            [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE]
 //
 // Writes a data folder (`mkdata demo`) and each client's script, starts the peer (`testpeer serve`) and
 // the clients, and prints every client's lines as "N: LINE" and the peer's event lines as "peer: LINE".
@@ -12,6 +12,8 @@
 // client write a snapshot of each screen on its road; --person puts client 1 in a window for a person:
 // the opponent waits for the person as long as it takes, and the run ends as soon as the person's client
 // ends. --person-script (test tooling) is --person with client 1 headless on the given script.
+// --aim-error is the largest miss of the headless players' shots in pixels (0: every shot is aimed
+// true).
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -23,8 +25,8 @@ namespace {
 
 int Usage()
 {
-    std::fputs("usage: playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--keep DIR]\n"
-               "                [--snapshots DIR] [--person] [--person-script FILE]\n",
+    std::fputs("usage: playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--aim-error E]\n"
+               "                [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE]\n",
                stderr);
     return 2;
 }
@@ -57,6 +59,8 @@ int main(int argc, char** argv)
             options.plan.seed = static_cast<std::uint32_t>(number);
         } else if (a == "--max-turns" && Number(value, 1, 1000, number)) {
             options.plan.maxTurns = static_cast<int>(number);
+        } else if (a == "--aim-error" && Number(value, 0, 1000, number)) {
+            options.plan.aimError = static_cast<int>(number);
         } else if (a == "--keep" && !value.empty()) {
             options.keepDir = std::string(value);
         } else if (a == "--snapshots" && !value.empty()) {

@@ -83,10 +83,8 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
         std::string turn;
         const std::string walk = draw() % 2 ? "Left" : "Right";
         turn += "keydown " + walk + "\nwait " + std::to_string(1 + draw() % 15) + "\nkeyup " + walk + "\n";
-        const std::string aim = draw() % 2 ? "Up" : "Down";
-        turn += "keydown " + aim + "\nwait " + std::to_string(draw() % 20) + "\nkeyup " + aim + "\n";
         if (const unsigned item = draw() % (kItemKeys + 1); item > 0) turn += "key F" + std::to_string(8 + item) + "\nwait 2\n";
-        turn += "keydown Space\nwait " + std::to_string(10 + draw() % 40) + "\nkeyup Space\n";
+        turn += "aim weakest " + std::to_string(plan.aimError) + " " + std::to_string(draw()) + "\n";
         out += "skip-unless-screen 6 " + std::to_string(std::count(turn.begin(), turn.end(), '\n')) + "\n" + turn;
     }
     // The result screen may already have gone while the blocks left over ran out.

@@ -1,6 +1,6 @@
 // The clients' scripts of a playtest, written up front: the road from the logo to one shared room, the
-// ready or the start, then blocks of "wait for the own turn; walk; aim; pick an item; fire" with values
-// drawn from the seed, and the way back to the room.
+// ready or the start, then blocks of "wait for the own turn; walk; pick an item; aim at the weakest
+// enemy and fire" with values drawn from the seed, and the way back to the room.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@ struct PlayPlan {
     std::uint32_t seed = 1;
     int maxTurns = 12;                  // the battle's turn limit (the peer's --max-turns)
     bool person = false;                // client 1 is a person: the others' waits have no time limit
+    int aimError = 60;                  // the largest miss of a shot in pixels, drawn per shot (0: none)
 };
 
 // The team of client `client` (1-based) of `clients`: 0 and 1 in turn, so four clients play two against

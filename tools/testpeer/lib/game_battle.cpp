@@ -1,7 +1,9 @@
 #include "tools/testpeer/lib/game_battle.h"
 
 #include <algorithm>
+#include <random>
 #include <span>
+#include <vector>
 
 #include "client/net/body_reader.h"
 #include "client/net/message_ids.h"
@@ -31,8 +33,8 @@ bool Among(std::uint8_t code, std::span<const std::uint8_t> codes)
 }  // namespace
 
 GameBattle::GameBattle(const std::vector<BattlePlayer>& players, int master, int maxTurns, int roomNumber,
-                       BattleOutput& out)
-    : m_out(out), m_roomNumber(roomNumber), m_master(master), m_maxTurns(maxTurns)
+                       BattleOutput& out, std::uint32_t seed)
+    : m_out(out), m_roomNumber(roomNumber), m_master(master), m_maxTurns(maxTurns), m_seed(seed)
 {
     for (const BattlePlayer& p : players) {
         if (!Valid(p.slot)) continue;
@@ -103,7 +105,8 @@ int GameBattle::LivingTeams(const std::array<std::uint8_t, kSlots>& teams, const
     return count;
 }
 
-int GameBattle::DecideWinner(const std::array<std::uint8_t, kSlots>& teams, const std::array<bool, kSlots>& alive)
+GameBattle::Verdict GameBattle::DecideWinner(const std::array<std::uint8_t, kSlots>& teams,
+                                             const std::array<bool, kSlots>& alive, std::uint32_t seed)
 {
     std::array<int, 256> living{};
     std::array<bool, 256> present{};
@@ -113,12 +116,22 @@ int GameBattle::DecideWinner(const std::array<std::uint8_t, kSlots>& teams, cons
         present[team] = true;
         if (alive[static_cast<std::size_t>(slot)]) ++living[team];
     }
-    int winner = -1;
-    for (int team = 0; team < static_cast<int>(present.size()); ++team)
-        if (present[static_cast<std::size_t>(team)] &&
-            (winner < 0 || living[static_cast<std::size_t>(team)] > living[static_cast<std::size_t>(winner)]))
-            winner = team;
-    return winner;
+    Verdict verdict;
+    std::vector<int> tied;
+    for (int team = 0; team < static_cast<int>(present.size()); ++team) {
+        if (!present[static_cast<std::size_t>(team)]) continue;
+        const int n = living[static_cast<std::size_t>(team)];
+        if (!tied.empty() && n < verdict.living) continue;
+        if (tied.empty() || n > verdict.living) tied.clear();
+        tied.push_back(team);
+        verdict.living = n;
+    }
+    if (tied.empty()) return verdict;
+    verdict.tied = static_cast<int>(tied.size());
+    // A generator that mixes its seed well: games of neighbouring seeds draw apart.
+    std::mt19937 draw(seed);
+    verdict.winner = tied.size() == 1 ? tied.front() : tied[draw() % tied.size()];
+    return verdict;
 }
 
 bool GameBattle::AllReady(int except) const
@@ -181,9 +194,16 @@ void GameBattle::EndGameIfDueBeforeTurn()
 void GameBattle::EndGame(const char* reason)
 {
     m_phase = Phase::GameOver;
-    m_winner = DecideWinner(Teams(), AliveFlags());
+    const Verdict verdict = DecideWinner(Teams(), AliveFlags(), m_seed);
+    m_winner = verdict.winner;
+    std::string why = reason;
+    if (verdict.tied > 1)
+        why += ", " + std::to_string(verdict.tied) + " teams tied on " + std::to_string(verdict.living) +
+               " living: drawn from the seed";
+    else if (m_winner >= 0)
+        why += ", most living: " + std::to_string(verdict.living);
     Log("gameover room " + Tag() + " winner " + std::to_string(m_winner) + " turns " + std::to_string(m_playedTurns) +
-        " (" + reason + ")");
+        " (" + why + ")");
     SendAll(S_PLAY_GAMEOVER, U8Body(static_cast<std::uint8_t>(m_winner < 0 ? 0 : m_winner)));
 }
 

@@ -43,9 +43,9 @@ public:
     };
 
     // `master` is the room master's slot; `maxTurns` ends the game after that many played turns (0: no
-    // limit); `roomNumber` names the battle in the log.
+    // limit); `roomNumber` names the battle in the log; `seed` draws the winner among tied teams.
     GameBattle(const std::vector<BattlePlayer>& players, int master, int maxTurns, int roomNumber,
-               BattleOutput& out);
+               BattleOutput& out, std::uint32_t seed = 1);
 
     // The battle's messages from the client of `slot`. Each answers false (and logs why) when a real
     // server would refuse it; refused messages change nothing.
@@ -76,9 +76,17 @@ public:
     // The turn order: the first living player after `after` in slot order, wrapping (-1 starts at slot
     // 0); -1 when nobody is alive.
     static int NextLivingSlot(const std::array<bool, kSlots>& alive, int after);
-    // The winner: the team with the most living players, the lower team number on a tie. `teams`
-    // holds each slot's team (kNoTeam for observers and empty slots).
-    static int DecideWinner(const std::array<std::uint8_t, kSlots>& teams, const std::array<bool, kSlots>& alive);
+    // The winner: the team with the most living players; among teams tied for the most (the server
+    // knows no hit points), one drawn from `seed`. `teams` holds each slot's team (kNoTeam for
+    // observers and empty slots); winner -1 when the battle has no team.
+    struct Verdict {
+        int winner = -1;
+        int living = 0;        // the winner's living players
+        int tied = 0;          // teams that had as many (1: no tie)
+        bool operator==(const Verdict&) const = default;
+    };
+    static Verdict DecideWinner(const std::array<std::uint8_t, kSlots>& teams, const std::array<bool, kSlots>& alive,
+                                std::uint32_t seed);
     // Teams that still have living players.
     static int LivingTeams(const std::array<std::uint8_t, kSlots>& teams, const std::array<bool, kSlots>& alive);
 
@@ -130,6 +138,7 @@ private:
     bool m_passOut = false;
     bool m_shotInFlight = false;
     int m_winner = -1;
+    std::uint32_t m_seed;
     Body m_firstReport;           // C_PLAY_GAMEOVER2's body
     std::int64_t m_reportedPrize = -1;
 };

@@ -380,7 +380,9 @@ void GameRoom::Start(GameClient& master, std::uint16_t map)
         s.ready = false;
     }
     m_resultShown = false;
-    m_battle = std::make_unique<GameBattle>(players, m_master, m_options.maxTurns, m_number, *this);
+    // A standing peer's games each draw their ties from a seed of their own.
+    m_battle = std::make_unique<GameBattle>(players, m_master, m_options.maxTurns, m_number, *this,
+                                            m_options.seed + static_cast<std::uint32_t>(m_finishedGames));
 }
 
 bool GameRoom::BattleMessage(GameClient& client, std::uint16_t id, const Body& plain, const Body& wire)

@@ -12,7 +12,8 @@
 //   turn room R K slot S                 the K-th S_PLAY_TURN of the battle, for slot S
 //   turn-end room R slot S played|events the turn's player acted, or only the turn's events ran
 //   dead room R slot S / left room R slot S / battle-master room R slot S
-//   gameover room R winner W turns T (one team left|turn limit)
+//   gameover room R winner W turns T (WHY, VERDICT)   WHY "one team left" or "turn limit"; VERDICT "most
+//                                        living: N", or "K teams tied on N living: drawn from the seed"
 //   prize room R team W P                the master's report of the winners' prize
 //   battle-end room R [(abandoned)]      every client left the battle
 //   refused ... / ignored ...            a frame a real server would refuse, or one nobody answers
