@@ -75,6 +75,10 @@ public:
     bool FollowingRelay() const { return !m_bLocal && m_iTargetX != m_iX; }
     // An observer's tank stands far outside the world, out of every hit test on every client.
     void MoveOutOfWorld();
+    // Below the last row the tank is out of play: neither drawn nor ticked again, at row 960. The own
+    // client reports it (the turn passed, its position, its death).
+    void LeaveWorld();
+    static constexpr int kLastWorldRow = 959;
     // The own tank's position message (relay 61) with row y.
     void SendPosition(int y);
     // An earthquake shakes the aim: the angle jumps to a random one strictly inside the bounds, and stays
@@ -176,7 +180,8 @@ private:
     void ChargeAndFire();
     void SendFireMessage();
     void SettleIdle();
-    void LeaveWorld();
+    // Falling from speed 1, unless it falls already.
+    void StartFall();
     void FollowWithCamera() const;
     void StartGift(int item);
 
