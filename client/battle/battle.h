@@ -164,7 +164,8 @@ public:
     // The player of a slot is out; nothing for a slot beyond 7 or without a tank. The server's word
     // reaches each client at its own tick: heard while a simulation runs, the tank is marked dead only
     // when that simulation is over (the sound plays at once). Where the tank's hit points ran out, every
-    // client has marked it dead already, on the same tick.
+    // client has marked it dead already, on the same tick. A boss's death takes its team with it
+    // (ApplyBossRule) when it is applied, on every client alike.
     void OnPlayerDead(int slot);
     void StartRain(int turns);
     void StartDarkness(int turns);
@@ -334,7 +335,11 @@ private:
     void ResetTurnState();
     // The deaths heard during the simulation that has ended, before anything else runs.
     void MarkPendingDeaths();
+    // The death of a tank applied: its dead state and flag, and in the boss mode, for a boss (a tank with
+    // the boss mark), the boss rule.
     void MarkDead(CTank& tank);
+    // A team whose boss falls is out: its members in play lose their hit points and are marked dead.
+    void ApplyBossRule(const CTank& boss);
 
     CShell* PutShell(std::unique_ptr<CShell> shell);
     // A leaf at a random x over the stage and 1000 px beyond either side, y in tenths of a pixel.

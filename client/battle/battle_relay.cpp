@@ -2,9 +2,11 @@
 // a used item does, the item shot's fire, the item thief.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "client/base/game_settings.h"
 #include "client/battle/battle.h"
+#include "client/battle/map_objects.h"
 #include "client/battle/relay_codec.h"
 #include "client/battle/tank.h"
 #include "client/data/game_data.h"
@@ -89,8 +91,20 @@ void CBattle::OnPositionRelay(CTank& tank, const CRelayMessage& relay)
 {
     if (tank.m_bLocal) return;
     tank.m_iX = tank.m_iTargetX = relay.iX;
-    tank.m_iY = relay.iY;
     tank.m_bFacingRight = relay.bFacingRight != 0 ? 1 : 0;
+    // A tank out of the world stays out, at its row, wherever its fall here took it.
+    if (tank.m_bRemoved) return;
+    tank.m_iY = relay.iY;
+    if (tank.m_iY > CTank::kLastWorldRow) {
+        tank.LeaveWorld();
+        return;
+    }
+    // Its own client met the mines and boxes here in a tick; this client meets them now, before another
+    // message of the same update moves the tank on.
+    std::vector<CGroundObject*> objects;
+    for (CDrawObject* o = m_pWorld->First(); o; o = m_pWorld->Next(o))
+        if (o->m_nType == worldtype::kGroundObject && !o->m_bFinished) objects.push_back(static_cast<CGroundObject*>(o));
+    for (CGroundObject* object : objects) object->Meet(tank);
 }
 
 void CBattle::OnFireRelay(CTank& tank, const CRelayMessage& relay)

@@ -417,6 +417,19 @@ void CBattle::MarkDead(CTank& tank)
 {
     tank.SetAnim(CTank::kDead, 1);
     tank.m_bDead = 1;
+    if (tank.m_iEmote >= 0) ApplyBossRule(tank);
+}
+
+void CBattle::ApplyBossRule(const CTank& boss)
+{
+    // Every client applies it where it applies the boss's death, so the team mates' hit points and
+    // states agree everywhere; each mate's own client reports its death.
+    for (CTank* mate = FirstTank(); mate; mate = NextTank(mate)) {
+        if (mate == &boss || mate->m_iTeam != boss.m_iTeam || !InPlay(*mate)) continue;
+        mate->m_iHp = 0;
+        MarkDead(*mate);
+        if (mate == m_pMyTank) Send(C_PLAY_DEAD);
+    }
 }
 
 void CBattle::MarkPendingDeaths()

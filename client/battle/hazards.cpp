@@ -42,14 +42,10 @@ void CAreaHazard::TurnStep()
     if (--m_iTurnsLeft < 0) m_bFinished = 1;
 }
 
-bool CAreaHazard::RunsThisTick()
+bool CAreaHazard::PutOutByRain()
 {
-    if (!m_Battle.SimulationRunning()) return false;
-    if (m_Battle.m_iRainTurns != 0) {
-        m_bFinished = 1;
-        return false;
-    }
-    return true;
+    if (m_Battle.m_iRainTurns != 0) m_bFinished = 1;
+    return m_bFinished != 0;
 }
 
 bool CAreaHazard::HarmNow(int period)
@@ -71,7 +67,7 @@ CGasCloud::CGasCloud(CBattle& battle, int x10, int y10) : CAreaHazard(battle, wo
 void CGasCloud::Tick()
 {
     m_iFrame = (m_iFrame + 1) % kGasFrames;
-    if (!RunsThisTick()) return;
+    if (PutOutByRain() || !m_Battle.SimulationRunning()) return;
     m_iX += m_Battle.m_iWind / 4;
     if (!HarmNow(kPeriod)) return;
     const int cx = m_iX / 10, cy = m_iY / 10;
@@ -103,8 +99,8 @@ CGroundFire::CGroundFire(CBattle& battle, int x, int y, int spread, int frame)
 void CGroundFire::Tick()
 {
     m_iFrame = (m_iFrame + 1) % kFireFrames;
-    if (!RunsThisTick()) return;
-    if (HarmNow(kPeriod)) {
+    if (PutOutByRain()) return;
+    if (m_Battle.SimulationRunning() && HarmNow(kPeriod)) {
         for (CTank* tank = m_Battle.FirstTank(); tank; tank = m_Battle.NextTank(tank)) {
             if (!CBattle::InPlay(*tank)) continue;
             if (tank->m_iY > m_iY + kFireBelow || tank->m_iY < m_iY - kFireAbove ||

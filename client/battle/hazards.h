@@ -1,6 +1,9 @@
 // The two ground hazards that hurt tanks over several turns: the poison gas cloud and the ground fire.
-// They drift, follow the ground and harm only in ticks that every client runs alike (while a shot flies
-// or a turn's events run, asked of the battle); their pictures animate in every tick.
+// They drift and harm only in ticks that every client runs alike (while a shot flies or a turn's events
+// run, asked of the battle), since those add up tick by tick. Rain and the ground under a fire are
+// looked at in every tick: they are alike on every client and leave the same hazards however many
+// ticks a client waits, so rain puts them out in its first tick and a fire whose ground went goes out
+// in the next one, also between shots. Their pictures animate in every tick.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +26,8 @@ public:
     int m_iHarmClock = 0;   // harm ticks, only in the simulation's ticks
 
 protected:
-    // The rain puts it out; then one simulation tick's work. False when it is over.
-    bool RunsThisTick();
+    // In rain it goes out; true when it is over.
+    bool PutOutByRain();
     // Advances the harm clock; true when it strikes.
     bool HarmNow(int period);
     void Harm(CTank& tank, int damage);

@@ -219,14 +219,22 @@ CItemBox::CItemBox(CBattle& battle, int x, int y, int kind)
 {
 }
 
+bool CItemBox::OnGround() const { return m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY - 1) <= m_iY; }
+
+bool CItemBox::Reaches(const CTank& tank) const
+{
+    return CBattle::InPlay(tank) && !tank.FollowingRelay() && tank.m_iY >= m_iY - kAbove && tank.m_iY <= m_iY + kBelow &&
+           std::abs(tank.m_iX - m_iX) <= kReach;
+}
+
 void CItemBox::Tick()
 {
+    // Picked up by a tank a position message put here (Meet), it waits to leave the world.
+    if (m_bFinished) return;
     m_iCounter = (m_iCounter + 1) % kCounterWrap;
-    if (m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY - 1) <= m_iY) {
+    if (OnGround()) {
         for (CTank* tank = m_Battle.FirstTank(); tank; tank = m_Battle.NextTank(tank)) {
-            if (!CBattle::InPlay(*tank) || tank->FollowingRelay()) continue;
-            if (tank->m_iY < m_iY - kAbove || tank->m_iY > m_iY + kBelow || std::abs(tank->m_iX - m_iX) > kReach)
-                continue;
+            if (!Reaches(*tank)) continue;
             PickUp(*tank);
             return;
         }
@@ -234,6 +242,11 @@ void CItemBox::Tick()
     }
     m_bFinished = 1;
     if (!m_Battle.ShieldCatches(m_iX, m_iY, kShieldRange)) Explode();
+}
+
+void CItemBox::Meet(CTank& tank)
+{
+    if (!m_bFinished && OnGround() && Reaches(tank)) PickUp(tank);
 }
 
 void CItemBox::PickUp(CTank& tank)

@@ -25,6 +25,9 @@ class CGroundObject : public CDrawObject {
 public:
     explicit CGroundObject(CBattle& battle)
         : CDrawObject(worldtype::kGroundObject, worldtype::kNoSub), m_Battle(battle) {}
+    // A position message has put the tank here: what the object's tick does with a tank there, at once,
+    // before the next message may move it on.
+    virtual void Meet(CTank& tank) {}
 
 protected:
     CBattle& m_Battle;
@@ -75,12 +78,16 @@ public:
     CItemBox(CBattle& battle, int x, int y, int kind);
     void Tick() override;
     void Draw(CGraphicsManager* g) override;
+    void Meet(CTank& tank) override;
 
     int m_iX, m_iY;
     std::uint8_t m_byKind;
     int m_iCounter = 0;
 
 private:
+    bool OnGround() const;
+    // Whether the tank stands where it picks the box up.
+    bool Reaches(const CTank& tank) const;
     void PickUp(CTank& tank);
     void Explode();
 };
@@ -94,6 +101,7 @@ public:
     CMine(CBattle& battle, int x, int y, int owner);
     void Tick() override;
     void Draw(CGraphicsManager* g) override;
+    void Meet(CTank& tank) override;
 
     int m_iX, m_iY;
     std::uint8_t m_byOwner;   // the team that sees it (and everybody in rain)
@@ -101,6 +109,13 @@ public:
     int m_iRadius = 0;
     int m_iDamage = 0;
     std::uint8_t m_byHitBits = 0;
+
+private:
+    // Whether the tank is near enough to set the mine off.
+    bool SetsOff(const CTank& tank) const;
+    // The mine goes off under the tank; false when a shield caught it (the mine is gone without a blast).
+    bool Strike(CTank& tank);
+    void Blast();
 };
 
 // A strike from the sky on a column of the field: it comes down, hurts every tank near the ground there,

@@ -30,39 +30,63 @@ CMine::CMine(CBattle& battle, int x, int y, int owner)
     m_byHitBits = layer.weapon2HitBits;
 }
 
-void CMine::Tick()
+bool CMine::SetsOff(const CTank& tank) const
 {
-    m_iFrame = (m_iFrame + 1) % kFrames;
-    const CTerrain& terrain = *m_Battle.m_pTerrain;
-    bool wentOff = terrain.FindGroundBelow(m_iX, m_iY - kGroundSearchAbove) > m_iY;
+    if (!CBattle::InPlay(tank) || tank.FollowingRelay()) return false;
+    if (std::find(std::begin(kLightTypes), std::end(kLightTypes), tank.m_iType) != std::end(kLightTypes)) return false;
+    if (tank.m_iX < 0 || tank.m_iX > m_Battle.m_pTerrain->Width() || tank.m_iY > CTerrain::kRows) return false;
+    const std::int64_t d2 = blast::Squared(tank.m_iX - static_cast<std::int64_t>(m_iX),
+                                           tank.m_iY - static_cast<std::int64_t>(m_iY));
+    // Nearer than sqrt(r2) / 2.
+    return 4 * d2 < blast::Range(m_iRadius);
+}
+
+bool CMine::Strike(CTank& tank)
+{
     const std::int64_t r2 = blast::Range(m_iRadius);
-    for (int slot = 0; slot < CBattle::kSlots; ++slot) {
-        CTank* tank = m_Battle.Tank(slot);
-        if (!tank || !CBattle::InPlay(*tank) || tank->FollowingRelay()) continue;
-        if (std::find(std::begin(kLightTypes), std::end(kLightTypes), tank->m_iType) != std::end(kLightTypes)) continue;
-        if (tank->m_iX < 0 || tank->m_iX > terrain.Width() || tank->m_iY > CTerrain::kRows) continue;
-        const std::int64_t d2 = blast::Squared(tank->m_iX - static_cast<std::int64_t>(m_iX),
-                                               tank->m_iY - static_cast<std::int64_t>(m_iY));
-        // Nearer than sqrt(r2) / 2.
-        if (4 * d2 >= r2) continue;
-        wentOff = true;
-        // The own client reports where its tank set the mine off, caught or not: the other clients set it
-        // off at that position.
-        if (tank == m_Battle.m_pMyTank) tank->SendPosition(tank->m_iY);
-        if (m_Battle.ShieldCatches(m_iX, m_iY, r2)) {
-            m_bFinished = 1;
-            return;
-        }
-        m_Battle.m_pTerrain->CarveCrater(m_iX, m_iY, m_iRadius);
-        if (tank->m_bShielded) continue;
-        m_Battle.HurtTank(*tank, blast::MineDamage(r2, d2, m_iDamage, m_iRadius, tank->m_iDefence,
-                                                    (tank->m_byArmour & m_byHitBits) != 0));
-        tank->SetAnim(CTank::kHit, 0);
+    // The own client reports where its tank set the mine off, caught or not: the other clients set it off
+    // at that position.
+    if (&tank == m_Battle.m_pMyTank) tank.SendPosition(tank.m_iY);
+    if (m_Battle.ShieldCatches(m_iX, m_iY, r2)) {
+        m_bFinished = 1;
+        return false;
     }
-    if (!wentOff) return;
+    m_Battle.m_pTerrain->CarveCrater(m_iX, m_iY, m_iRadius);
+    if (tank.m_bShielded) return true;
+    const std::int64_t d2 = blast::Squared(tank.m_iX - static_cast<std::int64_t>(m_iX),
+                                           tank.m_iY - static_cast<std::int64_t>(m_iY));
+    m_Battle.HurtTank(tank, blast::MineDamage(r2, d2, m_iDamage, m_iRadius, tank.m_iDefence,
+                                             (tank.m_byArmour & m_byHitBits) != 0));
+    tank.SetAnim(CTank::kHit, 0);
+    return true;
+}
+
+void CMine::Blast()
+{
     m_Battle.SpawnExplosion(1, m_iX, m_iY, kExplosionPicture);
     m_Battle.SpawnFlames(m_iX, m_iY, kFlames, kFlames);
     m_bFinished = 1;
+}
+
+void CMine::Tick()
+{
+    // Set off by a tank a position message put here (Meet), it waits to leave the world.
+    if (m_bFinished) return;
+    m_iFrame = (m_iFrame + 1) % kFrames;
+    bool wentOff = m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY - kGroundSearchAbove) > m_iY;
+    for (int slot = 0; slot < CBattle::kSlots; ++slot) {
+        CTank* tank = m_Battle.Tank(slot);
+        if (!tank || !SetsOff(*tank)) continue;
+        wentOff = true;
+        if (!Strike(*tank)) return;
+    }
+    if (wentOff) Blast();
+}
+
+void CMine::Meet(CTank& tank)
+{
+    if (m_bFinished || !SetsOff(tank)) return;
+    if (Strike(tank)) Blast();
 }
 
 void CMine::Draw(CGraphicsManager* g)

@@ -61,7 +61,6 @@ constexpr int kWalkRelayEvery = 6;
 constexpr int kRestGap = 1;             // a resting tank ignores a gap of one pixel
 constexpr int kBounceSpeed = 4;         // landing faster than this bounces
 constexpr int kIdleVariantChance = 100;
-constexpr int kLastWorldRow = 959;
 constexpr int kOutOfWorldY = 960;
 constexpr std::uint16_t kPassOut = 0xFFFF;
 constexpr int kObserverX = -10000;
@@ -97,12 +96,13 @@ int CTank::PictureId(int type, int anim, int frame, int tilt)
 
 bool CTank::IsResting() const
 {
-    // Idle and its variants, and the item and poison states, which each client times itself: a tank in
-    // any of them settles by the ground alone, on the same tick everywhere.
+    // Idle and its variants, and the hit, item and poison states, whose ends each client times itself: a
+    // tank in any of them settles by the ground alone, on the same tick everywhere.
     switch (m_iAnim) {
     case kIdle:
     case kIdleVariant1:
     case kIdleVariant2:
+    case kHit:
     case kItemUsed:
     case kPoisoned:
     case kIdleLow: return true;
@@ -354,7 +354,13 @@ void CTank::SendPosition(int y)
 
 void CTank::SettleIdle()
 {
-    if (IsResting() && m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY) - m_iY > kRestGap) SetAnim(kFalling, 0);
+    if (IsResting() && m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY) - m_iY > kRestGap) {
+        // A hit tank falls as a resting one does and goes on showing the hit.
+        if (m_iAnim == kHit)
+            StartFall();
+        else
+            SetAnim(kFalling, 0);
+    }
     // A purely visual variant, drawn from the visual generator.
     if (m_iAnim == kIdle && !m_bHasTurn && m_Battle.m_VisualRandom.Next() % kIdleVariantChance == 0)
         SetAnim(m_Battle.m_VisualRandom.Next() % 2 + kIdleVariant1, 0);
@@ -362,7 +368,12 @@ void CTank::SettleIdle()
 
 void CTank::LeaveWorld()
 {
+    // Out of the world every client keeps it at the row the own client's position message gives, not at
+    // the row its own fall happened to reach.
     m_bRemoved = 1;
+    m_iY = kOutOfWorldY;
+    m_iFallSpeed = 0;
+    m_iTargetX = m_iX;
     if (this != m_Battle.m_pMyTank) return;
     if (m_bHasTurn) {
         const std::uint8_t pass[] = {kPassOut >> 8, kPassOut & 0xFF};
@@ -388,8 +399,13 @@ void CTank::SetAnim(int state, int force)
 {
     if (state < 0 || state >= kAnimCount) return;
     if (!force) {
-        // A state already shown keeps running: walking keeps its frames and its looping sound.
-        if (state == m_iAnim) return;
+        // A state already shown keeps running: walking keeps its frames and its looping sound. A hit
+        // starts a fall whatever the tank shows, so that how long an earlier hit is shown, which each
+        // client times itself, does not move it.
+        if (state == m_iAnim) {
+            if (state == kHit) StartFall();
+            return;
+        }
         if (m_iAnim == kFiring && state != kFiring && state != kAfterFiring) return;
         if (state == kIdleLow && m_iFallSpeed != 0) return;
     }
@@ -402,7 +418,7 @@ void CTank::SetAnim(int state, int force)
         m_Battle.StopSound(sound);
         m_Battle.StopSound(kSoundCharge);
     }
-    if ((state == kFalling || state == kHit) && m_iFallSpeed == 0) m_iFallSpeed = 1;
+    if (state == kFalling || state == kHit) StartFall();
     m_iAnim = state;
     m_iAnimFrame = 0;
     m_iAnimLoopsLeft = m_aiAnimLoops[state];
@@ -424,10 +440,16 @@ void CTank::EndAnimCycle()
     if (m_iAnim >= kIdleVariant1 && m_iAnim <= kBlocked && m_iAnimLoopsLeft <= 0) SetAnim(IdleAnim(), 0);
 }
 
+void CTank::StartFall()
+{
+    if (m_iFallSpeed == 0) m_iFallSpeed = 1;
+}
+
 void CTank::Fall()
 {
-    // The poisoned state is timed by each client alone, so it does not move the tank (it settles as idle).
-    if (m_iAnim != kHit && m_iAnim != kFalling && m_iAnim != kDead && m_iFallSpeed == 0) return;
+    // The hit and poisoned states are timed by each client alone, so they do not move the tank by
+    // themselves (it settles as a resting one).
+    if (m_iAnim != kFalling && m_iAnim != kDead && m_iFallSpeed == 0) return;
     const int ground = m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY);
     if (m_iY + m_iFallSpeed < ground) {
         ++m_iFallSpeed;

@@ -78,6 +78,10 @@ public:
     // Where its shells leave: 12 px ahead of its centre, 20 px above its ground line.
     int MuzzleX() const;
     int MuzzleY() const;
+    // Below the last row the tank is out of play: neither drawn nor ticked again, at row 960. The own
+    // client reports it (the turn passed, its position, its death).
+    void LeaveWorld();
+    static constexpr int kLastWorldRow = 959;
     // The own tank's position message (relay 61) with row y.
     void SendPosition(int y);
     // The world angle a shot leaves at with the tank's own angle `angle` when it faces right (or left):
@@ -187,7 +191,8 @@ private:
     void ChargeAndFire();
     void SendFireMessage();
     void SettleIdle();
-    void LeaveWorld();
+    // Falling from speed 1, unless it falls already.
+    void StartFall();
     void FollowWithCamera() const;
     void StartGift(int item);
 

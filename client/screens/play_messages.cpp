@@ -146,15 +146,7 @@ void GPlayMode::OnPlayerOut(const std::uint8_t* body, int size)
 
     const int team = slot < kSlots ? Data().m_abyPlayerTeam[slot] : -1;
     DebugPrint("Dead : %d, me : %d\n\n", team, own >= 0 ? Data().m_abyPlayerTeam[own] : -1);
-
-    // Boss mode: when a boss of the own team falls, the own team is out.
-    CTank* fallen = battle.Tank(slot);
-    CTank* mine = battle.m_pMyTank;
-    if (fallen && mine && fallen != mine && fallen->m_iEmote >= 0 && fallen->m_iTeam == mine->m_iTeam && !mine->m_bDead) {
-        mine->m_iHp = 0;
-        mine->m_bDead = 1;
-        battle.Send(C_PLAY_DEAD);
-    }
+    // The boss mode's rule (a team whose boss falls is out) is the battle's: it applies it with the death.
 }
 
 void GPlayMode::OnOwnDeath()

@@ -129,12 +129,15 @@ TEST_F(BattleTickTest, AMineWaitsForATankFollowedThroughRelaysUntilItStandsWhere
     }
     ASSERT_EQ(walker->m_iX, 820);
     EXPECT_EQ(bed.Mines().size(), 1u) << "arrived out of its reach";
-    // Its client set the mine off at 850 and said so: here it goes off there too, with the same damage.
-    bed.Echo(1, CRelayEncoder(BattleBed::kRoom).Position(850, 700, 0).Bytes());
+    // Its client set the mine off at 850 and said so: here it goes off there too, with the same damage,
+    // as the message puts it there (another message of the same update may move it on).
     const int hp = walker->m_iHp;
+    bed.Echo(1, CRelayEncoder(BattleBed::kRoom).Position(850, 700, 0).Bytes());
+    EXPECT_GT(walker->m_iHp, hp);
+    const int hurt = walker->m_iHp;
     bed.Tick();
     EXPECT_TRUE(bed.Mines().empty());
-    EXPECT_GT(walker->m_iHp, hp);
+    EXPECT_EQ(walker->m_iHp, hurt) << "once";
 
     // The own tank sets it off where it stands and tells the others, even when a shield catches it.
     battle.SpawnMine(130, 650, 5);

@@ -80,6 +80,35 @@ TEST_F(HazardTest, AFireOnALedgeThatIsBlownAwayGoesOut)
     EXPECT_TRUE(Fires().empty());
 }
 
+// Between shots nothing is simulated, yet rain and lost ground put hazards out in the next tick: both are
+// alike on every client, whatever number of ticks each waits.
+TEST_F(HazardTest, RainAndLostGroundPutHazardsOutAlsoBetweenShots)
+{
+    bed.turns.simulating = false;
+    bed.Place(0, 1, 100);
+    bed.Battle().SpawnGroundFire(1000, 700, CGroundFire::kSpreadBoth);
+    bed.Battle().SpawnGasCloud(900, 650);
+    bed.Battle().SpawnGroundFire(480, kLedgeTop - 10, 0);
+    bed.Tick(5);
+    ASSERT_EQ(Fires().size(), 2u);
+
+    // The last shell of a shot blew the ledge away; the shot is over.
+    bed.Terrain().CarveCrater(480, kLedgeTop + 10, 80);
+    bed.Tick();
+    EXPECT_EQ(FireXs(), std::vector<int>{1000}) << "the fire on the ledge went out in the next tick";
+    ASSERT_EQ(Clouds().size(), 1u);
+
+    // A turn that starts rain.
+    const CTurnData turn{.iRainTurns = 3, .iSlot = 0};
+    const auto setup = turn.Encode();
+    std::vector<std::uint8_t> body(setup.begin(), setup.end());
+    body.push_back(static_cast<std::uint8_t>(turn.iSlot));
+    ASSERT_TRUE(bed.Battle().ApplyTurnInfo(body));
+    bed.Tick();
+    EXPECT_TRUE(Fires().empty()) << "rain puts the fires out in its first tick";
+    EXPECT_TRUE(Clouds().empty()) << "and the clouds";
+}
+
 TEST_F(HazardTest, HazardsWaitForTheSimulationToDriftAndHarm)
 {
     CTank* tank = bed.Place(0, 1, 1000);

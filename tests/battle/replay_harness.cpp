@@ -38,6 +38,8 @@ void StartBattle(BattleBed& bed, const BattleSetup& setup, int ownSlot, bool rep
     EXPECT_TRUE(bed.CreatePlayers(ownSlot));
     CBattle& battle = bed.Battle();
     if (replay && battle.m_pMyTank) battle.m_pMyTank->m_bLocal = 0;
+    for (const Player& p : setup.players)
+        if (setup.bossMask & (1 << p.slot)) battle.Tank(p.slot)->m_iEmote = p.team;
     // What the play screen's set-up starts the battle with.
     battle.m_bStageEventArmed = 1;
     battle.m_iWind = 0;
@@ -128,6 +130,7 @@ LiveBattle::LiveBattle(const BattleSetup& setup, Script script) : m_Setup(setup)
         client->slot = p.slot;
         client->bed = std::make_unique<BattleBed>(BedTurns::kOwn);
         StartBattle(*client->bed, setup, p.slot, false);
+        client->bed->Tick(static_cast<int>(m_Clients.size()) * setup.staggerTicks);
         m_Clients.push_back(std::move(client));
     }
 }

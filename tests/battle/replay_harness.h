@@ -43,6 +43,11 @@ struct BattleSetup {
     std::map<int, int> bonusAtSetup;     // set-up request n (from 0) carries this bonus byte
     // Game data other than the generator's default set (the same on every client).
     std::function<void(datagen::GameDataSet&)> gameData;
+    // The boss mode: bit n marks slot n its team's boss (as the play screen's set-up marks it).
+    int bossMask = 0;
+    // Live client number n (in the order of `players`) runs n x staggerTicks ticks before the battle
+    // begins (clients load at their own pace): what each client times alone is out of step between them.
+    int staggerTicks = 0;
 };
 
 // What the player of a slot does in one of its turns, in this order.

@@ -4,7 +4,9 @@
 // with a slow client's extra idle ticks or with each death heard early, give the same digest at every shot.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -136,5 +138,107 @@ TEST_P(ReplayTest, EveryClientAndEveryReplayAgreeAtEveryShot)
 
 // No stage event, random mines, the meteor shower, the earthquake.
 INSTANTIATE_TEST_SUITE_P(StageEvents, ReplayTest, ::testing::Values(0, 3, 1, 2));
+
+}  // namespace
+
+namespace {
+
+// The boss mode with what each client times alone out of step (the clients start their battles apart): a
+// tank walks off the stage on its own turn, a poison shot opens the ground beside the tank it poisons, a
+// second shot lands on a tank while each client shows its hit state as long as it has timed it, tanks die
+// while shots still fly, and a boss takes its team out.
+constexpr int kBossTurns = 16;
+
+TurnPlan BossPlan(int slot, int turn)
+{
+    switch (slot * 100 + turn) {
+    case 0: return {.firstWeapon = 0, .targetSlot = 1};                 // nine shells
+    case 100: return {.itemSlot = 0, .targetSlot = 0};                  // the second shot
+    case 200: return {.firstWeapon = 0, .targetSlot = 3};               // poison
+    case 300: return {.walkTicks = 60, .targetSlot = 1};                // into the chasm
+    default: break;
+    }
+    const int enemy = slot == 0 || slot == 3 ? 1 + turn % 2 : 0;
+    return {.firstWeapon = (slot + turn) % 2, .targetSlot = enemy};
+}
+
+BattleSetup BossBattle()
+{
+    BattleSetup setup;
+    setup.players = {
+        {.slot = 0, .type = 7, .x = 150, .team = 0},
+        {.slot = 1, .type = 1, .x = 900, .team = 1, .items = {kSecondShot, 0, 0, 0}},
+        {.slot = 2, .type = 2, .x = 1000, .team = 1},
+        {.slot = 3, .type = 4, .x = 1150, .team = 0},
+    };
+    setup.master = 1;
+    setup.masterSeed = 5;
+    setup.bossMask = (1 << 0) | (1 << 1);
+    setup.staggerTicks = 3;
+    setup.gameData = [](datagen::GameDataSet& data) {
+        data.items[kSecondShot - 1].shellItem = 0;
+        // The bosses' team mates last longer than the bosses.
+        for (const int type : {2, 4, 7}) data.characters[type - 1].hitPoints *= 3;
+    };
+    return setup;
+}
+
+// What the live battle went through, seen tick by tick on every client.
+struct BossCoverage {
+    bool poisonedFall = false;   // a poisoned tank fell
+    bool hitFall = false;        // a tank fell in the hit state
+    bool hitApart = false;       // clients showed a tank's hit state apart
+    bool heardInShot = false;    // a death was heard while a shot flew
+    bool bossRule = false;       // a tank with hit points left went out with its boss
+    void See(const CBattle& battle, const CBattle& master, std::array<int, CBattle::kSlots>& wasDead)
+    {
+        heardInShot = heardInShot || battle.m_byPendingDeaths != 0;
+        for (const CTank* t = battle.FirstTank(); t; t = battle.NextTank(t)) {
+            const int slot = t->Slot();
+            hitApart = hitApart || (t->m_iAnim == CTank::kHit) != (master.Tank(slot)->m_iAnim == CTank::kHit);
+            bossRule = bossRule || (!wasDead[slot] && t->m_bDead && t->m_iAnim == CTank::kDead && t->m_iEmote < 0 &&
+                                    t->m_iHp == 0 && !t->m_bRemoved);
+            wasDead[slot] = t->m_bDead;
+            if (!CBattle::InPlay(*t) || t->m_iFallSpeed == 0) continue;
+            poisonedFall = poisonedFall || t->m_bPoisoned;
+            hitFall = hitFall || t->m_iAnim == CTank::kHit;
+        }
+    }
+};
+
+TEST(BossReplayTest, EveryClientAndEveryReplayAgreeAtEveryShot)
+{
+    const BattleSetup setup = BossBattle();
+    LiveBattle live(setup, BossPlan);
+    BossCoverage seen;
+    std::map<int, std::array<int, CBattle::kSlots>> wasDead;
+    for (int tick = 1; !live.Run(kBossTurns, tick); ++tick) {
+        ASSERT_LT(tick, kTickCap) << "the battle hung after " << live.PlayedTurns() << " turns";
+        for (const replay::Player& p : setup.players)
+            seen.See(live.Bed(p.slot).Battle(), live.Bed(setup.master).Battle(), wasDead[p.slot]);
+    }
+    EXPECT_TRUE(seen.poisonedFall);
+    EXPECT_TRUE(seen.hitFall);
+    EXPECT_TRUE(seen.hitApart);
+    EXPECT_TRUE(seen.heardInShot);
+    EXPECT_TRUE(seen.bossRule);
+    EXPECT_EQ(live.Bed(setup.master).Battle().Tank(3)->m_bRemoved, 1) << "walked off the stage";
+    EXPECT_EQ(Cover(live.Recorded()).relays.count(kRelaySecondShot), 1u);
+
+    const std::vector<RecordingScreen::Digest> digests = live.Digests(setup.master);
+    for (const replay::Player& p : setup.players)
+        EXPECT_EQ(Shots(live.Digests(p.slot)), Shots(digests)) << "live client " << p.slot;
+    for (const replay::Player& p : setup.players) {
+        EXPECT_EQ(Shots(replay::Replay(setup, live.Recorded(), {.ownSlot = p.slot})), Shots(digests))
+            << "replay as slot " << p.slot;
+        EXPECT_EQ(Shots(replay::Replay(setup, live.Recorded(), {.ownSlot = p.slot, .deathsEarly = true})),
+                  Shots(digests))
+            << "replay as slot " << p.slot << " hearing each death early";
+    }
+    for (const std::uint32_t seed : {7u, 1234u, 99u}) {
+        const auto slow = replay::Replay(setup, live.Recorded(), {.ownSlot = 2, .jitterSeed = seed, .maxExtraTicks = 40});
+        EXPECT_EQ(Shots(slow), Shots(digests)) << "slow replay, seed " << seed;
+    }
+}
 
 }  // namespace
