@@ -24,6 +24,7 @@
 namespace platform {
 
 class DisplayBackend;
+class RunLog;
 class SoundBackend;
 class WindowRegistration;
 struct KeyInfo;
@@ -92,6 +93,10 @@ public:
     void TextInput(std::string_view utf8);
     void Activation(bool active);
     void RequestClose();   // the user asks to close the window: WM_CLOSE
+
+    // A replay: the recorded input events up to the record of kind `closing` (the end of a pump of
+    // system events or of a script step), applied as they came.
+    void ReplayInput(RunLog& log);
 
     // Whether a key (virtual-key code, including VK_LBUTTON / VK_RBUTTON and the sided VK_LSHIFT ...) is
     // held down now, as the last input reported.

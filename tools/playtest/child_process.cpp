@@ -98,6 +98,19 @@ void PlayChild::Kill()
     }
 }
 
+void PlayChild::Stop(int graceMilliseconds)
+{
+    constexpr int kPollMs = 20;
+    if (m_pid > 0 && !m_exit) kill(m_pid, SIGTERM);
+    std::vector<std::string> drained;
+    for (int waited = 0; waited < graceMilliseconds && !Ended(); waited += kPollMs) {
+        // Its output is read meanwhile, so a full pipe never holds it up.
+        PollChildren({this}, kPollMs);
+        ReadLines(drained);
+    }
+    Kill();
+}
+
 void PollChildren(const std::vector<PlayChild*>& children, int milliseconds)
 {
     std::vector<pollfd> fds;

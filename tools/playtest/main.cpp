@@ -1,20 +1,24 @@
 // playtest: a whole game of two to four headless clients against the test peer.
 //
 //   playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--keep DIR]
-//            [--snapshots DIR] [--person]
+//            [--snapshots DIR] [--person] [--walker N --walk-ticks T]
+//   playtest --replay DIR
 //
 // Writes a data folder (`mkdata demo`) and each client's script, starts the peer (`testpeer serve`) and
 // the clients, and prints every client's lines as "N: LINE" and the peer's event lines as "peer: LINE".
 // The last line is "game: N clients, T turns, digests agree, winner team W" (exit 0), or the reason the
 // game failed (exit 1): an error line, digests that differ for one shot, a crash or a failed script, no
 // game over in time. --keep keeps the working folder (data, settings, scripts, the peer's whole log in
-// peer.log); --snapshots has every
-// client write a snapshot of each screen on its road; --person puts client 1 in a window for a person.
+// peer.log, and each client's record clientN.rec and lines clientN.log); --snapshots has every
+// client write a snapshot of each screen on its road; --person puts client 1 in a window for a person;
+// --walker N has client N hold its walk key T ticks in each of its turns. --replay replays each client
+// of a kept game from its record and compares the digests with the kept ones.
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "tools/playtest/playtest_replay.h"
 #include "tools/playtest/playtest_run.h"
 
 namespace {
@@ -22,7 +26,8 @@ namespace {
 int Usage()
 {
     std::fputs("usage: playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--keep DIR]\n"
-               "                [--snapshots DIR] [--person]\n",
+               "                [--snapshots DIR] [--person] [--walker N --walk-ticks T]\n"
+               "       playtest --replay DIR\n",
                stderr);
     return 2;
 }
@@ -38,6 +43,7 @@ bool Number(std::string_view text, long low, long high, long& out)
 int main(int argc, char** argv)
 {
     PlaytestOptions options;
+    if (argc == 3 && std::string_view(argv[1]) == "--replay") return ReplayKeptGame(argv[2], {}, stdout);
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--person") {
@@ -57,11 +63,18 @@ int main(int argc, char** argv)
             options.plan.maxTurns = static_cast<int>(number);
         } else if (a == "--keep" && !value.empty()) {
             options.keepDir = std::string(value);
+        } else if (a == "--walker" && Number(value, 1, 4, number)) {
+            options.plan.walker = static_cast<int>(number);
+        } else if (a == "--walk-ticks" && Number(value, 1, 100000, number)) {
+            options.plan.walkTicks = static_cast<int>(number);
         } else if (a == "--snapshots" && !value.empty()) {
             options.snapshotsDir = std::string(value);
         } else {
             return Usage();
         }
     }
+    // A walker walks in each of its turns: it must be one of the clients, and its walk must be given.
+    if (options.plan.walker > options.plan.clients || (options.plan.walker > 0) != (options.plan.walkTicks > 0))
+        return Usage();
     return RunPlaytest(options, stdout);
 }

@@ -11,6 +11,8 @@ struct PlayPlan {
     std::string program = "quorvane2";
     std::uint32_t seed = 1;
     int maxTurns = 12;                  // the battle's turn limit (the peer's --max-turns)
+    int walker = 0;                     // this client (1-based) walks walkTicks ticks in each of its turns; 0: none
+    int walkTicks = 0;
 };
 
 // The team of client `client` (1-based) of `clients`: 0 and 1 in turn, so four clients play two against
