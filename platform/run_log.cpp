@@ -60,7 +60,9 @@ PayloadSize SizeOf(RunRecordKind kind)
     return {0, false};
 }
 
-std::uint32_t Crc(RunRecordKind kind, std::span<const std::uint8_t> payload)
+}  // namespace
+
+std::uint32_t RunRecordCheck(RunRecordKind kind, std::span<const std::uint8_t> payload)
 {
     const auto k = static_cast<Bytef>(kind);
     uLong crc = crc32(0L, &k, 1);
@@ -68,6 +70,8 @@ std::uint32_t Crc(RunRecordKind kind, std::span<const std::uint8_t> payload)
     if (!payload.empty()) crc = crc32(crc, payload.data(), static_cast<uInt>(payload.size()));
     return static_cast<std::uint32_t>(crc);
 }
+
+namespace {
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
@@ -143,7 +147,7 @@ bool ParseRunLog(std::span<const std::uint8_t> bytes, std::vector<RunRecord>& ou
         const auto payload = in.Bytes(length);
         const std::uint32_t crc = in.U32();
         const auto k = static_cast<RunRecordKind>(kind);
-        if (crc != Crc(k, payload)) return fail(where + " is damaged (its check sum differs)");
+        if (crc != RunRecordCheck(k, payload)) return fail(where + " is damaged (its check sum differs)");
         const PayloadSize size = SizeOf(k);
         if (payload.size() < size.size || (!size.open && payload.size() != size.size))
             return fail(where + " (" + KindName(k) + ") has a payload of the wrong size (" +
@@ -222,7 +226,7 @@ void RunLog::Write(RunRecordKind kind, std::span<const std::uint8_t> payload)
     PutU32(head, static_cast<std::uint32_t>(payload.size()));
     head.push_back(static_cast<std::uint8_t>(kind));
     std::vector<std::uint8_t> tail;
-    PutU32(tail, Crc(kind, payload));
+    PutU32(tail, RunRecordCheck(kind, payload));
     std::fwrite(head.data(), 1, head.size(), m_file);
     if (!payload.empty()) std::fwrite(payload.data(), 1, payload.size(), m_file);
     std::fwrite(tail.data(), 1, tail.size(), m_file);

@@ -74,6 +74,9 @@ struct RunRecord {
 
 using RunStartFields = std::vector<std::pair<std::string, std::string>>;
 
+// The check sum of a record (CRC-32 of its kind byte and payload).
+std::uint32_t RunRecordCheck(RunRecordKind kind, std::span<const std::uint8_t> payload);
+
 // Checks a whole record file and splits it into records (spans into `bytes`); false with `error` for
 // anything damaged: a wrong header, a record cut short, a bad length or check sum, an unknown kind, a
 // payload of the wrong size, no Start first or no End last.
