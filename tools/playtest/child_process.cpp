@@ -98,15 +98,14 @@ void PlayChild::Kill()
     }
 }
 
-void PlayChild::Stop(int graceMilliseconds)
+void PlayChild::Stop(int graceMilliseconds, std::vector<std::string>& lines)
 {
     constexpr int kPollMs = 20;
     if (m_pid > 0 && !m_exit) kill(m_pid, SIGTERM);
-    std::vector<std::string> drained;
-    for (int waited = 0; waited < graceMilliseconds && !Ended(); waited += kPollMs) {
-        // Its output is read meanwhile, so a full pipe never holds it up.
+    // Its output is read meanwhile, so a full pipe never holds it up, and to its end.
+    for (int waited = 0; waited < graceMilliseconds && (!Ended() || m_fd >= 0); waited += kPollMs) {
         PollChildren({this}, kPollMs);
-        ReadLines(drained);
+        ReadLines(lines);
     }
     Kill();
 }

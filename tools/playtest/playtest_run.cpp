@@ -222,9 +222,14 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     peerLines();
     // Clients still running are asked to end, so that a kept client's record is whole.
     constexpr int kClientStopMs = 5000;
-    for (auto& p : players) {
-        if (options.keepDir.empty()) p->Kill();
-        else p->Stop(kClientStopMs);
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        if (options.keepDir.empty()) {
+            players[i]->Kill();
+            continue;
+        }
+        std::vector<std::string> last;
+        players[i]->Stop(kClientStopMs, last);
+        for (const std::string& line : last) clientLogs[i] << line << '\n';
     }
     peer.Kill();
     peerLines();
