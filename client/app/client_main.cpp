@@ -64,7 +64,12 @@ int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
     for (const auto& message : messages) std::fprintf(stderr, "%s\n", message.c_str());
 
     // The launch argument must equal the token; otherwise the program ends at once, silently.
-    if (profile.launchTokenCheck && options.launchArgument != CurrentSettings().launchToken) return 0;
+    if (profile.launchTokenCheck && options.launchArgument != CurrentSettings().launchToken) {
+        if (!log) return 0;
+        // A recorded run passed this check: a record that does not is no record of this program's run.
+        std::fprintf(stderr, "%s: replay: the record's launch argument does not start the program\n", programName.c_str());
+        return platform::kReplayFailedExit;
+    }
 
     if (options.cipherSeed >= 0) g_PacketCipher.SetAllSeeds(static_cast<std::uint8_t>(options.cipherSeed));
     if (log) g_PacketCipher.SetAllSeeds(replay.cipherSeed);
