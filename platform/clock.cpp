@@ -124,7 +124,7 @@ std::uint32_t Milliseconds()
     RunLog* log = ThreadRunLog();
     if (!log) return LiveMilliseconds();
     const std::uint32_t now = log->Clock(LiveMilliseconds);
-    // A replay runs on the virtual clock: the other threads see the window thread's last reading.
+    // A replay on the virtual clock: the other threads see the window thread's last reading.
     if (log->Replaying()) g_virtualNow.store(now, std::memory_order_release);
     return now;
 }

@@ -82,8 +82,9 @@ int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
         }
     }
     platform::SetDataFolder(options.dataDir.empty() ? platform::ProgramFolder() : options.dataDir);
-    // A replay runs on the recorded clock, which the virtual one carries to the other threads.
-    if (options.fast || (log && log->Replaying())) platform::UseVirtualClock(0);
+    // A replay takes its window thread's readings from the record, on the clock kind the run had (the
+    // main loop idles as it did).
+    if (options.fast) platform::UseVirtualClock(0);
     const bool followed = options.headless || !options.script.empty() || options.traceFrames;
     platform::EnableEventLines(followed, options.traceFrames);
     // Frames are reported for their lines and for the script driver's waits on received frames.
