@@ -275,6 +275,8 @@ std::uint32_t RunLog::Clock(const std::function<std::uint32_t()>& live)
 
 std::int64_t RunLog::Value(RunValue tag, const std::function<std::int64_t()>& live)
 {
+    // What a script looks at while it steps is its own business: a replay never steps it.
+    if (Quiet()) return live();
     if (Recording()) {
         const std::int64_t value = live();
         std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(tag)};

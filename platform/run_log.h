@@ -109,7 +109,8 @@ public:
     void EndQuiet() { --m_quiet; }
     bool Quiet() const { return m_quiet > 0; }
 
-    // A value from outside: recorded as `live` gives it, or replayed (then `live` is not called).
+    // A value from outside: recorded as `live` gives it, or replayed (then `live` is not called). In a
+    // quiet stretch it is `live`'s, neither recorded nor replayed.
     std::int64_t Value(RunValue tag, const std::function<std::int64_t()>& live);
 
     void WriteInput(RunInput input, const std::array<std::int32_t, 5>& args, std::string_view text);

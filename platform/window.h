@@ -94,8 +94,8 @@ public:
     void Activation(bool active);
     void RequestClose();   // the user asks to close the window: WM_CLOSE
 
-    // A replay: the recorded input events up to the record of kind `closing` (the end of a pump of
-    // system events or of a script step), applied as they came.
+    // A replay: the recorded input events that come next in the record (those of one pump of system
+    // events or one script step), applied as they came.
     void ReplayInput(RunLog& log);
 
     // Whether a key (virtual-key code, including VK_LBUTTON / VK_RBUTTON and the sided VK_LSHIFT ...) is
