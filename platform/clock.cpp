@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/run_log.h"
+
 namespace platform {
 namespace {
 
@@ -100,11 +102,31 @@ void ClockWait::Finish()
     all.changed.notify_all();
 }
 
-std::uint32_t Milliseconds()
+namespace {
+
+std::uint32_t LiveMilliseconds()
 {
     if (g_virtual.load(std::memory_order_acquire)) return g_virtualNow.load(std::memory_order_acquire);
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+bool Replaying()
+{
+    const RunLog* log = ActiveRunLog();
+    return log && log->Replaying();
+}
+
+}  // namespace
+
+std::uint32_t Milliseconds()
+{
+    RunLog* log = ThreadRunLog();
+    if (!log) return LiveMilliseconds();
+    const std::uint32_t now = log->Clock(LiveMilliseconds);
+    // A replay on the virtual clock: the other threads see the window thread's last reading.
+    if (log->Replaying()) g_virtualNow.store(now, std::memory_order_release);
+    return now;
 }
 
 void UseVirtualClock(std::uint32_t start)
@@ -119,7 +141,8 @@ bool IsVirtualClock() { return g_virtual.load(std::memory_order_acquire); }
 
 void AdvanceVirtualClock(std::uint32_t milliseconds)
 {
-    if (!g_virtual.load(std::memory_order_acquire)) return;
+    // A replay's clock is the recorded one.
+    if (!g_virtual.load(std::memory_order_acquire) || Replaying()) return;
     ClockWaits& all = ClockWaits::Get();
     std::unique_lock guard(all.lock);
     const std::uint32_t now = g_virtualNow.fetch_add(milliseconds, std::memory_order_acq_rel) + milliseconds;

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/le_reader.h"
+#include "platform/run_log.h"
 #include "platform/script_driver.h"
 #include "platform/window.h"
 
@@ -47,7 +49,38 @@ void Idle(Window& window, VirtualTicks& ticks)
         return;
     }
     queue.WaitForMessage(kFastIdleWait);
-    if (queue.PostedCount() == 0 && queue.SentCount() == 0) ticks.Advance();
+    // Whether another thread's message came meanwhile is the outside's to say: recorded, or replayed.
+    RunLog* log = ThreadRunLog();
+    bool advance = false;
+    if (log && log->Replaying()) {
+        advance = LeReader(log->Take(RunRecordKind::Idle).payload).U8() != 0;
+    } else {
+        advance = queue.PostedCount() == 0 && queue.SentCount() == 0;
+        if (log) log->WriteByte(RunRecordKind::Idle, advance ? 1 : 0);
+    }
+    if (advance) ticks.Advance();
+}
+
+// The script's step. Its own clock readings are not the program's; what it injects is recorded where
+// it enters the window, and a replay takes both the input and the step's outcome from the record.
+ScriptDriver::Progress StepScript(Window& window, ScriptDriver& script)
+{
+    RunLog* log = ThreadRunLog();
+    if (log && log->Replaying()) {
+        window.ReplayInput(*log);
+        LeReader step(log->Take(RunRecordKind::Step).payload);
+        const auto progress = static_cast<ScriptDriver::Progress>(step.U8());
+        if (step.U8() != 0) window.Destroy();
+        return progress;
+    }
+    const bool destroyPending = window.IsDestroyPending();
+    ScriptDriver::Progress progress;
+    {
+        const RunLogQuiet quiet;
+        progress = script.Step(window);
+    }
+    if (log) log->WriteStep(static_cast<int>(progress), !destroyPending && window.IsDestroyPending());
+    return progress;
 }
 
 }  // namespace
@@ -68,7 +101,7 @@ int RunMessageLoop(Window& window, const MainLoopHooks& hooks, ScriptDriver* scr
         const bool streamed = IsVirtualClock() && ticks.StreamHeldTheClock();
         if (streamed) ticks.Advance();
         if (queue.PostedCount() > 0 || window.IsDestroyPending()) continue;
-        if (script && script->Step(window) == ScriptDriver::Progress::Busy) continue;
+        if (script && StepScript(window, *script) == ScriptDriver::Progress::Busy) continue;
         if (window.IsDestroyPending() || streamed) continue;
         Idle(window, ticks);
     }

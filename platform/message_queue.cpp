@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/run_log.h"
 
 namespace platform {
 
@@ -28,9 +29,12 @@ bool MessageQueue::IsWindowThread() const
 
 void MessageQueue::Post(std::uint32_t message, WPARAM wParam, LPARAM lParam)
 {
+    const Message m{message, wParam, lParam, Milliseconds()};
     {
         std::lock_guard lock(m_mutex);
-        m_posted.push_back(Message{message, wParam, lParam, Milliseconds()});
+        // A recorded run takes other threads' messages at known points of the window thread's work.
+        const bool foreign = ActiveRunLog() && m_windowThread != std::this_thread::get_id();
+        (foreign ? m_foreign : m_posted).push_back(m);
     }
     m_windowWake.notify_all();
 }
@@ -90,8 +94,57 @@ void MessageQueue::KillTimer(std::uintptr_t id)
                    m_timers.end());
 }
 
+LRESULT MessageQueue::Handle(const Message& message, std::unique_lock<std::mutex>& lock)
+{
+    ++m_handled;
+    Procedure procedure = m_procedure;
+    lock.unlock();
+    const LRESULT result = procedure ? procedure(message) : 0;
+    lock.lock();
+    return result;
+}
+
+void MessageQueue::RecordSentMessages(std::unique_lock<std::mutex>& lock, RunLog& log)
+{
+    for (const Message& message : m_foreign) {
+        log.WriteMessage(RunRecordKind::Posted, message, {});
+        m_posted.push_back(message);
+    }
+    m_foreign.clear();
+    while (!m_sent.empty()) {
+        auto record = m_sent.front();
+        m_sent.pop_front();
+        record->state = SentRecord::State::Handling;
+        log.WriteMessage(RunRecordKind::Sent, record->message, log.ReadPayload(record->message));
+        record->result = Handle(record->message, lock);
+        record->state = SentRecord::State::Done;
+        m_senderWake.notify_all();
+    }
+    log.WriteMark(RunRecordKind::SentEnd);
+}
+
+void MessageQueue::ReplaySentMessages(std::unique_lock<std::mutex>& lock, RunLog& log)
+{
+    while (!log.NextIs(RunRecordKind::SentEnd)) {
+        if (log.NextIs(RunRecordKind::Posted)) {
+            m_posted.push_back(log.ReplayedMessage(log.Take(RunRecordKind::Posted)));
+            continue;
+        }
+        const Message message = log.ReplayedMessage(log.Take(RunRecordKind::Sent));
+        Handle(message, lock);
+    }
+    log.Take(RunRecordKind::SentEnd);
+}
+
 void MessageQueue::HandleSentMessages(std::unique_lock<std::mutex>& lock)
 {
+    if (RunLog* log = ThreadRunLog()) {
+        if (log->Replaying())
+            ReplaySentMessages(lock, *log);
+        else
+            RecordSentMessages(lock, *log);
+        return;
+    }
     while (!m_sent.empty()) {
         auto record = m_sent.front();
         m_sent.pop_front();
@@ -152,8 +205,10 @@ LRESULT MessageQueue::Dispatch(const Message& message)
 
 void MessageQueue::WaitForMessage(std::chrono::milliseconds limit)
 {
+    // A replay's messages come from the record, never while it waits.
+    if (const RunLog* log = ThreadRunLog(); log && log->Replaying()) return;
     std::unique_lock lock(m_mutex);
-    m_windowWake.wait_for(lock, limit, [&] { return !m_posted.empty() || !m_sent.empty(); });
+    m_windowWake.wait_for(lock, limit, [&] { return !m_posted.empty() || !m_sent.empty() || !m_foreign.empty(); });
 }
 
 std::size_t MessageQueue::PostedCount() const

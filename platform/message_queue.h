@@ -23,6 +23,8 @@
 
 namespace platform {
 
+class RunLog;
+
 class MessageQueue {
 public:
     using Procedure = std::function<LRESULT(const Message&)>;
@@ -79,12 +81,18 @@ private:
     };
 
     void HandleSentMessages(std::unique_lock<std::mutex>& lock);
+    // A recorded run: messages of other threads are recorded as the window thread takes them; a replay
+    // takes them from the record instead.
+    void RecordSentMessages(std::unique_lock<std::mutex>& lock, RunLog& log);
+    void ReplaySentMessages(std::unique_lock<std::mutex>& lock, RunLog& log);
+    LRESULT Handle(const Message& message, std::unique_lock<std::mutex>& lock);
     bool TakeDueTimer(Message& out, bool remove);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_windowWake;   // the window thread waits for work
     std::condition_variable m_senderWake;   // senders wait for their record
     std::deque<Message> m_posted;
+    std::deque<Message> m_foreign;   // recorded run: posted by other threads, not yet taken
     std::deque<std::shared_ptr<SentRecord>> m_sent;
     std::uint64_t m_handled = 0;   // window thread only
     std::vector<Timer> m_timers;

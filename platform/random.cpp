@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include "platform/run_log.h"
+
 namespace platform {
 
 RandomGenerator& SharedRandom()
@@ -8,7 +10,10 @@ RandomGenerator& SharedRandom()
     return generator;
 }
 
-void SeedRandom(std::uint32_t seed) { SharedRandom().Seed(seed); }
+void SeedRandom(std::uint32_t seed)
+{
+    SharedRandom().Seed(static_cast<std::uint32_t>(LoggedValue(RunValue::Seed, [seed] { return seed; })));
+}
 
 int Random() { return SharedRandom().Next(); }
 

@@ -1,5 +1,7 @@
 #include "platform/tcp_socket.h"
 
+#include "platform/run_log.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -68,7 +70,15 @@ std::uint32_t ParseDottedAddress(const std::string& text)
     return address == INADDR_NONE ? kNoAddress : static_cast<std::uint32_t>(address);
 }
 
-std::optional<std::uint32_t> LookupHostAddress(const std::string& name)
+namespace {
+
+bool Replaying()
+{
+    const RunLog* log = ActiveRunLog();
+    return log && log->Replaying();
+}
+
+std::optional<std::uint32_t> LookupHostLive(const std::string& name)
 {
     addrinfo hints{};
     hints.ai_family = AF_INET;
@@ -86,6 +96,32 @@ std::optional<std::uint32_t> LookupHostAddress(const std::string& name)
     }
     freeaddrinfo(found);
     return address;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> LookupHostAddress(const std::string& name)
+{
+    constexpr std::int64_t kUnknown = -1;
+    const std::int64_t address = LoggedValue(RunValue::HostLookup, [&name]() -> std::int64_t {
+        const auto found = LookupHostLive(name);
+        return found ? static_cast<std::int64_t>(*found) : kUnknown;
+    });
+    if (address < 0 || address > 0xFFFFFFFFll) return std::nullopt;
+    return static_cast<std::uint32_t>(address);
+}
+
+bool TcpSocket::Connect(std::uint32_t address, std::uint16_t port, int timeoutMs)
+{
+    if (Replaying()) Close();
+    const bool connected = LoggedValue(RunValue::Connect, [&]() -> std::int64_t {
+        return ConnectLive(address, port, timeoutMs) ? 1 : 0;
+    }) != 0;
+    if (Replaying()) {
+        std::lock_guard lock(m_mutex);
+        m_replayOpen = connected;
+    }
+    return connected;
 }
 
 std::string LocalHostAddressText()
@@ -109,7 +145,7 @@ TcpSocket::~TcpSocket()
     m_retired.clear();
 }
 
-bool TcpSocket::Connect(std::uint32_t address, std::uint16_t port, int timeoutMs)
+bool TcpSocket::ConnectLive(std::uint32_t address, std::uint16_t port, int timeoutMs)
 {
     Close();
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -173,12 +209,16 @@ void TcpSocket::SetReceiveTimeout(int timeoutMs)
 bool TcpSocket::IsOpen() const
 {
     std::lock_guard lock(m_mutex);
-    return m_fd >= 0;
+    return m_fd >= 0 || m_replayOpen;
 }
 
 void TcpSocket::Close()
 {
     std::lock_guard lock(m_mutex);
+    if (m_replayOpen) {
+        m_replayOpen = false;
+        m_replayClosed.notify_all();
+    }
     if (m_fd < 0) return;
     // Shutdown wakes a thread blocked in recv on this descriptor; close alone would not.
     ::shutdown(m_fd, SHUT_RDWR);
@@ -214,6 +254,13 @@ void TcpSocket::ReleaseRetired()
 
 int TcpSocket::Receive(void* buffer, int n)
 {
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_replayOpen) {
+            m_replayClosed.wait(lock, [this] { return !m_replayOpen; });
+            return kClosedHere;
+        }
+    }
     const int fd = BeginCall();
     if (fd < 0) return kClosedHere;
     ssize_t r;
@@ -228,6 +275,12 @@ int TcpSocket::Receive(void* buffer, int n)
 }
 
 int TcpSocket::Send(const void* data, int n)
+{
+    if (Replaying() && !ThreadRunLog()) return IsOpen() ? n : kClosedHere;
+    return static_cast<int>(LoggedValue(RunValue::SendResult, [&]() -> std::int64_t { return SendLive(data, n); }));
+}
+
+int TcpSocket::SendLive(const void* data, int n)
 {
     const int fd = BeginCall();
     if (fd < 0) return kClosedHere;

@@ -4,6 +4,7 @@
 // is using it any more, so its number can never be reused under a reader's feet.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -62,6 +63,8 @@ public:
 
 private:
     friend class TcpListener;
+    bool ConnectLive(std::uint32_t address, std::uint16_t port, int timeoutMs);
+    int SendLive(const void* data, int n);
     void Adopt(int fd);
     // Takes the open descriptor for one call; -1 when nothing is open.
     int BeginCall();
@@ -75,6 +78,9 @@ private:
     std::vector<int> m_retired;   // shut down, closed once no call uses them
     int m_lastError = 0;
     int m_receiveTimeoutMs = 0;
+    // A replayed run has no network: a recorded connect opens nothing, and a read waits for the close.
+    bool m_replayOpen = false;
+    std::condition_variable m_replayClosed;
 };
 
 // A listening socket on 127.0.0.1 (the test peer, tests).

@@ -8,7 +8,9 @@
 #include "platform/backends/sdl_window.h"
 #include "platform/instance.h"
 #include "platform/key_table.h"
+#include "platform/le_reader.h"
 #include "platform/process.h"
+#include "platform/run_log.h"
 
 namespace platform {
 namespace {
@@ -52,6 +54,30 @@ char ControlCharacter(int vk, bool ctrl)
     return 0;
 }
 
+// The input log of a run: each input event is recorded where it enters the window from outside, while
+// the system's events are pumped or a script steps (both read the clock quietly); input the program
+// makes itself (an activation when its window opens) is made again by a replay. The messages an input
+// event posts read the clock quietly, since a replay posts them anew.
+class InputRecord {
+public:
+    InputRecord(RunInput input, std::array<std::int32_t, 5> args, std::string_view text = {})
+        : m_written(Write(input, args, text))
+    {
+    }
+
+private:
+    static bool Write(RunInput input, const std::array<std::int32_t, 5>& args, std::string_view text)
+    {
+        RunLog* log = ThreadRunLog();
+        if (!log || !log->Recording() || !log->Quiet()) return false;
+        log->WriteInput(input, args, text);
+        return true;
+    }
+
+    const bool m_written;   // before the quiet stretch this event's own messages read the clock in
+    RunLogQuiet m_quiet;
+};
+
 }  // namespace
 
 Window::Window(WindowOptions options) : m_options(std::move(options))
@@ -74,11 +100,51 @@ void Window::PumpEvents()
         m_queue.Send(WM_DESTROY, 0, 0);
         return;
     }
-    if (g_closeSignal) {
-        g_closeSignal = 0;
-        RequestClose();
+    RunLog* log = ThreadRunLog();
+    if (log && log->Replaying()) {
+        ReplayInput(*log);
+        log->Take(RunRecordKind::PumpEnd);
+        return;
     }
-    PumpSystemEvents();
+    {
+        const RunLogQuiet quiet;
+        if (g_closeSignal) {
+            g_closeSignal = 0;
+            RequestClose();
+        }
+        PumpSystemEvents();
+    }
+    if (log) log->WriteMark(RunRecordKind::PumpEnd);
+}
+
+void Window::ReplayInput(RunLog& log)
+{
+    while (log.NextIs(RunRecordKind::Input)) {
+        const RunRecord record = log.Take(RunRecordKind::Input);
+        LeReader in(record.payload);
+        const auto input = static_cast<RunInput>(in.U8());
+        std::array<std::int32_t, 5> a{};
+        for (std::int32_t& value : a) value = in.I32();
+        const auto textBytes = record.payload.subspan(21);
+        const std::string_view text(reinterpret_cast<const char*>(textBytes.data()), textBytes.size());
+        const auto keys = AllKeys();
+        switch (input) {
+        case RunInput::Key:
+            if (a[0] < 0 || static_cast<std::size_t>(a[0]) >= keys.size()) log.Fail("an input record names no key");
+            KeyEvent(keys[static_cast<std::size_t>(a[0])], a[1] != 0, a[2] != 0,
+                     a[3] != 0 ? KeyText::UsLayout : KeyText::ControlOnly);
+            break;
+        case RunInput::MouseMove: MouseMove(a[0], a[1]); break;
+        case RunInput::MouseButton:
+            MouseButtonEvent(a[0] != 0 ? MouseButton::Right : MouseButton::Left, a[1] != 0, a[2] != 0, a[3], a[4]);
+            break;
+        case RunInput::MouseWheel: MouseWheel(a[0]); break;
+        case RunInput::Text: TextInput(text); break;
+        case RunInput::Activation: Activation(a[0] != 0); break;
+        case RunInput::Close: RequestClose(); break;
+        default: log.Fail("an input record of an unknown kind"); break;
+        }
+    }
 }
 
 void Window::SetTextInputCaret(int x, int y, int height)
@@ -102,6 +168,8 @@ void Window::SetHeld(const KeyInfo& key, bool down)
 
 void Window::KeyEvent(const KeyInfo& key, bool down, bool repeat, KeyText text)
 {
+    const InputRecord record(RunInput::Key, {static_cast<std::int32_t>(&key - AllKeys().data()), down, repeat,
+                                             text == KeyText::UsLayout, 0});
     if (down) {
         const bool wasDown = repeat || IsKeyHeld(key.sideVk ? key.sideVk : key.vk);
         SetHeld(key, true);
@@ -142,10 +210,15 @@ void Window::PostMouse(std::uint32_t message, int x, int y)
     m_queue.Post(message, MouseKeyState(), MakeMouseLParam(m_mouseX, m_mouseY));
 }
 
-void Window::MouseMove(int x, int y) { PostMouse(WM_MOUSEMOVE, x, y); }
+void Window::MouseMove(int x, int y)
+{
+    const InputRecord record(RunInput::MouseMove, {x, y, 0, 0, 0});
+    PostMouse(WM_MOUSEMOVE, x, y);
+}
 
 void Window::MouseButtonEvent(MouseButton button, bool down, bool doubleClick, int x, int y)
 {
+    const InputRecord record(RunInput::MouseButton, {button == MouseButton::Right, down, doubleClick, x, y});
     const bool left = button == MouseButton::Left;
     m_held[static_cast<std::size_t>(left ? VK_LBUTTON : VK_RBUTTON)] = down;
     std::uint32_t message;
@@ -157,6 +230,7 @@ void Window::MouseButtonEvent(MouseButton button, bool down, bool doubleClick, i
 
 void Window::MouseWheel(int notches)
 {
+    const InputRecord record(RunInput::MouseWheel, {notches, 0, 0, 0, 0});
     if (notches == 0) return;
     m_queue.Post(WM_MOUSEWHEEL, MakeWheelWParam(notches * kWheelNotch, MouseKeyState()),
                  MakeMouseLParam(m_mouseX, m_mouseY));
@@ -164,12 +238,14 @@ void Window::MouseWheel(int notches)
 
 void Window::TextInput(std::string_view utf8)
 {
+    const InputRecord record(RunInput::Text, {0, 0, 0, 0, 0}, utf8);
     const std::string bytes = FromUtf8(utf8, m_options.codePage);
     for (const char c : bytes) m_queue.Post(WM_CHAR, static_cast<unsigned char>(c), 1);
 }
 
 void Window::Activation(bool active)
 {
+    const InputRecord record(RunInput::Activation, {active, 0, 0, 0, 0});
     if (active) {
         m_queue.Post(WM_ACTIVATEAPP, 1, 0);
         m_queue.Post(WM_ACTIVATE, WA_ACTIVE, 0);
@@ -183,7 +259,11 @@ void Window::Activation(bool active)
     m_queue.Post(WM_KILLFOCUS, 0, 0);
 }
 
-void Window::RequestClose() { m_queue.Post(WM_CLOSE, 0, 0); }
+void Window::RequestClose()
+{
+    const InputRecord record(RunInput::Close, {0, 0, 0, 0, 0});
+    m_queue.Post(WM_CLOSE, 0, 0);
+}
 
 LRESULT DefWindowProc(Window& window, const Message& message)
 {

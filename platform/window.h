@@ -24,6 +24,7 @@
 namespace platform {
 
 class DisplayBackend;
+class RunLog;
 class SoundBackend;
 class WindowRegistration;
 struct KeyInfo;
@@ -95,6 +96,10 @@ public:
     void TextInput(std::string_view utf8);
     void Activation(bool active);
     void RequestClose();   // the user asks to close the window: WM_CLOSE
+
+    // A replay: the recorded input events that come next in the record (those of one pump of system
+    // events or one script step), applied as they came.
+    void ReplayInput(RunLog& log);
 
     // Whether a key (virtual-key code, including VK_LBUTTON / VK_RBUTTON and the sided VK_LSHIFT ...) is
     // held down now, as the last input reported.

@@ -45,6 +45,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.traceFrames = true;
         } else if (arg == "--script") {
             if (!value(out.script)) return false;
+        } else if (arg == "--record") {
+            if (!value(out.record)) return false;
+        } else if (arg == "--replay") {
+            if (!value(out.replay)) return false;
         } else if (arg == "--data") {
             if (!value(out.dataDir)) return false;
         } else if (arg == "--settings") {
@@ -73,6 +77,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.launchArgument += arg;
         }
     }
+    if (!out.record.empty() && !out.replay.empty()) {
+        error = "--record and --replay exclude each other";
+        return false;
+    }
     return true;
 }
 
@@ -90,6 +98,10 @@ std::string CommandLineHelp(const BuildProfile& profile)
             "  --fast              virtual clock: game steps run back to back (with --headless)\n"
             "  --script FILE       drive the program from a script of input commands (with --headless)\n"
             "  --trace-frames      print \"sent XXXX\" and \"recv XXXX\" for every frame\n"
+            "  --record FILE       write everything from outside that decides the run to FILE\n"
+            "  --replay FILE       run again, headless, the run recorded in FILE, in place of the network,\n"
+            "                      the clock, the threads and the script (every other option comes from\n"
+            "                      the record; --data names another data folder)\n"
             "  --print-settings    print every setting with its default and meaning\n"
             "  --help              this text\n"
             "\ntest tooling:\n"

@@ -22,6 +22,8 @@ struct CommandLine {
     std::string dataDir;          // folder of the data files (default: the program's folder)
     std::string settingsPath;     // settings file (default: client.cfg in the program's folder)
     std::string launchArgument;   // the non-option arguments, joined by blanks
+    std::string record;           // write the run's record here
+    std::string replay;           // replay the run of this record (headless, without network)
     bool headless555 = false;     // the headless display's full-screen mode reports 5-5-5
     // Test tooling: the screen entered after start-up in place of the logo (0: the logo), and the
     // cipher counters' start value as a login would set it (-1: from the clock).

@@ -27,6 +27,7 @@
 #include "platform/event_lines.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "platform/run_log.h"
 #include "client/base/game_settings.h"
 #include "platform/window.h"
 
@@ -392,7 +393,9 @@ void CGameApp::Tick()
 {
     const std::uint32_t step = (m_iMode == kModePlay && m_Settings.m_iGameSpeed) ? kFastBattleStepMs : kStepMs;
 
-    if (const int socketError = m_bSocketError.load()) {
+    // Raised by the receive threads: a replay sees it when the recorded run did.
+    if (const int socketError = static_cast<int>(
+            platform::LoggedValue(platform::RunValue::SocketError, [this] { return m_bSocketError.load(); }))) {
         if (Profile().reconnectOnServerClose && socketError == kSocketErrorClosedByServer) {
             ReconnectToBroker();
             m_bSocketError = 0;

@@ -28,6 +28,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/random.h"
+#include "platform/run_log.h"
 #include "platform/script_driver.h"
 #include "client/base/game_settings.h"
 #include "platform/window.h"
@@ -214,7 +215,8 @@ int StartAndRun(const BuildProfile& profile, const CommandLine& options, platfor
     bool existed = false;
     g_hMutex = platform::NamedMutex::Create(profile.mutexName, existed);
     if (!g_hMutex) return exit.Fail("Windows error", "Error!!!");
-    g_bSecondInstance = existed ? 1 : 0;
+    // Whether another copy runs is the outside's to say: a replay sees what the recorded run saw.
+    g_bSecondInstance = platform::LoggedValue(platform::RunValue::SecondInstance, [existed] { return existed ? 1 : 0; }) != 0 ? 1 : 0;
 
     window = OpenMainWindow(windowOptions);
     platform::Window& w = *window;
@@ -321,7 +323,9 @@ bool CheckRequiredMapFiles(const BuildProfile& profile)
 int WinMain(const BuildProfile& profile, const CommandLine& options)
 {
     platform::ScriptDriver script;
-    if (!options.script.empty()) {
+    // A replay's input comes from its record, not from the recorded run's script.
+    const platform::RunLog* log = platform::ActiveRunLog();
+    if (!options.script.empty() && !(log && log->Replaying())) {
         std::string error;
         if (!script.Load(options.script, &error)) {
             std::fprintf(stderr, "script %s\n", error.c_str());

@@ -8,6 +8,7 @@
 #include "client/base/make_color.h"
 #include "client/net/body_reader.h"
 #include "client/server_data/server_data.h"
+#include "platform/run_log.h"
 
 namespace server_list {
 namespace {
@@ -102,7 +103,7 @@ bool IsClassicServer(const char* name) { return NameHolds(name, kClassicServerTe
 RowView ViewRow(const CServerRow& row, bool hovered, bool nameFilter)
 {
     RowView view;
-    const int result = row.iProbeResult.load();
+    const int result = ProbeResultSeen(row);
     const bool closed = row.byOpen == 0;
     bool grey = false;
     if (result > 0) {
@@ -150,8 +151,13 @@ int RowAtPoint(int x, int y, int scroll)
 
 bool IsPickableRow(const CServerRow& row, int index, int count)
 {
-    return index >= 0 && index < count && index < CServerData::kServerRows && row.iProbeResult.load() >= 0 &&
+    return index >= 0 && index < count && index < CServerData::kServerRows && ProbeResultSeen(row) >= 0 &&
            row.byOpen != 0;
+}
+
+int ProbeResultSeen(const CServerRow& row)
+{
+    return static_cast<int>(platform::LoggedValue(platform::RunValue::Probe, [&row] { return row.iProbeResult.load(); }));
 }
 
 }  // namespace server_list

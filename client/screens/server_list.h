@@ -55,4 +55,8 @@ int RowAtPoint(int x, int y, int scroll);
 // Whether a listed row may be hovered and clicked: it exists, is open and has not failed its probe.
 bool IsPickableRow(const CServerRow& row, int index, int count);
 
+// A row's probe result as the window thread sees it now (the probe's thread writes it; a replay sees
+// what the recorded run saw).
+int ProbeResultSeen(const CServerRow& row);
+
 }  // namespace server_list

@@ -409,7 +409,7 @@ void GServerMode::RunProbePass()
         --m_iProbeTicks;
         int answered = 0, settled = 0;
         for (int i = 0; i < count; ++i) {
-            const int result = rows[i].iProbeResult.load();
+            const int result = ProbeResultSeen(rows[i]);
             if (result > 0 && rows[i].byOpen) ++answered;
             if (rows[i].byOpen == 0 || result == kProbeTimedOut) ++settled;
         }
@@ -424,7 +424,7 @@ void GServerMode::RunProbePass()
             // The probes stop first, so no late answer changes a row once the pass is over.
             CleanupProbes();
             for (int i = 0; i < count; ++i)
-                if (rows[i].iProbeResult.load() == kProbeChecking) rows[i].iProbeResult = kProbeTimedOut;
+                if (ProbeResultSeen(rows[i]) == kProbeChecking) rows[i].iProbeResult = kProbeTimedOut;
         }
     } else if (m_iProbeState == 0) {
         m_iProbeState = 1;

@@ -125,4 +125,49 @@ TEST(PlayScripts, BesideAPersonNoWaitHasALimit)
     }
 }
 
+// The walk of each turn block: the line after "keydown Left|Right" is its wait.
+std::vector<std::string> WalkWaits(const std::string& script)
+{
+    std::vector<std::string> waits;
+    const auto lines = Lines(script);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i] == "keydown Left" || lines[i] == "keydown Right") waits.push_back(lines[i + 1]);
+    return waits;
+}
+
+TEST(PlayScripts, TheWalkerHoldsItsWalkKeyTheGivenTicksInEveryTurnAndNothingElseChanges)
+{
+    const PlayPlan plain{3, "quorvane2", 5, 6};
+    PlayPlan walking = plain;
+    walking.walker = 2;
+    walking.walkTicks = 1500;
+    for (int client = 1; client <= 3; ++client) {
+        const std::string before = PlayScript(plain, client);
+        const std::string after = PlayScript(walking, client);
+        const auto waits = WalkWaits(after);
+        ASSERT_EQ(waits.size(), 10u) << "one walk per turn block";
+        if (client != walking.walker) {
+            EXPECT_EQ(after, before) << "client " << client;
+            continue;
+        }
+        for (const std::string& wait : waits) EXPECT_EQ(wait, "wait 1500");
+        // Everything but the walk's length is drawn as before: direction, aim, item and power.
+        auto expected = Lines(before);
+        auto got = Lines(after);
+        ASSERT_EQ(got.size(), expected.size());
+        const auto beforeWaits = WalkWaits(before);
+        std::size_t walk = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            if (i > 0 && (got[i - 1] == "keydown Left" || got[i - 1] == "keydown Right")) {
+                EXPECT_EQ(expected[i], beforeWaits[walk++]);
+                continue;
+            }
+            EXPECT_EQ(got[i], expected[i]) << "line " << i + 1;
+        }
+        platform::ScriptDriver driver;
+        std::string error;
+        EXPECT_TRUE(driver.Parse(after, "walker", &error)) << error;
+    }
+}
+
 }  // namespace

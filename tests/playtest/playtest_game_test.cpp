@@ -137,7 +137,9 @@ TEST(Playtest, RefusesArgumentsOutsideItsRange)
 {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--clients", "1"}, {"--clients", "5"}, {"--program", "other"}, {"--seed", "x"},
-          {"--max-turns", "0"}, {"--aim-error", "-1"}, {"--aim-error", "1001"}, {"--clients"}, {"--unknown", "1"}}) {
+          {"--max-turns", "0"}, {"--aim-error", "-1"}, {"--aim-error", "1001"}, {"--clients"}, {"--unknown", "1"},
+          {"--walker", "3", "--walk-ticks", "10"}, {"--walker", "1"}, {"--walk-ticks", "10"},
+          {"--walker", "1", "--walk-ticks", "0"}, {"--replay"}}) {
         std::vector<std::string> argv = {BinPath("playtest").string()};
         argv.insert(argv.end(), args.begin(), args.end());
         const auto result = testsupport::RunProgram(argv, {}, 10s);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/png_file.h"
 #include "platform/tcp_socket.h"
@@ -116,6 +117,40 @@ TEST_P(HeadlessRunTest, NoDisplayFallsBackToHeadlessAndSaysSoOnce)
     EXPECT_NE(first, std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("running headless", first + 1), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_P(HeadlessRunTest, ARecordedRunReplaysToItsLinesAndStatusOnEitherClock)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> clock;
+        const char* script;
+        int status;
+    };
+    const Case cases[] = {
+        {"virtual clock", {"--fast"}, "wait-screen 8 200\nwait 10\nclick 100 100\nkey Enter\ntype abc\nwait 3\nquit\n", 0},
+        {"real clock", {}, "wait-screen 8 200\nwait 2\nclick 100 100\nkey Enter\ntype abc\nwait 1\nquit\n", 0},
+        {"a failing script", {"--fast"}, "wait-screen 8 200\nexpect-screen 5\n", 3},
+    };
+    for (const Case& c : cases) {
+        const auto record = dir / "run.rec";
+        testsupport::WriteFile(dir / "s.txt", c.script);
+        std::vector<std::string> extra = {"--headless", "--trace-frames", "--record", record.string()};
+        extra.insert(extra.end(), c.clock.begin(), c.clock.end());
+        const auto recorded = RunProgram(Command((dir / "s.txt").string(), extra));
+        EXPECT_EQ(recorded.exitCode, c.status) << c.name << ": " << recorded.out;
+        EXPECT_NE(recorded.out.find("screen 8\n"), std::string::npos) << c.name;
+        // The script is gone: the replay needs none of it.
+        std::filesystem::remove(dir / "s.txt");
+        const auto replayed = RunProgram({BinPath(GetParam()).string(), "--replay", record.string()});
+        EXPECT_EQ(replayed.exitCode, c.status) << c.name;
+        EXPECT_EQ(replayed.out, recorded.out) << c.name;
+    }
+    // A record is replayed by the program that made it.
+    const std::string other = std::string(GetParam()) == "halcyra" ? "quorvane2" : "halcyra";
+    const auto refused = RunWithStderr({BinPath(other).string(), "--replay", (dir / "run.rec").string()});
+    EXPECT_EQ(refused.exitCode, 4);
+    EXPECT_EQ(refused.out, other + ": replay: the record is of " + GetParam() + ", not of " + other + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, HeadlessRunTest, testing::Values("quorvane2", "halcyra"));

@@ -98,6 +98,18 @@ void PlayChild::Kill()
     }
 }
 
+void PlayChild::Stop(int graceMilliseconds, std::vector<std::string>& lines)
+{
+    constexpr int kPollMs = 20;
+    if (m_pid > 0 && !m_exit) kill(m_pid, SIGTERM);
+    // Its output is read meanwhile, so a full pipe never holds it up, and to its end.
+    for (int waited = 0; waited < graceMilliseconds && (!Ended() || m_fd >= 0); waited += kPollMs) {
+        PollChildren({this}, kPollMs);
+        ReadLines(lines);
+    }
+    Kill();
+}
+
 void PollChildren(const std::vector<PlayChild*>& children, int milliseconds)
 {
     std::vector<pollfd> fds;

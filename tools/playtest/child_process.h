@@ -28,6 +28,9 @@ public:
     std::optional<int> ExitCode() const { return m_exit; }
     // Ends the program (SIGKILL) and collects it.
     void Kill();
+    // Asks the program to end (SIGTERM), as a desktop would, and collects it, appending its last lines
+    // to `lines`; ends it after `graceMilliseconds` if it has not ended by then.
+    void Stop(int graceMilliseconds, std::vector<std::string>& lines);
 
 private:
     int m_pid = -1;

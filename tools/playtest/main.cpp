@@ -1,24 +1,27 @@
 // playtest: a whole game of two to four headless clients against the test peer.
 //
 //   playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--aim-error E]
-//            [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE]
+//            [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE] [--walker N --walk-ticks T]
+//   playtest --replay DIR
 //
 // Writes a data folder (`mkdata demo`) and each client's script, starts the peer (`testpeer serve`) and
 // the clients, and prints every client's lines as "N: LINE" and the peer's event lines as "peer: LINE".
 // The last line is "game: N clients, T turns, digests agree, winner team W" (exit 0), or the reason the
 // game failed (exit 1): an error line, digests that differ for one shot, a crash or a failed script, no
 // game over in time. --keep keeps the working folder (data, settings, scripts, the peer's whole log in
-// peer.log); --snapshots has every
+// peer.log, and each client's record clientN.rec and lines clientN.log); --snapshots has every
 // client write a snapshot of each screen on its road; --person puts client 1 in a window for a person:
 // the opponent waits for the person as long as it takes, and the run ends as soon as the person's client
 // ends. --person-script (test tooling) is --person with client 1 headless on the given script.
 // --aim-error is the largest miss of the headless players' shots in pixels (0: every shot is aimed
-// true).
+// true). --walker N has client N hold its walk key T ticks in each of its turns. --replay replays each
+// client of a kept game from its record and compares the digests with the kept ones.
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "tools/playtest/playtest_replay.h"
 #include "tools/playtest/playtest_run.h"
 
 namespace {
@@ -26,7 +29,8 @@ namespace {
 int Usage()
 {
     std::fputs("usage: playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--aim-error E]\n"
-               "                [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE]\n",
+               "                [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE] [--walker N --walk-ticks T]\n"
+               "       playtest --replay DIR\n",
                stderr);
     return 2;
 }
@@ -42,6 +46,7 @@ bool Number(std::string_view text, long low, long high, long& out)
 int main(int argc, char** argv)
 {
     PlaytestOptions options;
+    if (argc == 3 && std::string_view(argv[1]) == "--replay") return ReplayKeptGame(argv[2], {}, stdout);
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--person") {
@@ -63,6 +68,10 @@ int main(int argc, char** argv)
             options.plan.aimError = static_cast<int>(number);
         } else if (a == "--keep" && !value.empty()) {
             options.keepDir = std::string(value);
+        } else if (a == "--walker" && Number(value, 1, 4, number)) {
+            options.plan.walker = static_cast<int>(number);
+        } else if (a == "--walk-ticks" && Number(value, 1, 100000, number)) {
+            options.plan.walkTicks = static_cast<int>(number);
         } else if (a == "--snapshots" && !value.empty()) {
             options.snapshotsDir = std::string(value);
         } else if (a == "--person-script" && !value.empty()) {
@@ -72,5 +81,8 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
+    // A walker walks in each of its turns: it must be one of the clients, and its walk must be given.
+    if (options.plan.walker > options.plan.clients || (options.plan.walker > 0) != (options.plan.walkTicks > 0))
+        return Usage();
     return RunPlaytest(options, stdout);
 }

@@ -82,7 +82,9 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
         // Once the battle is over the turn's keys would reach the result screen and the room: skip them.
         std::string turn;
         const std::string walk = draw() % 2 ? "Left" : "Right";
-        turn += "keydown " + walk + "\nwait " + std::to_string(1 + draw() % 15) + "\nkeyup " + walk + "\n";
+        const unsigned shortWalk = 1 + draw() % 15;
+        const unsigned walkTicks = client == plan.walker ? static_cast<unsigned>(plan.walkTicks) : shortWalk;
+        turn += "keydown " + walk + "\nwait " + std::to_string(walkTicks) + "\nkeyup " + walk + "\n";
         if (const unsigned item = draw() % (kItemKeys + 1); item > 0) turn += "key F" + std::to_string(8 + item) + "\nwait 2\n";
         turn += "aim weakest " + std::to_string(plan.aimError) + " " + std::to_string(draw()) + "\n";
         out += "skip-unless-screen 6 " + std::to_string(std::count(turn.begin(), turn.end(), '\n')) + "\n" + turn;

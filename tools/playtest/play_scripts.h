@@ -13,6 +13,8 @@ struct PlayPlan {
     int maxTurns = 12;                  // the battle's turn limit (the peer's --max-turns)
     bool person = false;                // client 1 is a person: the others' waits have no time limit
     int aimError = 60;                  // the largest miss of a shot in pixels, drawn per shot (0: none)
+    int walker = 0;                     // this client (1-based) walks walkTicks ticks in each of its turns; 0: none
+    int walkTicks = 0;
 };
 
 // The team of client `client` (1-based) of `clients`: 0 and 1 in turn, so four clients play two against

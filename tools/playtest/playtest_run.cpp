@@ -12,6 +12,7 @@
 #include "client/variant/build_profile.h"
 #include "tools/playtest/child_process.h"
 #include "tools/playtest/game_watch.h"
+#include "tools/playtest/playtest_replay.h"
 #include "tools/testkit/free_ports.h"
 
 namespace fs = std::filesystem;
@@ -20,13 +21,6 @@ namespace {
 
 constexpr const char* kToken = "0123456789ABCDE";
 constexpr int kPeerStartSeconds = 20;
-
-fs::path OwnFolder()
-{
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path() : self.parent_path();
-}
 
 bool WriteText(const fs::path& path, const std::string& text)
 {
@@ -88,12 +82,20 @@ double ChildrenCpuSeconds()
 
 }  // namespace
 
+fs::path PlaytestBinFolder(const std::string& binDir)
+{
+    if (!binDir.empty()) return binDir;
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path() : self.parent_path();
+}
+
 int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* result)
 {
     PlayPlan plan = options.plan;
     plan.person = options.person;
     const BuildProfile& profile = plan.program == "halcyra" ? kHalcyraProfile : kQuorvane2Profile;
-    const fs::path bin = options.binDir.empty() ? OwnFolder() : fs::path(options.binDir);
+    const fs::path bin = PlaytestBinFolder(options.binDir);
     const auto fail = [&](const std::string& reason, int code) {
         std::fprintf(out, "playtest: %s\n", reason.c_str());
         std::fflush(out);
@@ -188,6 +190,11 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
             args.push_back("--script");
             args.push_back(scripts[static_cast<std::size_t>(c - 1)].string());
         }
+        // A kept game keeps each client's record, to be replayed later (playtest --replay).
+        if (!options.keepDir.empty()) {
+            args.push_back("--record");
+            args.push_back(KeptRecordPath(work.Path(), c).string());
+        }
         if (profile.launchTokenCheck) args.push_back(kToken);
         players.push_back(std::make_unique<PlayChild>());
         if (!players.back()->Start(args, &error)) return fail(plan.program + ": " + error, 2);
@@ -197,6 +204,10 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     std::vector<PlayChild*> all = {&peer};
     for (auto& p : players) all.push_back(p.get());
     std::vector<bool> reported(static_cast<std::size_t>(clients), false);
+    // A kept game keeps each client's lines beside its record.
+    std::vector<std::ofstream> clientLogs;
+    if (!options.keepDir.empty())
+        for (int c = 1; c <= clients; ++c) clientLogs.emplace_back(KeptLinesPath(work.Path(), c));
     while (true) {
         PollChildren(all, 100);
         peerLines();
@@ -206,6 +217,7 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
             p.ReadLines(lines);
             for (const std::string& line : lines) {
                 std::fprintf(out, "%d: %s\n", c, line.c_str());
+                if (!clientLogs.empty()) clientLogs[static_cast<std::size_t>(c - 1)] << line << '\n';
                 watch.ClientLine(c, line);
             }
             if (!reported[static_cast<std::size_t>(c - 1)] && p.Ended() && p.Fd() < 0) {
@@ -226,7 +238,17 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     // the game has ended); then it is ended, its last lines read first.
     PollChildren({&peer}, 100);
     peerLines();
-    for (auto& p : players) p->Kill();
+    // Clients still running are asked to end, so that a kept client's record is whole.
+    constexpr int kClientStopMs = 5000;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        if (options.keepDir.empty()) {
+            players[i]->Kill();
+            continue;
+        }
+        std::vector<std::string> last;
+        players[i]->Stop(kClientStopMs, last);
+        for (const std::string& line : last) clientLogs[i] << line << '\n';
+    }
     peer.Kill();
     peerLines();
     if (result) {

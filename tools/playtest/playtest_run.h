@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tools/playtest/play_scripts.h"
@@ -23,6 +24,9 @@ struct PlaytestResult {
     int turns = 0;              // the turns the peer counted (0 without a game over)
     double gameCpuSeconds = 0;  // user and system time of the peer and the clients (not of mkdata)
 };
+
+// Where the programs are: `binDir`, or the folder of this program when it is empty.
+std::filesystem::path PlaytestBinFolder(const std::string& binDir);
 
 // Runs the playtest, printing "N: LINE" for every line of client N, "peer: LINE" for the peer's event
 // lines, and last either the closing "game: ..." line (0) or the reason it failed (1; 2 when it could

@@ -1,0 +1,236 @@
+// The record of a run and its replay: what the window thread took from outside (clock readings,
+// messages of other threads with their payloads, input events, values) comes back in the same order,
+// and a damaged record or a replay that goes another way ends with a clear message.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/key_table.h"
+#include "platform/message_queue.h"
+#include "platform/run_log.h"
+#include "platform/backends/headless_window.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using namespace platform;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// A run on the window thread: a frame handed over from another thread (with a payload the test
+// carries beside the message), a clock reading, a value, and a key typed in a quiet stretch as a
+// script types it. Returns what the procedure saw.
+std::vector<std::string> RunOnWindowThread(RunLog& log, bool live)
+{
+    std::vector<std::string> seen;
+    std::string carried;
+    log.SetPayload(
+        WM_COMSIK, [&](const Message&) { return Bytes(carried); },
+        [&](Message&, std::span<const std::uint8_t> payload) {
+            carried.assign(payload.begin(), payload.end());
+            return !carried.empty();
+        });
+    SetActiveRunLog(&log);
+    HeadlessWindow window(WindowOptions{});
+    window.Queue().SetProcedure([&](const Message& m) {
+        seen.push_back(std::to_string(m.message) + ":" + std::to_string(m.wParam) +
+                       (m.message == WM_COMSIK ? ":" + carried : ""));
+        return LRESULT{0};
+    });
+    Message m;
+    while (window.Queue().Peek(m, true)) window.Queue().Dispatch(m);   // the window's own activation
+    if (live) {
+        std::thread sender([&] {
+            carried = "frame bytes";
+            window.Queue().Send(WM_COMSIK, 7, 0);
+        });
+        while (window.Queue().SentCount() == 0) std::this_thread::yield();
+        window.Queue().Peek(m, false);
+        sender.join();
+    } else {
+        window.Queue().Peek(m, false);
+    }
+    seen.push_back("clock " + std::to_string(Milliseconds()));
+    seen.push_back("value " + std::to_string(LoggedValue(RunValue::Probe, [] { return 42; })));
+    if (live) {
+        // A replay gets the key from the record, where the script's key entered.
+        const RunLogQuiet script;
+        window.KeyEvent(*FindKeyByName("A"), true, false, KeyText::UsLayout);
+    }
+    window.PumpEvents();
+    while (window.Queue().Peek(m, true)) window.Queue().Dispatch(m);
+    SetActiveRunLog(nullptr);
+    return seen;
+}
+
+TEST(RunLogTest, AReplayHandsTheWindowThreadWhatTheRecordedRunTook)
+{
+    testsupport::TempDir dir;
+    const std::string path = (dir / "run.rec").string();
+    UseVirtualClock(5000);
+    std::vector<std::string> recorded;
+    {
+        std::string error;
+        auto log = RunLog::Record(path, {{"program", "test"}}, &error);
+        ASSERT_TRUE(log) << error;
+        recorded = RunOnWindowThread(*log, true);
+        EXPECT_EQ(log->Finish(3), 3);
+    }
+    // The replay's clock and threads are elsewhere: only the record decides.
+    UseVirtualClock(90000);
+    std::string error;
+    auto log = RunLog::Replay(path, &error);
+    ASSERT_TRUE(log) << error;
+    EXPECT_EQ(RunStartField(log->Start(), "program"), "test");
+    const std::vector<std::string> replayed = RunOnWindowThread(*log, false);
+    EXPECT_EQ(log->Finish(0), 3) << "the recorded status";
+    UseRealClock();
+    EXPECT_EQ(replayed, recorded);
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), std::to_string(WM_COMSIK) + ":7:frame bytes"), recorded.end());
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), "clock 5000"), recorded.end());
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), std::to_string(WM_CHAR) + ":97"), recorded.end());
+}
+
+TEST(RunLogDeathTest, AReplayThatGoesAnotherWayEndsWithItsReason)
+{
+    testsupport::TempDir dir;
+    const std::string path = (dir / "run.rec").string();
+    {
+        auto log = RunLog::Record(path, {}, nullptr);
+        ASSERT_TRUE(log);
+        log->Value(RunValue::Connect, [] { return 1; });
+        log->Finish(0);
+    }
+    EXPECT_EXIT(
+        {
+            auto log = RunLog::Replay(path, nullptr);
+            log->Value(RunValue::SendResult, [] { return 0; });
+        },
+        testing::ExitedWithCode(kReplayFailedExit), "record 1 holds value 4 where value 5 was due");
+    EXPECT_EXIT(
+        {
+            auto log = RunLog::Replay(path, nullptr);
+            log->Take(RunRecordKind::Clock);
+        },
+        testing::ExitedWithCode(kReplayFailedExit), "another way than the recorded run: record 1 is a value");
+    EXPECT_EXIT(
+        {
+            auto log = RunLog::Replay(path, nullptr);
+            log->Finish(0);
+        },
+        testing::ExitedWithCode(kReplayFailedExit), "the replay ended at record 1 of 3, before the recorded run did");
+}
+
+// A small record made by hand, so each case damages exactly one thing.
+struct Piece {
+    std::uint8_t kind;
+    std::vector<std::uint8_t> payload;
+};
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::vector<std::uint8_t> Build(const std::vector<Piece>& pieces)
+{
+    std::vector<std::uint8_t> out(kRunLogMagic, kRunLogMagic + 8);
+    PutU32(out, kRunLogVersion);
+    for (const Piece& p : pieces) {
+        PutU32(out, static_cast<std::uint32_t>(p.payload.size()));
+        out.push_back(p.kind);
+        out.insert(out.end(), p.payload.begin(), p.payload.end());
+        PutU32(out, RunRecordCheck(static_cast<RunRecordKind>(p.kind), p.payload));
+    }
+    return out;
+}
+
+constexpr std::uint8_t kStart = 1, kClock = 2, kSent = 4, kEnd = 11;
+const Piece kStartPiece{kStart, {0, 0, 0, 0}};
+const Piece kClockPiece{kClock, {1, 0, 0, 0}};
+const Piece kEndPiece{kEnd, {0, 0, 0, 0}};
+Piece FramePiece()
+{
+    Piece p{kSent, {}};
+    p.payload.resize(20);
+    p.payload[0] = 0x01;
+    p.payload[1] = 0x04;   // the message 0x0401
+    for (std::uint8_t b : {0x12, 0x34, 0xAB, 0xCD}) p.payload.push_back(b);
+    return p;
+}
+
+struct Damage {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* error;
+};
+
+std::vector<std::uint8_t> Whole() { return Build({kStartPiece, kClockPiece, FramePiece(), kEndPiece}); }
+
+std::vector<std::uint8_t> Changed(std::vector<std::uint8_t> bytes, std::size_t at, std::uint8_t value)
+{
+    bytes[at] = value;
+    return bytes;
+}
+
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+// Offsets in Whole(): the header's 12 bytes, then records of 9 bytes and their payloads: the start and
+// the clock 4, the frame 24, the end 4.
+constexpr std::size_t kClockAt = 12 + 13;
+constexpr std::size_t kFrameAt = kClockAt + 13;
+constexpr std::size_t kEndAt = kFrameAt + 33;
+
+TEST(RunLogTest, ADamagedRecordIsRefusedWithWhatIsWrong)
+{
+    ASSERT_EQ(Whole().size(), kEndAt + 13);
+    std::vector<RunRecord> records;
+    std::string error;
+    ASSERT_TRUE(ParseRunLog(Whole(), records, &error)) << error;
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[2].payload.size(), 24u);
+
+    const Damage cases[] = {
+        {"empty", {}, "not a run record"},
+        {"another magic", Changed(Whole(), 0, 'X'), "not a run record"},
+        {"another version", Changed(Whole(), 8, 9), "version 9"},
+        {"cut in a record's head", Cut(Whole(), kFrameAt + 3), "cut short: the record at byte 38 has no whole head"},
+        {"cut in a frame", Cut(Whole(), kFrameAt + 20), "cut short: the record at byte 38 is not whole"},
+        {"cut before the end", Cut(Whole(), kEndAt), "cut short: the record has no end"},
+        {"a frame's byte changed", Changed(Whole(), kFrameAt + 5 + 21, 0x35), "byte 38 is damaged"},
+        {"a frame's check sum changed", Changed(Whole(), kFrameAt + 5 + 24, 0), "byte 38 is damaged"},
+        {"a length past the file", Changed(Whole(), kFrameAt + 1, 0x10), "byte 38 is not whole"},
+        {"a length past any record", Changed(Whole(), kFrameAt + 3, 0x80), "byte 38 has a bad length"},
+        {"an unknown kind", Changed(Whole(), kFrameAt + 4, 0x7F), "unknown kind (127)"},
+        {"a clock of three bytes", Build({kStartPiece, {kClock, {1, 2, 3}}, kEndPiece}), "wrong size (3 bytes)"},
+        {"a frame without its message", Build({kStartPiece, {kSent, {1, 2}}, kEndPiece}), "wrong size (2 bytes)"},
+        {"no start", Build({kClockPiece, kEndPiece}), "does not begin with the start"},
+        {"a second start", Build({kStartPiece, kStartPiece, kEndPiece}), "a second start"},
+        {"a record after the end", Build({kStartPiece, kEndPiece, kClockPiece}), "follows the end"},
+        {"start fields cut", Build({{kStart, {1, 0, 0, 0, 9, 0, 0, 0}}, kEndPiece}), "start record's fields"},
+    };
+    for (const Damage& c : cases) {
+        error.clear();
+        EXPECT_FALSE(ParseRunLog(c.bytes, records, &error)) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(records.empty()) << c.name;
+    }
+}
+
+TEST(RunLogTest, AReplayOfADamagedFileIsRefusedBeforeItRuns)
+{
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "cut.rec", Cut(Whole(), kFrameAt + 20));
+    std::string error;
+    EXPECT_FALSE(RunLog::Replay((dir / "cut.rec").string(), &error));
+    EXPECT_NE(error.find("cut.rec: the file is cut short"), std::string::npos) << error;
+    EXPECT_FALSE(RunLog::Replay((dir / "missing.rec").string(), &error));
+    EXPECT_NE(error.find("cannot read the record"), std::string::npos) << error;
+}
+
+}  // namespace

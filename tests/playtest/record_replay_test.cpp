@@ -1,0 +1,149 @@
+// A kept whole game replays: every client's record, replayed by its program without peer, clock or
+// script, prints the lines the client printed in the game, and playtest --replay finds the digests of the
+// kept game. A damaged record ends its replay with a clear reason, and a kept digest that differs from
+// the replay's is named with its client and shot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "platform/run_log.h"
+#include "tests/support/test_support.h"
+#include "tools/playtest/child_process.h"
+#include "tools/playtest/playtest_replay.h"
+
+namespace {
+
+using testsupport::BinPath;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Runs a program to its end, its standard output and error as lines.
+std::pair<int, std::vector<std::string>> RunBoth(const std::vector<std::string>& args)
+{
+    PlayChild child;
+    std::string error;
+    EXPECT_TRUE(child.Start(args, &error)) << error;
+    std::vector<std::string> lines;
+    while (!child.Ended() || child.Fd() >= 0) {
+        PollChildren({&child}, 100);
+        child.ReadLines(lines);
+    }
+    return {child.ExitCode().value_or(-1), lines};
+}
+
+// The byte offset of the first record of `kind` whose payload is longer than `longer` (0: none).
+std::size_t FindRecord(const std::string& bytes, platform::RunRecordKind kind, std::size_t longer)
+{
+    for (std::size_t at = platform::kRunLogHeaderSize; at + 5 <= bytes.size();) {
+        std::uint32_t length = 0;
+        for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+        if (static_cast<std::uint8_t>(bytes[at + 4]) == static_cast<std::uint8_t>(kind) && length > longer) return at;
+        at += 9 + length;
+    }
+    return 0;
+}
+
+class RecordReplayTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(RecordReplayTest, AKeptGameReplaysToItsDigestsAndADamagedRecordIsRefused)
+{
+    const std::string program = GetParam();
+    testsupport::TempDir dir;
+    const auto game = testsupport::RunProgram({BinPath("playtest").string(), "--clients", "2", "--program", program,
+                                               "--seed", "3", "--max-turns", "3", "--keep", dir.path().string()},
+                                              {}, 600s);
+    ASSERT_EQ(game.exitCode, 0) << game.out;
+
+    const auto replay = testsupport::RunProgram({BinPath("playtest").string(), "--replay", dir.path().string()}, {}, 600s);
+    std::smatch match;
+    const std::string last = Lines(replay.out).empty() ? std::string() : Lines(replay.out).back();
+    EXPECT_EQ(replay.exitCode, 0) << replay.out;
+    ASSERT_TRUE(std::regex_match(last, match, std::regex(R"(replay: 2 clients, (\d+) shots, digests match the kept game)")))
+        << last;
+    EXPECT_GE(std::stoi(match[1]), 3) << "a shot in each of the turns";
+
+    // Each client's own replay prints what the client printed in the game, screens and digests alike.
+    for (int client = 1; client <= 2; ++client) {
+        const auto [code, lines] = RunBoth({BinPath(program).string(), "--replay", KeptRecordPath(dir.path(), client).string()});
+        EXPECT_EQ(code, 0) << (lines.empty() ? "" : lines.back());
+        EXPECT_EQ(lines, Lines(testsupport::ReadFile(KeptLinesPath(dir.path(), client)))) << "client " << client;
+    }
+
+    // Damaged copies of client 1's record: each is refused before anything runs, with its reason.
+    const std::string record = testsupport::ReadFile(KeptRecordPath(dir.path(), 1));
+    const std::size_t frame = FindRecord(record, platform::RunRecordKind::Sent, 20);
+    ASSERT_GT(frame, 0u) << "the record carries received frames";
+    struct Damage {
+        const char* name;
+        std::string bytes;
+        std::string error;
+    };
+    std::string changedFrame = record;
+    changedFrame[frame + 5 + 22] = static_cast<char>(changedFrame[frame + 5 + 22] ^ 0x40);
+    std::string longFrame = record;
+    longFrame[frame + 2] = static_cast<char>(0x0F);   // past the end of the file, within any record's bound
+    const Damage cases[] = {
+        {"cut short", record.substr(0, record.size() / 2), "the file is cut short"},
+        {"without its end", record.substr(0, record.size() - 13), "the file is cut short: the record has no end"},
+        {"a frame's byte changed", changedFrame, "the record at byte " + std::to_string(frame) + " is damaged"},
+        {"a frame's length changed", longFrame,
+         "the file is cut short: the record at byte " + std::to_string(frame) + " is not whole"},
+    };
+    for (const Damage& c : cases) {
+        const fs::path path = dir / "damaged.rec";
+        testsupport::WriteFile(path, c.bytes);
+        const auto [code, lines] = RunBoth({BinPath(program).string(), "--replay", path.string()});
+        EXPECT_EQ(code, platform::kReplayFailedExit) << c.name;
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_TRUE(lines[0].starts_with(program + ": replay: " + path.string() + ": " + c.error)) << c.name << ": " << lines[0];
+    }
+
+    // A kept digest that the replay does not give: the client and the shot are named.
+    std::vector<std::string> kept = Lines(testsupport::ReadFile(KeptLinesPath(dir.path(), 2)));
+    const auto digest = std::find_if(kept.begin(), kept.end(), [](const std::string& l) { return l.starts_with("digest "); });
+    ASSERT_NE(digest, kept.end());
+    const std::string shot = digest->substr(7, digest->find(' ', 7) - 7);
+    *digest = "digest " + shot + " 0123456789ABCDEF";
+    std::string text;
+    for (const std::string& line : kept) text += line + "\n";
+    testsupport::WriteFile(KeptLinesPath(dir.path(), 2), text);
+    const auto differs = testsupport::RunProgram({BinPath("playtest").string(), "--replay", dir.path().string()}, {}, 600s);
+    EXPECT_EQ(differs.exitCode, 1);
+    EXPECT_NE(differs.out.find("replay: client 2, shot " + shot + ": the replay has digest "), std::string::npos)
+        << differs.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RecordReplayTest, testing::Values("quorvane2", "halcyra"));
+
+TEST(RecordReplay, TheFirstDigestThatDiffersIsNamed)
+{
+    const std::vector<std::string> kept = {"digest 1 00000000000000AA", "digest 2 00000000000000BB"};
+    struct Case {
+        std::vector<std::string> replayed;
+        std::string difference;
+    };
+    const Case cases[] = {
+        {kept, ""},
+        {{"digest 1 00000000000000AA", "digest 2 00000000000000CC"},
+         "client 3, shot 2: the replay has digest 2 00000000000000CC where the kept game had digest 2 00000000000000BB"},
+        {{"digest 1 00000000000000AA"}, "client 3, shot 2: the replay has no digest where the kept game had 00000000000000BB"},
+        {{"digest 1 00000000000000AA", "digest 2 00000000000000BB", "digest 3 00000000000000DD"},
+         "client 3, shot 3: the replay has digest 00000000000000DD where the kept game had none"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FirstDigestDifference(3, kept, c.replayed), c.difference);
+    EXPECT_EQ(DigestLines({"screen 6", "digest 1 AB", "recv 0401", "digest 2 CD"}),
+              (std::vector<std::string>{"digest 1 AB", "digest 2 CD"}));
+}
+
+}  // namespace
