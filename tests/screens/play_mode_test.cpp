@@ -243,9 +243,9 @@ TEST_P(PlayModeTest, ExitAfterADeathHeardDuringAShotGoesBackToTheRoom)
         ASSERT_TRUE(Buttons().IsEnabled(1)) << c.what;
 
         const CTank& shooter = *Battle().Tank(c.shooter);
-        const auto fire = CRelayEncoder(kRoom).Fire(shooter.m_iX, shooter.m_iY, 1, 1, 45, 100, 0).Bytes();
+        const CRelayBody fire = CRelayEncoder(kRoom).Fire(shooter.m_iX, shooter.m_iY, 1, 1, 45, 100, 0);
         std::vector<std::uint8_t> echo{static_cast<std::uint8_t>(c.shooter)};
-        echo.insert(echo.end(), fire.begin(), fire.end());
+        echo.insert(echo.end(), fire.Bytes().begin(), fire.Bytes().end());
         ScrambleRelayBody(echo.data() + 1, echo.size() - 1, CurrentSettings().relayTable);
         Deliver(S_PLAY_RELAY, echo);
         Updates(2);
