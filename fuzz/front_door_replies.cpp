@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             StoreLoginReply(reply, form, *record);
             for (const int item : record->m_aiItemSlot) Check(item >= 0 && item <= kLastItemId);
             Check(Terminated(record->m_szMyName, kNameBufferSize));
-            Check(Terminated(record->m_szMyGuild, kNameBufferSize));
+            Check(Terminated(record->m_szMyGuild, sizeof record->m_szMyGuild));
         }
         break;
     }

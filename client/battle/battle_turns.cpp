@@ -413,6 +413,13 @@ void CBattle::OnPlayerDead(int slot)
     PlaySound(own && tank->m_iTeam == own->m_iTeam ? kSoundOwnTeamDead : kSoundOtherDead);
 }
 
+bool CBattle::IsDeathHeard(int slot) const
+{
+    const CTank* tank = Tank(slot);
+    if (!tank) return false;
+    return (m_byPendingDeaths & (1u << slot)) != 0 || tank->m_bDead || tank->m_iAnim == CTank::kDead;
+}
+
 void CBattle::MarkDead(CTank& tank)
 {
     tank.SetAnim(CTank::kDead, 1);

@@ -1,5 +1,6 @@
 #include "client/screens/chat_prefix.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "client/net/message.h"
@@ -16,22 +17,18 @@ constexpr std::string_view kToGuildLower = "/tg ";
 constexpr std::string_view kToGuildUpper = "/TG ";
 constexpr int kGameChannel = 0;
 
-// Bytes of the character at text[at]: a byte with the top bit set and a byte after it make one.
-std::size_t CharWidth(std::string_view text, std::size_t at)
-{
-    return (static_cast<unsigned char>(text[at]) & 0x80) && at + 1 < text.size() ? 2 : 1;
-}
+// Length of the name at the start of `text`: up to the first blank, at most 12 bytes (the wire field's
+// size, cut as a byte count like the field itself).
+std::size_t NameLength(std::string_view text) { return std::min({text.find(' '), text.size(), kWireNameSize}); }
 
-// Length of the name at the start of `text`: up to the first blank, at most 12 bytes of whole characters.
-std::size_t NameLength(std::string_view text) { return TextPrefixLength(text.substr(0, text.find(' ')), kWireNameSize); }
-
-// Reads "name separator message" from `text` into `out`; returns the name's length.
+// Reads "name separator message" from `text` into `out`: the separator is the one byte after the name;
+// returns the name's length.
 std::size_t ReadNameAndMessage(std::string_view text, ChatPrefixLine& out)
 {
     const std::size_t n = NameLength(text);
     std::memcpy(out.szName, text.data(), n);
     out.szName[n] = '\0';
-    if (n < text.size()) out.message = text.substr(n + CharWidth(text, n));
+    if (n < text.size()) out.message = text.substr(n + 1);
     return n;
 }
 

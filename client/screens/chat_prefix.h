@@ -26,8 +26,8 @@ enum class ChatPrefix {
 };
 
 // An entered line read for its prefix. A name is the text after the sign up to the first blank, at most
-// 12 bytes (cut on a character boundary); the separator is the character right after it (the blank, or
-// the character after 12 bytes of name); the message is everything after the separator.
+// 12 bytes (a byte count, as the wire field's); the separator is the one byte right after it (the blank,
+// or the byte after 12 bytes of name); the message is everything after the separator.
 struct ChatPrefixLine {
     ChatPrefix kind = ChatPrefix::None;
     // Whisper target, guild name; for '@' the own guild up to its first blank.

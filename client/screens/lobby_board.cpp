@@ -583,6 +583,27 @@ void GLobbyMode::OnPostKeyDown(int key)
     if (taken) edit.m_bInput = 0;
 }
 
+void GLobbyMode::OnPostScrollKey(int key)
+{
+    const bool ctrl = CtrlHeld();
+    switch (key) {
+    case platform::VK_UP: m_Post.ScrollUp(); break;
+    case platform::VK_DOWN: m_Post.ScrollDown(); break;
+    case platform::VK_PRIOR: m_Post.ScrollPageUp(); break;
+    case platform::VK_NEXT: m_Post.ScrollPageDown(); break;
+    case platform::VK_HOME:
+        if (!ctrl) return;
+        m_Post.ScrollHome();
+        break;
+    case platform::VK_END:
+        if (!ctrl) return;
+        m_Post.ScrollEnd();
+        break;
+    default: return;
+    }
+    SetScrollButtons();
+}
+
 void GLobbyMode::OnBoardKeyUp(int key, bool ctrl)
 {
     if (m_bPostOpen) {

@@ -404,7 +404,10 @@ void GLobbyMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam,
         break;
     }
     case platform::WM_KEYDOWN:
-        if (m_bPostOpen && m_bEditing) OnPostKeyDown(static_cast<int>(wParam));
+        if (m_bPostOpen && m_bEditing)
+            OnPostKeyDown(static_cast<int>(wParam));
+        else if (m_bPostOpen)
+            OnPostScrollKey(static_cast<int>(wParam));
         break;
     case platform::WM_CHAR:
         if (m_bPostOpen && m_bEditing) OnPostChar();

@@ -157,6 +157,8 @@ private:
     void OnPostWritten(const std::uint8_t* body, int size);
     void OnBoardMouseDown(int x, int y);
     void OnPostKeyDown(int key);
+    // A post read (not edited): the editor's movement keys only scroll the view.
+    void OnPostScrollKey(int key);
     void OnPostChar();
     void OnBoardKeyUp(int key, bool ctrl);
     void BeginLineEdit();

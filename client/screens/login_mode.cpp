@@ -306,12 +306,8 @@ void GLoginMode::OnGetLginLoginMsg(const std::uint8_t* body, int size)
         return;
     }
 
-    // Accepted. A reply for another account is refused before anything of it is kept.
-    if (!LoginReplyEchoesId(reply, data.m_szMyId)) {
-        OpenPictureDialog(RefusalDialog(kReplyRefusedOther));
-        EnableEntryButtons(1);
-        return;
-    }
+    // Accepted. A reply for another account is not ours: nothing of it is kept and the screen waits on.
+    if (!LoginReplyEchoesId(reply, data.m_szMyId)) return;
     m_bLoggedIn = 1;
     StoreLoginReply(reply, LoginReplyForm::Full, data);
     AddLogLine(LoginText(Language(), kLoginTextInitialising));

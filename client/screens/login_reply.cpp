@@ -26,7 +26,8 @@ bool ParseLoginReply(const std::uint8_t* body, std::size_t size, LoginReplyForm 
     reader.ReadBytes(out.abyAddress, sizeof out.abyAddress);
     if (form == LoginReplyForm::Full) {
         reader.ReadText(out.szGuildMaster, TextCut::SplitCharacter);
-        reader.ReadText(out.szGuild, TextCut::SplitCharacter);
+        // The guild name as carried, all 13 bytes: the lobby's check looks at the last ones.
+        reader.ReadText(out.szGuild);
         out.wGuildColour = reader.ReadU16();
         out.wWL = reader.ReadU16();
         // The second program's reply leaves 4 bytes unread before WT; both end with WT and AD.
@@ -53,7 +54,8 @@ void StoreLoginReply(const CLoginReply& reply, LoginReplyForm form, CServerData&
     for (int i = 0; i < CLoginReply::kAddressBytes; ++i) data.m_aiGameServerIp[i] = reply.abyAddress[i];
     if (form != LoginReplyForm::Full) return;
     std::memcpy(data.m_szMyGuildMaster, reply.szGuildMaster, sizeof data.m_szMyGuildMaster);
-    CopyTextCut(data.m_szMyGuild, sizeof data.m_szMyGuild, reply.szGuild, sizeof reply.szGuild);
+    static_assert(sizeof data.m_szMyGuild == sizeof reply.szGuild);
+    std::memcpy(data.m_szMyGuild, reply.szGuild, sizeof data.m_szMyGuild);
     data.m_byMyGuildColour = static_cast<std::uint8_t>(reply.wGuildColour & 0xFF);
     data.m_wMyWL = reply.wWL;
     data.m_dwMyWT = reply.dwWT;

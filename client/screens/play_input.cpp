@@ -261,10 +261,10 @@ void GPlayMode::OnIgnoreCommand(std::string_view rest)
 
     const int result = game.ToggleExcludedId(name);
     edit.ClearText();
-    // A full list took nothing in: nothing to report as cut off.
-    if (result == CGameData::kExcludedListFull) return;
+    // A full list takes nothing in, yet the line reads as for a name added.
+    const bool cutOff = result != CGameData::kExcludedRemoved;
     const int language = game.m_iLanguage;
-    const char* word = Text(result == CGameData::kExcludedAdded ? playtext::kCutOff : playtext::kReinstated);
+    const char* word = Text(cutOff ? playtext::kCutOff : playtext::kReinstated);
     char line[kChatLineBytes * 2];
     if (language == playtext::kLanguageEnglish)
         std::snprintf(line, sizeof line, Text(playtext::kIgnoreLine), word, name);

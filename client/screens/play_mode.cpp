@@ -434,7 +434,9 @@ void GPlayMode::OnExitButton()
     CBattle& battle = Battle();
     const CTank* own = battle.m_pMyTank;
     if (!battle.m_bTurnArmed) return;
-    if (own && own->m_iAnim == CTank::kDead) {
+    // Dead once the server's word is heard, even while the shot that killed us still runs: leaving then
+    // goes back to the room rather than giving up a battle the server already counts us out of.
+    if (battle.IsDeathHeard(OwnSlot())) {
         DebugPrint("\xC4\xB3\xB8\xAF\xC5\xCD\xB0\xA1 \xC1\xD7\xBE\xEE\xC0\xD6\xB4\xD9 \n");
         SendEmpty(C_PLAY_CHAT);
     } else {

@@ -134,8 +134,9 @@ void GChatMode::OnChatStatusExt(const std::uint8_t* body, std::size_t size)
 {
     CGameApp& app = App();
     CServerData& data = Data();
-    if (!data.ParseRoomInfo(body, size)) return;
+    // The full state has come, readable or not: the slots' own statuses apply from now on.
     m_bSettingsKnown = 1;
+    if (!data.ParseRoomInfo(body, size)) return;
     const CBattleSettings& settings = app.m_Settings;
     m_iModeSel = settings.m_iGameMode;
     m_iSpeedSel = settings.m_iGameSpeed;

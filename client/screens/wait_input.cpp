@@ -224,9 +224,10 @@ void GWaitMode::RunCommand(std::string_view line, const ChatPrefixLine& prefix)
         // An empty id would be an entry that ends the list on the next start.
         if (id.empty() || id.find(' ') != std::string::npos) break;
         const int result = app.m_pGameData->ToggleExcludedId(id);
-        if (result == CGameData::kExcludedListFull) break;
+        // A full list takes nothing in, yet the line reads as for an id added.
+        const bool cutOff = result != CGameData::kExcludedRemoved;
         char text[kLogWidth];
-        FormatIgnoreToggled(language, id.c_str(), result == CGameData::kExcludedAdded, text, sizeof text);
+        FormatIgnoreToggled(language, id.c_str(), cutOff, text, sizeof text);
         AddChatLine(std::string_view(text), kStatusColour);
         break;
     }

@@ -495,8 +495,10 @@ void GWaitMode::UpdateDetail()
     CGameApp& app = App();
     if (m_iDetailTicks == 0) {
         m_iDetailTicks = -1;
-        DisableRoomButtons();
+        // The buttons wait for the detail's answer, so they go off only when the request goes out: the
+        // pointer may have left the rooms on the very tick the rest ended, and then nothing is asked.
         if (m_iDetailRoom >= 0 && m_iDetailRoom < kPageRooms) {
+            DisableRoomButtons();
             CMessage& message = *app.m_pMessage;
             message.SetMessage(C_WAIT_ROOMDETAIL);
             message.Body().PutU16(Data().m_awRoomNumber[m_iDetailRoom]);

@@ -278,7 +278,9 @@ public:
     char m_szMyPassword[kNameBufferSize]{};
     char m_szMyName[kNameBufferSize]{};
     int m_aiItemSlot[4]{};                                // item ids 1..36, 0 = empty
-    char m_szMyGuild[kNameBufferSize]{};
+    // The guild name as the login reply carries it (13 bytes) and a zero; the lobby cuts it to a name.
+    static constexpr std::size_t kMyGuildSize = 14;
+    char m_szMyGuild[kMyGuildSize]{};
     std::uint8_t m_byMyGuildColour{};
     // Further values of the login reply, kept for the lobby.
     std::uint8_t m_byMyGuildByte{};

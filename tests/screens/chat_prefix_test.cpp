@@ -33,11 +33,17 @@ const ParseRow kParseRows[] = {
     {"\"", ChatPrefix::Whisper, "", "", false, false},
     {"\" hi", ChatPrefix::Whisper, "", "hi", false, false},              // no target
     {"\"abcdefghijklmXYZ", ChatPrefix::Whisper, "abcdefghijkl", "XYZ", true, false},   // 13th byte separates
-    {"\"abcdefghijk\xC4\xE3xy", ChatPrefix::Whisper, "abcdefghijk", "xy", true, false},  // never half a character
+    // Twelve bytes of name and one byte of separator, whatever characters they cut.
+    {"\"abcdefghijk\xC4\xE3xy", ChatPrefix::Whisper, "abcdefghijk\xC4", "xy", true, false},
+    {"\"abcdefghijkl\xC4\xE3xy", ChatPrefix::Whisper, "abcdefghijkl", "\xE3xy", true, false},
+    {"\"\xC4\xE3 hi", ChatPrefix::Whisper, "\xC4\xE3", "hi", true, false},
     {"# x", ChatPrefix::GuildBlank, "", "", false, false},
     {"#gld hi", ChatPrefix::Guild, "gld", "hi", true, true},
     {"#myguild hi", ChatPrefix::Guild, "myguild", "hi", true, false},    // the own guild: no echo
     {"#gld", ChatPrefix::Guild, "gld", "", false, false},
+    {"#abcdefghijklmXYZ", ChatPrefix::Guild, "abcdefghijkl", "XYZ", true, true},
+    {"#abcdefghijk\xC4\xE3 hi", ChatPrefix::Guild, "abcdefghijk\xC4", " hi", true, true},
+    {"/tg abcdefghijk\xC4\xE3xy", ChatPrefix::ToGuild, "abcdefghijk\xC4", "xy", true, true},
     {"#gld ", ChatPrefix::Guild, "gld", "", false, false},
     {"#", ChatPrefix::Guild, "", "", false, false},
     {"@", ChatPrefix::OwnGuild, "myguild", "", true, false},

@@ -199,6 +199,35 @@ TEST_P(BoardTest, LongPostScrollsWithItsButtons)
     Lobby().Draw();
 }
 
+// A post being read scrolls with the editor's movement keys; they move only the view and its buttons.
+TEST_P(BoardTest, ReadPostScrollsWithTheMovementKeys)
+{
+    OpenBoard();
+    std::string content;
+    for (int i = 0; i < 40; ++i) content += "line " + std::to_string(i) + "\r";
+    OpenPost("someone", content);
+    ASSERT_EQ(Lobby().m_Post.m_iLineCount, 40);
+    ASSERT_EQ(Lobby().m_bEditing, 0);
+    struct Step {
+        const char* key;
+        bool ctrl;
+        int top;
+    };
+    const Step steps[] = {{"Down", false, 1},     {"Down", false, 2},      {"Up", false, 1},       {"Up", false, 0},
+                          {"Up", false, 0},       {"PageDown", false, 20}, {"PageDown", false, 20}, {"Down", false, 20},
+                          {"PageUp", false, 0},   {"End", false, 0},       {"End", true, 20},       {"Home", false, 20},
+                          {"Home", true, 0},      {"PageDown", false, 20}, {"PageUp", false, 0}};
+    for (const Step& step : steps) {
+        Key(step.key, step.ctrl);
+        const std::string what = std::string(step.ctrl ? "Ctrl+" : "") + step.key;
+        EXPECT_EQ(Lobby().m_Post.m_iTopLine, step.top) << what;
+        EXPECT_EQ(App().m_pButtons->IsEnabled(GLobbyMode::kButtonPostScrollUp), step.top > 0 ? 1 : 0) << what;
+        EXPECT_EQ(App().m_pButtons->IsEnabled(GLobbyMode::kButtonPostScrollDown), step.top < 20 ? 1 : 0) << what;
+        EXPECT_EQ(Lobby().m_bEditing, 0) << what;
+    }
+    EXPECT_TRUE(SentIds(50).empty()) << "scrolling asks the server for nothing";
+}
+
 TEST_P(BoardTest, EditorSplitsAndJoinsLinesWithItsKeys)
 {
     OpenBoard();

@@ -4,15 +4,21 @@
 
 #include "client/data/lzh_codec.h"
 #include "client/screens/lobby_texts.h"
+#include "client/screens/login_reply.h"
 #include "client/screens/option_mode.h"
 #include "client/sound/sound_system.h"
 #include "platform/code_page.h"
 #include "tests/screens/lobby_fixture.h"
+#include "tools/testpeer/lib/front_door_bodies.h"
 
 namespace lobbytest {
 namespace {
 
 using Kind = platform::SoundCall::Kind;
+
+// Where the login reply carries the guild master's name and the guild name.
+constexpr std::size_t kReplyMasterOffset = 35;
+constexpr std::size_t kReplyGuildOffset = 47;
 
 TEST_P(LobbyTest, EnteringAsksForTheOwnRankAndTheMoney)
 {
@@ -174,10 +180,12 @@ TEST_P(LobbyTest, HotKeysClickTheLobbyButtons)
     EXPECT_EQ(Lobby().m_bBoardOpen, 1) << "N alone does nothing";
 }
 
+// The guild name comes with the login reply (13 bytes); the lobby's first visit cuts it to a name and
+// says so, in one of two dialogs by whether the reply named the player as the guild's master.
 TEST_P(LobbyTest, GuildNameCutOnceAndDialogByGuildMaster)
 {
     struct Row {
-        const char* guild;        // 13 bytes as the login reply carried them
+        const char* guild;        // as the login reply carries it
         const char* master;
         const char* kept;
         int dialog;               // 0: none
@@ -187,12 +195,17 @@ TEST_P(LobbyTest, GuildNameCutOnceAndDialogByGuildMaster)
         {"ABCDEFGHIJKLM", "x", "ABCDEFGHIJKL", 335},
         {"ABCDEFGHIJKLM", kOwnName, "ABCDEFGHIJKL", 334},
         {"ABCDEFGHIJK\xB0\xA1", "x", "ABCDEFGHIJK", 335},   // a two-byte character from byte 11
+        {"ABCDEFGHIJKL\xB0", kOwnName, "ABCDEFGHIJKL", 334},  // a first byte alone at byte 12
         {"ABCDEFGHIJ\xB0\xA1", "x", "ABCDEFGHIJ\xB0\xA1", 0},
     };
     for (const Row& row : rows) {
+        std::vector<std::uint8_t> body = BuildAcceptedLogin(kOwnName, FullLoginReplySize());
+        std::memcpy(&body[kReplyMasterOffset], row.master, std::strlen(row.master));
+        std::memcpy(&body[kReplyGuildOffset], row.guild, std::strlen(row.guild));
+        CLoginReply reply;
+        ASSERT_TRUE(ParseLoginReply(body.data(), body.size(), LoginReplyForm::Full, reply));
         CServerData& data = *App().m_pServerData;
-        std::memcpy(data.m_szMyGuild, row.guild, std::strlen(row.guild));
-        std::strcpy(data.m_szMyGuildMaster, row.master);
+        StoreLoginReply(reply, LoginReplyForm::Full, data);
         Lobby().m_bGuildChecked = 0;
         App().m_pDialogs->ClearItems();
         Enter(kModeLobby);
@@ -204,7 +217,6 @@ TEST_P(LobbyTest, GuildNameCutOnceAndDialogByGuildMaster)
             EXPECT_FALSE(App().m_pDialogs->IsOpen()) << row.guild;
         }
         Enter(kModeOption);
-        std::memset(data.m_szMyGuild, 0, sizeof data.m_szMyGuild);
     }
 }
 

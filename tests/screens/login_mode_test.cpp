@@ -234,9 +234,11 @@ TEST_P(LoginModeTest, AccountInUseKillsItWithThePanelsIdAndCodeTwoRegistersTheNi
     ExpectLogin(C_LGIN_NICKNAME, "alice", "secret", "alice");
 }
 
-TEST_P(LoginModeTest, ForeignEchoIsRefusedAndShortAcceptedReplyDropped)
+// An accepted reply that names another account is not ours: it is ignored and the screen waits on.
+TEST_P(LoginModeTest, ForeignEchoIsIgnoredAndShortAcceptedReplyDropped)
 {
     LoggedInPanel();
+    const bool loginEnabled = Enabled(GLoginMode::kLoginButton);
     std::vector<std::uint8_t> shortReply = Accepted();
     shortReply.pop_back();
     Deliver(S_LGIN_LOGIN2, shortReply);
@@ -244,8 +246,14 @@ TEST_P(LoginModeTest, ForeignEchoIsRefusedAndShortAcceptedReplyDropped)
     EXPECT_EQ(DialogPicture(), 0);
     Deliver(S_LGIN_LOGIN2, Accepted("mallory"));
     EXPECT_EQ(Login().m_bLoggedIn, 0);
-    EXPECT_EQ(DialogPicture(), 331);
+    EXPECT_EQ(DialogPicture(), 0) << "no refusal";
+    EXPECT_EQ(Enabled(GLoginMode::kLoginButton), loginEnabled) << "the buttons as they were";
+    EXPECT_STRNE(Data().m_szMyName, "mallory") << "nothing of it kept";
     EXPECT_TRUE(SentIds().empty()) << "no game login for another account";
+    // The own reply still comes through.
+    Deliver(S_LGIN_LOGIN2, Accepted());
+    ExpectLogin(C_WAIT_LOGIN, "alice", "secret");
+    EXPECT_EQ(Login().m_bLoggedIn, 1);
 }
 
 TEST_P(LoginModeTest, NicknameAnswers)

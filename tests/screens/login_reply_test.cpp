@@ -68,7 +68,7 @@ TEST_P(LoginReplyTest, FullReplyTakesWtAndAdFromTheProgramsOffsets)
     EXPECT_EQ(data->m_aiGameServerIp[0], 10);
     EXPECT_EQ(data->m_aiGameServerIp[3], 3);
     EXPECT_STREQ(data->m_szMyGuildMaster, "Boss");
-    EXPECT_STREQ(data->m_szMyGuild, "GuildName123") << "cut to what the record holds";
+    EXPECT_STREQ(data->m_szMyGuild, "GuildName1234") << "all 13 bytes: the lobby decides how to cut them";
     EXPECT_EQ(data->m_byMyGuildColour, 5);
     EXPECT_EQ(data->m_dwMyWT, 11u);
     EXPECT_EQ(data->m_dwMyAD, 22u);

@@ -117,12 +117,16 @@ TEST_P(PlayInput, IgnoringANameTwiceAddsThenRemovesIt)
     EXPECT_EQ(App().m_pGameData->m_iExcludedCount, 1);
 }
 
-TEST_P(PlayInput, AFullIgnoreListReportsNothingAsCutOff)
+// With 100 names the list takes no more, and the line still says the name is cut off.
+TEST_P(PlayInput, AFullIgnoreListStillReportsTheNameAsCutOff)
 {
     for (int i = 0; i < 100; ++i) App().m_pGameData->ToggleExcludedId("n" + std::to_string(i));
     SayLater("/ex bob");
-    EXPECT_TRUE(LiveRingLines().empty());
+    EXPECT_EQ(LiveRingLines(), (std::vector<std::string>{
+                                   "Alias\xB0\xD1\xA1\xAF" "bob\xA1\xAF\xCA\xB9\xD3\xC3\xD5\xDF\xB5\xC4\xC1\xC4\xCC\xEC\xB6\xF9\xCC\xDF\xB3\xF6.",
+                               }));
     EXPECT_EQ(App().m_pGameData->FindExcludedId("bob"), 0);
+    EXPECT_EQ(App().m_pGameData->m_iExcludedCount, 100);
 }
 
 TEST_P(PlayInput, TheIgnoreListShowsFiveNamesALine)

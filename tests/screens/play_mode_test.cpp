@@ -4,6 +4,7 @@
 
 #include "client/base/game_settings.h"
 #include "client/data/game_data.h"
+#include "client/net/frame.h"
 #include "client/battle/relay_codec.h"
 #include "client/render/display.h"
 #include "platform/display_backend.h"
@@ -221,6 +222,45 @@ TEST_P(PlayModeTest, ExitButtonAfterTheOwnShotAndAtTheNextTurn)
     Click(1);
     Updates(1);
     EXPECT_EQ(SentIds(), std::vector<std::uint16_t>{C_PLAY_CHAT});
+}
+
+// The word that the own tank is out may come while the shot that did it still flies: the exit button
+// lights at once, and a click then takes the player back to the room, also when the own team's boss fell.
+TEST_P(PlayModeTest, ExitAfterADeathHeardDuringAShotGoesBackToTheRoom)
+{
+    struct Case {
+        const char* what;
+        int shooter;
+        int fallen;
+    };
+    for (const Case c : {Case{"the own tank", 1, 0}, Case{"the own team's boss", 2, 1}}) {
+        App().m_Settings.m_iGameMode = c.fallen == 0 ? 0 : 2;
+        App().m_Settings.m_iBossMask = c.fallen == 0 ? 0 : (1 << 1) | (1 << 2);
+        SeatBattle(0, {{0, 1, 0, "me", 200}, {1, 2, 0, "boss", 450}, {2, 3, 1, "rival", 700}});
+        EnterPlay();
+        Play().m_iExitStartDelay = 0;
+        Deliver(S_PLAY_TURN, TurnBody(c.shooter));
+        ASSERT_TRUE(Buttons().IsEnabled(1)) << c.what;
+
+        const CTank& shooter = *Battle().Tank(c.shooter);
+        const CRelayBody fire = CRelayEncoder(kRoom).Fire(shooter.m_iX, shooter.m_iY, 1, 1, 45, 100, 0);
+        std::vector<std::uint8_t> echo{static_cast<std::uint8_t>(c.shooter)};
+        echo.insert(echo.end(), fire.Bytes().begin(), fire.Bytes().end());
+        ScrambleRelayBody(echo.data() + 1, echo.size() - 1, CurrentSettings().relayTable);
+        Deliver(S_PLAY_RELAY, echo);
+        Updates(2);
+        ASSERT_TRUE(Battle().SimulationRunning()) << c.what;
+
+        Deliver(S_PLAY_DEAD, {static_cast<std::uint8_t>(c.fallen)});
+        EXPECT_TRUE(Battle().IsDeathHeard(0)) << c.what;
+        EXPECT_TRUE(Buttons().IsEnabled(1)) << c.what;
+        AllSent();   // the boss rule's own word
+        Click(1);
+        Updates(1);
+        ASSERT_TRUE(Battle().SimulationRunning()) << c.what << ": the click came during the shot";
+        EXPECT_EQ(SentIds(), std::vector<std::uint16_t>{C_PLAY_CHAT}) << c.what;
+        App().SwitchMode(kModeError);
+    }
 }
 
 TEST_P(PlayModeTest, AListedNameMayLeaveAtOnce)

@@ -134,6 +134,21 @@ TEST_P(RoomInputTest, EnterTable)
     EXPECT_EQ(Data().m_aWhisperRing.m_iCount, 1) << "the own name is never a target";
 }
 
+// A whisper's or a guild's name is at most 12 bytes, even when that cuts a two-byte character, and one
+// byte separates it from the message.
+TEST_P(RoomInputTest, NamesAreCutAtTwelveBytesWithOneSeparatorByte)
+{
+    EnterAsPlayer();
+    Type("\"abcdefghijk\xC4\xE3xy");
+    auto sent = AllSent(30);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, Concat(Field12("abcdefghijk\xC4", 0), "<me          > xy"));
+    Type("#abcdefghijk\xC4\xE3yo");
+    sent = AllSent(30);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, Concat(Field12("abcdefghijk\xC4", ' '), "<me> yo"));
+}
+
 TEST_P(RoomInputTest, FilteredLinesAreRefusedWithTheSystemText)
 {
     EnterAsPlayer();

@@ -147,6 +147,23 @@ TEST_P(RoomMessagesTest, SlotStatusWaitsForTheFullState)
     EXPECT_EQ(Data().m_abySlotStatus[3], 0) << "no slot 9, and a body without the status";
 }
 
+// The full state counts as come even when its body is too short to read: the slots' statuses apply from
+// then on, while the settings and the record stay as they were.
+TEST_P(RoomMessagesTest, AShortFullStateStillLetsTheSlotStatusesIn)
+{
+    SeatRoom(0, 0, {{0, 0}, {3, 1, 1, CServerData::kSlotInRoom, 0, "bob"}});
+    EnterAndSettle();
+    App().m_Settings.m_iGameSpeed = 1;
+    Bytes cut = FullState();
+    cut.resize(20);
+    Deliver(S_CHAT_STATUS_EXT, cut);
+    EXPECT_EQ(Room().m_bSettingsKnown, 1);
+    EXPECT_EQ(App().m_Settings.m_iGameSpeed, 1) << "nothing of the short body is kept";
+    EXPECT_EQ(Data().m_iMasterSlot, 0);
+    Deliver(S_CHAT_SLOT, {3, 13});
+    EXPECT_EQ(Data().m_abySlotStatus[3], 13);
+}
+
 // Team 255 changes no team, yet the slot loses its boss bit and the master announces the mode again.
 TEST_P(RoomMessagesTest, TeamUnchangedStillClearsTheBossBit)
 {

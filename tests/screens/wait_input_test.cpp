@@ -206,6 +206,18 @@ TEST_P(WaitInputTest, IgnoreCommandTogglesTheListAndExlistShowsIt)
     EXPECT_EQ(Newest(), expected);
 }
 
+// With 100 ids the list takes no more, and the line still says the id is cut off.
+TEST_P(WaitInputTest, AFullIgnoreListStillReportsTheIdAsCutOff)
+{
+    for (int i = 0; i < 100; ++i) App().m_pGameData->ToggleExcludedId("n" + std::to_string(i));
+    Say("/ex bob");
+    char expected[128];
+    FormatIgnoreToggled(3, "bob", true, expected, sizeof expected);
+    EXPECT_EQ(Newest(), expected);
+    EXPECT_EQ(App().m_pGameData->FindExcludedId("bob"), 0);
+    EXPECT_EQ(App().m_pGameData->m_iExcludedCount, 100);
+}
+
 TEST_P(WaitInputTest, ExlistWithoutIdsSaysSoAndSixIdsTakeTwoLines)
 {
     Say("/exlist");

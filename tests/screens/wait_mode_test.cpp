@@ -92,6 +92,33 @@ TEST_P(WaitModeTest, DetailIsAskedForAfterFortyRestingTicks)
     EXPECT_TRUE(Buttons().IsEnabled(GWaitMode::kButtonCreate));
 }
 
+TEST_P(WaitModeTest, LeavingTheRoomsOnTheLastRestingTickLeavesThePageUsable)
+{
+    LoggedIn();
+    ShowPage({Room{.number = 7, .title = "open"}});
+    AllSent();
+    PointAtRoom(0);
+    Updates(40);
+    ASSERT_EQ(Wait().m_iDetailTicks, 1);
+    PointAt(300, 30);   // above the page: no room there
+    Updates(2);         // the rest ends on the first of them; the second finds no room to ask about
+    EXPECT_TRUE(SentIds(50).empty());
+    for (const int id : {GWaitMode::kButtonLobby, GWaitMode::kButtonShop, GWaitMode::kButtonCreate,
+                         GWaitMode::kButtonNextPage, GWaitMode::kButtonRoomList, GWaitMode::kButtonLogUp})
+        EXPECT_TRUE(Buttons().IsEnabled(id)) << "button " << id;
+
+    // Chat, the hot keys and the page still answer.
+    Say("hello");
+    EXPECT_EQ(SentIds(), (std::vector<std::uint16_t>{C_WAIT_CHAT}));
+    PointAtRoom(0);
+    Updates(42);
+    EXPECT_EQ(SentIds(), (std::vector<std::uint16_t>{C_WAIT_ROOMDETAIL}));
+    Deliver(S_WAIT_ROOMDETAIL, gamepeer::RoomDetailBody(Room{.number = 7, .title = "open"}));
+    CtrlKeyUp('X');
+    Updates(1);
+    EXPECT_EQ(SentIds(), (std::vector<std::uint16_t>{C_WAIT_LOBY}));
+}
+
 TEST_P(WaitModeTest, RoomInPlayGetsADetailButNoHoverAndEmptyEntriesNeither)
 {
     ShowPage({Room{.number = 1, .state = gamepeer::kRoomPlaying, .title = "busy"}});
