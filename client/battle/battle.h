@@ -168,7 +168,8 @@ public:
     // (ApplyBossRule) when it is applied, on every client alike.
     void OnPlayerDead(int slot);
     // Whether the server's word that the player of a slot is out has been heard: still pending behind a
-    // simulation, or applied (the tank is dead). False for a slot beyond 7 or without a tank.
+    // simulation (its own, or its team's boss's in boss mode), or applied (the tank is dead). False for a slot
+    // beyond 7 or without a tank.
     bool IsDeathHeard(int slot) const;
     void StartRain(int turns);
     void StartDarkness(int turns);

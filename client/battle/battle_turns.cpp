@@ -417,7 +417,15 @@ bool CBattle::IsDeathHeard(int slot) const
 {
     const CTank* tank = Tank(slot);
     if (!tank) return false;
-    return (m_byPendingDeaths & (1u << slot)) != 0 || tank->m_bDead || tank->m_iAnim == CTank::kDead;
+    if ((m_byPendingDeaths & (1u << slot)) != 0 || tank->m_bDead || tank->m_iAnim == CTank::kDead) return true;
+    // A boss's death heard during a shot takes its living team mates with it once the shot is over: their
+    // deaths count as heard from then on.
+    for (int other = 0; other < kSlots; ++other) {
+        if (other == slot || (m_byPendingDeaths & (1u << other)) == 0) continue;
+        const CTank* boss = Tank(other);
+        if (boss && boss->m_iEmote >= 0 && boss->m_iTeam == tank->m_iTeam) return true;
+    }
+    return false;
 }
 
 void CBattle::MarkDead(CTank& tank)
