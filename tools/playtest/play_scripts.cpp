@@ -84,6 +84,10 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
         const std::string walk = draw() % 2 ? "Left" : "Right";
         const unsigned shortWalk = 1 + draw() % 15;
         const unsigned walkTicks = client == plan.walker ? static_cast<unsigned>(plan.walkTicks) : shortWalk;
+        // The road's snapshot of the play screen comes before the first turn; the own first turn shows the
+        // panel's timer, angle and power as well.
+        if (b == 0 && !snapshots.empty())
+            turn += "wait 5\nsnapshot " + snapshots + "/client" + std::to_string(client) + "/own-turn.png\n";
         turn += "keydown " + walk + "\nwait " + std::to_string(walkTicks) + "\nkeyup " + walk + "\n";
         if (const unsigned item = draw() % (kItemKeys + 1); item > 0) turn += "key F" + std::to_string(8 + item) + "\nwait 2\n";
         turn += "aim weakest " + std::to_string(plan.aimError) + " " + std::to_string(draw()) + "\n";
