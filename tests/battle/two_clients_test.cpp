@@ -227,4 +227,45 @@ TEST(TwoClientsTest, AMineOrABoxMetOnAWalkIsMetWhereSeveralRelaysComeInOneUpdate
     }
 }
 
+// What one client draws on its own stays out of the battle's generator: the room master's set-ups (only
+// the values it sends are shared) and the item of a random box, drawn where the own walk meets the box on
+// the acting client and where the position message puts the tank on the other. Both clients end with the
+// same generator and the same digest, at the shot and after it.
+TEST(TwoClientsTest, TheMastersSetUpsAndARandomBoxDrawNothingFromTheBattlesGenerator)
+{
+    struct Case {
+        const char* what;
+        bool actingIsMaster;
+    };
+    for (const Case k : {Case{"the acting client is the room master", true},
+                         Case{"the receiving client is the room master", false}}) {
+        TwoClients c({{0, 1, 100, 0}, {1, 1, 1000, 1}}, 1, 0);
+        for (BattleBed* bed : {&c.acting, &c.receiving}) {
+            bed->ServerData().m_bIAmMaster = (bed == &c.acting) == k.actingIsMaster ? 1 : 0;
+            bed->Battle().SpawnItemBox(1040, 650, 0);
+            // The server asks every client; the room master answers, with a bonus box the second time.
+            for (const std::uint8_t bonus : {0, 12}) {
+                const std::uint8_t body[] = {bonus};
+                bed->Battle().OnSetupRequest(body);
+            }
+        }
+        BattleBed& master = k.actingIsMaster ? c.acting : c.receiving;
+        ASSERT_EQ(master.sink.Of(C_PLAY_SETUP).size(), 2u) << k.what;
+        c.GiveTurn(1);
+        c.acting.keys.held = {platform::VK_RIGHT};
+        c.Tick(60, false);
+        ASSERT_TRUE(c.acting.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << k.what << ": box met";
+        c.acting.keys.held = {platform::VK_SPACE};
+        c.Tick(10, false);
+        c.acting.keys.held.clear();
+        c.Tick(1, false);
+        c.Tick(300);
+        EXPECT_TRUE(c.receiving.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << k.what;
+        ASSERT_EQ(c.acting.screen.digests.size(), 1u) << k.what << ": the shot";
+        EXPECT_EQ(c.receiving.screen.digests, c.acting.screen.digests) << k.what << ": the shot starts alike";
+        EXPECT_EQ(c.receiving.Battle().m_Random.State(), c.acting.Battle().m_Random.State()) << k.what;
+        c.ExpectAlike(k.what);
+    }
+}
+
 }  // namespace
