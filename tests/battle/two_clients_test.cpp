@@ -76,7 +76,27 @@ public:
     void ExpectAlike(const char* what)
     {
         EXPECT_EQ(States(acting.Battle()), States(receiving.Battle())) << what;
+        EXPECT_EQ(acting.Battle().m_Random.State(), receiving.Battle().m_Random.State()) << what;
         EXPECT_EQ(acting.Battle().Digest(), receiving.Battle().Digest()) << what;
+    }
+    // The turn tank of the acting client walks right onto the mine or box in its way while the receiving
+    // client hears nothing, walks on and fires; the receiving client then hears the walk, the position
+    // message of the mine or box and the fire in one update. Both meet it and start the shot alike.
+    void WalkOntoAndFire(int slot, const char* what)
+    {
+        GiveTurn(slot);
+        acting.keys.held = {platform::VK_RIGHT};
+        Tick(60, false);
+        ASSERT_TRUE(acting.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << what << " met";
+        acting.keys.held = {platform::VK_SPACE};
+        Tick(10, false);
+        acting.keys.held.clear();
+        Tick(1, false);
+        Tick(300);
+        EXPECT_TRUE(receiving.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << what;
+        ASSERT_EQ(acting.screen.digests.size(), 1u) << what << ": the shot";
+        EXPECT_EQ(receiving.screen.digests, acting.screen.digests) << what << ": the shot starts alike";
+        ExpectAlike(what);
     }
 
     BattleBed acting{BedTurns::kOwn};
@@ -211,19 +231,7 @@ TEST(TwoClientsTest, AMineOrABoxMetOnAWalkIsMetWhereSeveralRelaysComeInOneUpdate
             else
                 bed->Battle().SpawnItemBox(1040, 650, 5);
         }
-        c.GiveTurn(1);
-        c.acting.keys.held = {platform::VK_RIGHT};
-        c.Tick(60, false);
-        ASSERT_TRUE(c.acting.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << k.what << " met";
-        c.acting.keys.held = {platform::VK_SPACE};
-        c.Tick(10, false);
-        c.acting.keys.held.clear();
-        c.Tick(1, false);
-        c.Tick(300);
-        EXPECT_TRUE(c.receiving.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << k.what;
-        ASSERT_EQ(c.acting.screen.digests.size(), 1u) << k.what << ": the shot";
-        EXPECT_EQ(c.receiving.screen.digests, c.acting.screen.digests) << k.what << ": the shot starts alike";
-        c.ExpectAlike(k.what);
+        c.WalkOntoAndFire(1, k.what);
     }
 }
 
@@ -251,20 +259,7 @@ TEST(TwoClientsTest, TheMastersSetUpsAndARandomBoxDrawNothingFromTheBattlesGener
         }
         BattleBed& master = k.actingIsMaster ? c.acting : c.receiving;
         ASSERT_EQ(master.sink.Of(C_PLAY_SETUP).size(), 2u) << k.what;
-        c.GiveTurn(1);
-        c.acting.keys.held = {platform::VK_RIGHT};
-        c.Tick(60, false);
-        ASSERT_TRUE(c.acting.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << k.what << ": box met";
-        c.acting.keys.held = {platform::VK_SPACE};
-        c.Tick(10, false);
-        c.acting.keys.held.clear();
-        c.Tick(1, false);
-        c.Tick(300);
-        EXPECT_TRUE(c.receiving.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << k.what;
-        ASSERT_EQ(c.acting.screen.digests.size(), 1u) << k.what << ": the shot";
-        EXPECT_EQ(c.receiving.screen.digests, c.acting.screen.digests) << k.what << ": the shot starts alike";
-        EXPECT_EQ(c.receiving.Battle().m_Random.State(), c.acting.Battle().m_Random.State()) << k.what;
-        c.ExpectAlike(k.what);
+        c.WalkOntoAndFire(1, k.what);
     }
 }
 
