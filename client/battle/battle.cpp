@@ -13,6 +13,8 @@ CBattle::CBattle(const CBattlePorts& ports, CGameData& gameData, CServerData* se
                  const CBattleSettings& settings)
     : m_Ports(ports), m_GameData(gameData), m_pServerData(serverData), m_Settings(settings)
 {
+    // Each run of the program draws its own set-ups: the process's generator is seeded from the clock.
+    m_LocalRandom.Seed(static_cast<std::uint32_t>(platform::Random()));
     m_pTerrain = std::make_unique<CTerrain>(m_VisualRandom);
     m_pWorld = std::make_unique<CObjectList>();
     m_pHud = std::make_unique<CBattleHud>(*this);

@@ -142,8 +142,8 @@ public:
     // The digest of what every client must agree on when a shot is fired: each tank's place, fall
     // speed, hit points, dead and removed flags and the states that change how it moves, fires and is
     // hit in the turns to come; the terrain's pixels; the mines, item boxes, falling boxes, gas clouds,
-    // ground fires and columns with their places and lives; the turn number, the wind, the weather and
-    // the room master's set-up values every client keeps.
+    // ground fires and columns with their places and lives; the turn number, the wind, the weather, the
+    // room master's set-up values every client keeps and the state of the battle's generator.
     std::uint64_t Digest() const;
 
     // ---- turns (battle_turns.cpp) ----
@@ -151,7 +151,7 @@ public:
     // set-up (SendTurnSetup).
     void OnSetupRequest(std::span<const std::uint8_t> body);
     // The room master's turn set-up, C_PLAY_SETUP: the wind, the weather and the events it draws. The
-    // draws come from m_Random; only the sent values are shared.
+    // draws come from m_LocalRandom; only the sent values are shared.
     void SendTurnSetup(int bonus);
     // S_PLAY_TURN: the wind, the weather and the turn's events, then the turn (when no event ran); false
     // for a body too short to hold a turn (nothing changes).
@@ -306,9 +306,14 @@ public:
     int m_iItemSlotHoverPrev = -1;
     int m_iItemHoverTicks = 0;
 
-    // The simulation draws only from m_Random, seeded where every client seeds it alike; the visual
-    // effects (overlays, idle variants, smoke, leaves, rain drops) draw from m_VisualRandom.
+    // The simulation draws only from m_Random: every client seeds it alike when a battle starts and
+    // again before each shared use (random mines, meteors, earthquake), so it holds the same state on
+    // every client and is part of the digest. What one client draws on its own, for values it sends or
+    // keeps to itself (the room master's set-ups and their starting values, the item a random box gives
+    // the own tank), comes from m_LocalRandom; the visual effects (overlays, idle variants, smoke,
+    // leaves, rain drops) draw from m_VisualRandom.
     platform::RandomGenerator m_Random;
+    platform::RandomGenerator m_LocalRandom;
     platform::RandomGenerator m_VisualRandom;
     // Pixels the shells' walks have visited (a measure for the benchmarks).
     std::uint64_t m_nTracedPixels = 0;
@@ -336,6 +341,7 @@ private:
     int NearTankX(const CTank& tank, platform::RandomGenerator& random) const;
     // The slot at or after `from` (wrapping) holding a tank, -1 when none does.
     int SlotWithTankFrom(int from) const;
+    // A new battle's turn state, with the battle's generator at its starting state.
     void ResetTurnState();
     // The deaths heard during the simulation that has ended, before anything else runs.
     void MarkPendingDeaths();

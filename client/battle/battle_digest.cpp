@@ -137,5 +137,7 @@ std::uint64_t CBattle::Digest() const
     // The room master's set-up values every client keeps, so that a new room master goes on from them.
     for (const int value : {static_cast<int>(m_byQuietSetup), static_cast<int>(m_byJackpotEnabled), m_iJackpotCount})
         digest.AddInt(value);
+    // Only draws every client makes alike move it (see m_Random).
+    digest.Add(m_Random.State());
     return digest.Value();
 }

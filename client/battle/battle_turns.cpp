@@ -36,6 +36,7 @@ constexpr int kNearTankSpread = 51, kNearTankFrom = -20;  // x + rand() % 51 - 2
 // used here cycle through every value well within this many draws.
 constexpr int kSlotDrawLimit = 1 << 20;
 
+constexpr std::uint32_t kBattleStartSeed = 1;   // the generator's state when the program starts
 constexpr int kFifthTurnInARow = 4;        // the repeat count of a slot's fifth turn in a row
 constexpr int kTurnTicks = 401;
 constexpr int kSkipButton = 7;
@@ -58,6 +59,9 @@ void Down(int& turns)
 
 void CBattle::ResetTurnState()
 {
+    // Whatever an earlier battle left in the battle's generator, every client starts this one from the
+    // same state.
+    m_Random.Seed(kBattleStartSeed);
     m_bStageEventArmed = 0;
     m_iWindDrift = 1;
     m_iWindFlipCountdown = 0;
@@ -137,7 +141,7 @@ void CBattle::SendTurnSetup(int bonus)
         Send(C_PLAY_SETUP, body);
         return;
     }
-    platform::RandomGenerator& random = m_Random;
+    platform::RandomGenerator& random = m_LocalRandom;
     const CServerData& data = ServerData();
     const int kind = Settings().m_byStageEvent;
     const int width = m_pTerrain->Width();

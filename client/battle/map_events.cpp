@@ -251,8 +251,10 @@ void CItemBox::Meet(CTank& tank)
 
 void CItemBox::PickUp(CTank& tank)
 {
-    // Only the own client's draw counts: it is the one that reports the item.
-    const int item = m_byKind != 0 ? m_byKind + kItemFromKind : m_Battle.m_Random.Next() % kRandomItems;
+    // Only the own client's draw counts: it is the one that reports the item. Each client picks the box
+    // up at its own moment (the own walk, another tank's position message), so the draw stays out of
+    // the battle's generator.
+    const int item = m_byKind != 0 ? m_byKind + kItemFromKind : m_Battle.m_LocalRandom.Next() % kRandomItems;
     m_bFinished = 1;
     tank.GetItem(item);
 }

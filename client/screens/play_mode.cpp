@@ -145,8 +145,8 @@ void GPlayMode::SetGameMode()
     battle.m_iItemSlotPick = battle.m_iItemSlotHover = battle.m_iItemSlotHoverPrev = kNoItemSlot;
     battle.m_iItemHoverTicks = 0;
 
-    // The room master's starting values of the turn set-ups.
-    platform::RandomGenerator& random = battle.m_Random;
+    // The room master's starting values of the turn set-ups: drawn on each client on its own.
+    platform::RandomGenerator& random = battle.m_LocalRandom;
     battle.m_iWind = random.Next() % 37 - 13;
     battle.m_iWindFlipCountdown = random.Next() % 20 + 5;
     battle.m_iWindDrift = random.Next() % 2 == 0 ? 1 : -1;

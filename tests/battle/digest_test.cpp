@@ -37,6 +37,7 @@ TEST(DigestTest, EveryClientFromItsOwnSlotHasOneDigestThatEachSharedChangeMoves)
         {"falling box", [](BattleBed& b) { b.Battle().SpawnFallingBox(600, 45, 2); }, true},
         {"turn number", [](BattleBed& b) { ++b.Battle().m_iTurnNumber; }, true},
         {"wind", [](BattleBed& b) { b.Battle().m_iWind = 7; }, true},
+        {"the battle's generator", [](BattleBed& b) { b.Battle().m_Random.Next(); }, true},
         // A tank in the air counts where it is: its fall runs alike on every client. Effects, aim and the
         // camera are each client's own.
         {"tank in the air", [](BattleBed& b) { b.Battle().Tank(1)->m_iY -= 30; }, true},
@@ -167,9 +168,26 @@ TEST(DigestTest, WhatEachClientDrawsOrTimesOnItsOwnIsNotInIt)
     battle.SpawnSmoke(400, 400);
     battle.SpawnExplosion(1, 400, 400, -1);
     battle.m_VisualRandom.Next();
-    // The room master draws its set-ups from the battle's generator alone; every shared use seeds it first.
-    battle.m_Random.Next();
+    // The room master's set-up: only the values it sends are shared.
+    w.bed.ServerData().m_bIAmMaster = 1;
+    const std::uint32_t local = battle.m_LocalRandom.State();
+    battle.SendTurnSetup(0);
+    EXPECT_NE(battle.m_LocalRandom.State(), local) << "the set-up drew";
     EXPECT_EQ(battle.Digest(), before);
+}
+
+// A client that played other battles before (a meteor shower, an earthquake, random mines) starts the
+// next one with the same generator as a client that did not.
+TEST(DigestTest, EveryBattleStartsTheBattlesGeneratorAlike)
+{
+    BattleBed fresh(BedTurns::kOwn);
+    BattleBed played(BedTurns::kOwn);
+    played.Battle().m_Random.Seed(4321);
+    played.Battle().m_Random.Next();
+    ASSERT_TRUE(fresh.FourPlayers(0));
+    ASSERT_TRUE(played.FourPlayers(1));
+    EXPECT_EQ(played.Battle().m_Random.State(), fresh.Battle().m_Random.State());
+    EXPECT_EQ(played.Battle().Digest(), fresh.Battle().Digest());
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ void StartBattle(BattleBed& bed, const BattleSetup& setup, int ownSlot, bool rep
     battle.m_iJackpotSlot = 0;
     battle.m_bTurnArmed = 1;
     if (setup.stageEvent == 3) battle.PlaceRandomMines();
-    battle.m_Random.Seed(setup.masterSeed);
+    battle.m_LocalRandom.Seed(setup.masterSeed);
 }
 
 void Deliver(CBattle& battle, std::uint16_t id, std::span<const std::uint8_t> body)

@@ -63,7 +63,7 @@ BattleSetup FourPlayers(std::uint8_t stageEvent)
     };
     setup.master = 2;
     setup.stageEvent = stageEvent;
-    setup.masterSeed = 20 + stageEvent;
+    setup.masterSeed = 30 + stageEvent;
     setup.bonusAtSetup = {{3, 5}, {7, 12}};
     setup.gameData = [](datagen::GameDataSet& data) {
         // The second shot takes effect when used, and the tanks last a longer battle.

@@ -37,7 +37,7 @@ protected:
     // The set-up the room master sends from a generator state.
     Bytes Setup(std::uint32_t seed, int bonus)
     {
-        battle.m_Random.Seed(seed);
+        battle.m_LocalRandom.Seed(seed);
         bed.sink.Clear();
         battle.SendTurnSetup(bonus);
         const auto sent = bed.sink.Of(C_PLAY_SETUP);
@@ -144,7 +144,7 @@ TEST(TurnSetupBareTest, WithoutTanksOrAStageTheSearchesEndAndNothingDividesByZer
         bare.Settings().m_byStageEvent = 1;
         for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
             bare.sink.Clear();
-            bare.Battle().m_Random.Seed(seed);
+            bare.Battle().m_LocalRandom.Seed(seed);
             bare.Battle().SendTurnSetup(seed % 2 ? 12 : 0);
             const auto sent = bare.sink.Of(C_PLAY_SETUP);
             ASSERT_EQ(sent.size(), 1u) << seed;

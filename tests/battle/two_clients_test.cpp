@@ -76,7 +76,27 @@ public:
     void ExpectAlike(const char* what)
     {
         EXPECT_EQ(States(acting.Battle()), States(receiving.Battle())) << what;
+        EXPECT_EQ(acting.Battle().m_Random.State(), receiving.Battle().m_Random.State()) << what;
         EXPECT_EQ(acting.Battle().Digest(), receiving.Battle().Digest()) << what;
+    }
+    // The turn tank of the acting client walks right onto the mine or box in its way while the receiving
+    // client hears nothing, walks on and fires; the receiving client then hears the walk, the position
+    // message of the mine or box and the fire in one update. Both meet it and start the shot alike.
+    void WalkOntoAndFire(int slot, const char* what)
+    {
+        GiveTurn(slot);
+        acting.keys.held = {platform::VK_RIGHT};
+        Tick(60, false);
+        ASSERT_TRUE(acting.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << what << " met";
+        acting.keys.held = {platform::VK_SPACE};
+        Tick(10, false);
+        acting.keys.held.clear();
+        Tick(1, false);
+        Tick(300);
+        EXPECT_TRUE(receiving.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << what;
+        ASSERT_EQ(acting.screen.digests.size(), 1u) << what << ": the shot";
+        EXPECT_EQ(receiving.screen.digests, acting.screen.digests) << what << ": the shot starts alike";
+        ExpectAlike(what);
     }
 
     BattleBed acting{BedTurns::kOwn};
@@ -211,19 +231,35 @@ TEST(TwoClientsTest, AMineOrABoxMetOnAWalkIsMetWhereSeveralRelaysComeInOneUpdate
             else
                 bed->Battle().SpawnItemBox(1040, 650, 5);
         }
-        c.GiveTurn(1);
-        c.acting.keys.held = {platform::VK_RIGHT};
-        c.Tick(60, false);
-        ASSERT_TRUE(c.acting.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << k.what << " met";
-        c.acting.keys.held = {platform::VK_SPACE};
-        c.Tick(10, false);
-        c.acting.keys.held.clear();
-        c.Tick(1, false);
-        c.Tick(300);
-        EXPECT_TRUE(c.receiving.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << k.what;
-        ASSERT_EQ(c.acting.screen.digests.size(), 1u) << k.what << ": the shot";
-        EXPECT_EQ(c.receiving.screen.digests, c.acting.screen.digests) << k.what << ": the shot starts alike";
-        c.ExpectAlike(k.what);
+        c.WalkOntoAndFire(1, k.what);
+    }
+}
+
+// What one client draws on its own stays out of the battle's generator: the room master's set-ups (only
+// the values it sends are shared) and the item of a random box, drawn where the own walk meets the box on
+// the acting client and where the position message puts the tank on the other. Both clients end with the
+// same generator and the same digest, at the shot and after it.
+TEST(TwoClientsTest, TheMastersSetUpsAndARandomBoxDrawNothingFromTheBattlesGenerator)
+{
+    struct Case {
+        const char* what;
+        bool actingIsMaster;
+    };
+    for (const Case k : {Case{"the acting client is the room master", true},
+                         Case{"the receiving client is the room master", false}}) {
+        TwoClients c({{0, 1, 100, 0}, {1, 1, 1000, 1}}, 1, 0);
+        for (BattleBed* bed : {&c.acting, &c.receiving}) {
+            bed->ServerData().m_bIAmMaster = (bed == &c.acting) == k.actingIsMaster ? 1 : 0;
+            bed->Battle().SpawnItemBox(1040, 650, 0);
+            // The server asks every client; the room master answers, with a bonus box the second time.
+            for (const std::uint8_t bonus : {0, 12}) {
+                const std::uint8_t body[] = {bonus};
+                bed->Battle().OnSetupRequest(body);
+            }
+        }
+        BattleBed& master = k.actingIsMaster ? c.acting : c.receiving;
+        ASSERT_EQ(master.sink.Of(C_PLAY_SETUP).size(), 2u) << k.what;
+        c.WalkOntoAndFire(1, k.what);
     }
 }
 

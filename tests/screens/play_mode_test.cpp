@@ -8,6 +8,7 @@
 #include "client/battle/relay_codec.h"
 #include "client/render/display.h"
 #include "platform/display_backend.h"
+#include "platform/random.h"
 #include "client/screens/play_texts.h"
 #include "tests/screens/play_fixture.h"
 
@@ -58,6 +59,18 @@ TEST_P(PlayModeTest, EntryMakesTheTanksTheButtonsAndTheStartValues)
     EXPECT_EQ(App().m_pGameData->HitCount(100 + kStage), 1) << "the stage's play counter";
     EXPECT_EQ(App().m_pEdit->m_nLimit, 59);
     EXPECT_EQ(App().m_pEdit->m_bInput, 0);
+}
+
+// The room master's starting values of the set-ups are each client's own draws: the battle's generator
+// starts every battle alike, whatever an earlier battle left in it.
+TEST_P(PlayModeTest, EntryDrawsTheSetUpStartValuesOutsideTheBattlesGenerator)
+{
+    Battle().m_Random.Seed(999);
+    Battle().m_LocalRandom.Seed(7);
+    SeatBattle(0, {{0, 3, 0, "me", 300}, {1, 2, 1, "you", 700}});
+    EnterPlay();
+    EXPECT_EQ(Battle().m_Random.State(), platform::RandomGenerator().State());
+    EXPECT_NE(Battle().m_LocalRandom.State(), 7u) << "the start values came from the client's own generator";
 }
 
 // The check of the shipped stage files runs only when the settings hold their sums; a file that differs
