@@ -464,7 +464,8 @@ struct CaptionCase {
 };
 
 // The pictures whose text a person reads: the region's message dialogs (the error screen's text is
-// 300 + error code), the room's armour and boss-mode marks, the result's winner banners.
+// 300 + error code), the room's armour and boss-mode marks, the battle's boss and gift marks over a
+// tank, the result's winner banners.
 constexpr CaptionCase kCaptions[] = {
     {"cerror.i16", 300, 301, true, "CANNOT CONNECT TO THE SERVER"},
     {"cerror.i16", 300, 302, true, "NETWORK COULD NOT START"},
@@ -500,6 +501,11 @@ constexpr CaptionCase kCaptions[] = {
     {"Chat!!.i16", 1000, 1203, false, "ALLY"},
     {"Chat!!.i16", 1000, 1205, false, "BOSS"},
     {"Chat!!.i16", 1000, 1236, false, "BOSS"},
+    {"play!!.i16", 1000, 1176, false, "BOSS"},
+    {"play!!.i16", 1000, 1207, false, "BOSS"},
+    {"play!!.i16", 1000, 1209, false, "GIFT"},
+    {"play!!.i16", 1000, 1228, false, "GIFT"},
+    {"play!!.i16", 1000, 1230, false, "GIFT"},
     {"Result!!.i16", 1000, 1043, false, "TEAM 1 WINS"},
     {"Result!!.i16", 1000, 1050, false, "TEAM 8 WINS"},
 };

@@ -15,6 +15,14 @@ std::uint16_t TeamColour(int team)
     return kColours[static_cast<unsigned>(team) % std::size(kColours)];
 }
 
+Image BobbingCaption(std::string_view caption, std::uint16_t colour, int bob, int width, int height)
+{
+    Image image = Image::Filled(width, height, colour);
+    DrawLabel(image, caption, (width - LabelWidth(caption) + 1) / 2, (height - LabelHeight()) / 2 - 2 + bob,
+              MakeColor565(255, 255, 255));
+    return image;
+}
+
 void DrawOutlinedLabel(Image& image, std::string_view text, int x, int y, std::uint16_t ink, int scale)
 {
     // The text is drawn on a scratch mask first so that the outline never covers ink of a neighbour.

@@ -1,7 +1,6 @@
 #include "tools/mkdata/lib/room_pictures.h"
 
 #include <iterator>
-#include <string_view>
 
 #include "tools/mkdata/lib/caption_pictures.h"
 #include "tools/mkdata/lib/label_font.h"
@@ -23,20 +22,15 @@ Image ArmourIcon(const SheetRange& range, int id)
 }
 
 // Boss mode, in the team's colour: "ALLY" at the team mates of a boss (first + team), "BOSS" at a boss,
-// four frames a team that the screen steps through backwards (the caption bobs down and up).
-Image TeamMark(std::string_view caption, int team, int bob, int width, int height)
+// four frames a team that the screen steps through backwards.
+Image AllyMark(const SheetRange& range, int id)
 {
-    Image image = Image::Filled(width, height, TeamColour(team));
-    DrawLabel(image, caption, (width - LabelWidth(caption) + 1) / 2, (height - LabelHeight()) / 2 - 2 + bob,
-              MakeColor565(255, 255, 255));
-    return image;
+    return BobbingCaption("ALLY", TeamColour(id - range.first), 2, range.width, range.height);
 }
-Image AllyMark(const SheetRange& range, int id) { return TeamMark("ALLY", id - range.first, 2, range.width, range.height); }
 Image BossMark(const SheetRange& range, int id)
 {
-    constexpr int kBob[] = {0, 2, 4, 2};
     const int index = id - range.first;
-    return TeamMark("BOSS", index / 4, kBob[index % 4], range.width, range.height);
+    return BobbingCaption("BOSS", TeamColour(index / 4), kBobSteps[index % 4], range.width, range.height);
 }
 
 // The room's pictures by id; see SheetRange for the labels.
