@@ -465,7 +465,7 @@ struct CaptionCase {
 
 // The pictures whose text a person reads: the region's message dialogs (the error screen's text is
 // 300 + error code), the room's armour and boss-mode marks, the battle's boss and gift marks over a
-// tank, the result's winner banners.
+// tank, the result's winner banners and gifts.
 constexpr CaptionCase kCaptions[] = {
     {"cerror.i16", 300, 301, true, "CANNOT CONNECT TO THE SERVER"},
     {"cerror.i16", 300, 302, true, "NETWORK COULD NOT START"},
@@ -508,6 +508,8 @@ constexpr CaptionCase kCaptions[] = {
     {"play!!.i16", 1000, 1230, false, "GIFT"},
     {"Result!!.i16", 1000, 1043, false, "TEAM 1 WINS"},
     {"Result!!.i16", 1000, 1050, false, "TEAM 8 WINS"},
+    {"Result!!.i16", 1000, 1053, false, "GIFT"},
+    {"Result!!.i16", 1000, 1078, false, "GIFT"},
 };
 
 constexpr int kCanvasWidth = 320, kCanvasHeight = 120;

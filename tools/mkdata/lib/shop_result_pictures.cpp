@@ -23,6 +23,12 @@ Image WinnerBanner(const SheetRange& range, int id)
     return image;
 }
 
+// A gift the winner was given, as the result shows it beside the prize.
+Image GiftMark(const SheetRange& range, int)
+{
+    return BobbingCaption("GIFT", MakeColor565(range.r, range.g, range.b), 2, range.width, range.height);
+}
+
 struct Sheet {
     const char* file;
     int firstId;
@@ -56,10 +62,10 @@ constexpr SheetRange kResultRanges[] = {
     {1033, 1042, 8, 12, 230, 230, 230, "'", SheetLook::Box, 985},   // prize digits
     {1043, 1050, 200, 30, 60, 90, 160, "", SheetLook::Box, 0, nullptr, WinnerBanner},
     {1051, 1051, 24, 16, 200, 80, 200, "X2"},   // stage event
-    {1053, 1053, 24, 24, 220, 60, 60, "G"},     // gifts
-    {1069, 1069, 24, 24, 220, 60, 60, "G"},
+    {1053, 1053, 24, 24, 220, 60, 60, "", SheetLook::Box, 0, nullptr, GiftMark},   // gifts
+    {1069, 1069, 24, 24, 220, 60, 60, "", SheetLook::Box, 0, nullptr, GiftMark},
     {1072, 1072, 120, 20, 220, 60, 60, "GIFT"},
-    {1076, 1078, 24, 24, 220, 60, 60, "G"},
+    {1076, 1078, 24, 24, 220, 60, 60, "", SheetLook::Box, 0, nullptr, GiftMark},
 };
 
 constexpr Sheet kSheets[] = {
