@@ -506,8 +506,8 @@ constexpr CaptionCase kCaptions[] = {
     {"play!!.i16", 1000, 1209, false, "GIFT"},
     {"play!!.i16", 1000, 1228, false, "GIFT"},
     {"play!!.i16", 1000, 1230, false, "GIFT"},
-    {"Result!!.i16", 1000, 1043, false, "TEAM 1 WINS"},
-    {"Result!!.i16", 1000, 1050, false, "TEAM 8 WINS"},
+    {"Result!!.i16", 1000, 1043, false, "TEAM 0 WINS"},
+    {"Result!!.i16", 1000, 1050, false, "TEAM 7 WINS"},
     {"Result!!.i16", 1000, 1053, false, "GIFT"},
     {"Result!!.i16", 1000, 1078, false, "GIFT"},
 };

@@ -12,12 +12,12 @@ namespace datagen {
 
 namespace {
 
-// The winning team's banner (first + team), "TEAM 1 WINS" for the first team.
+// The winning team's banner (first + team), numbered as the team marks and buttons are: "TEAM 0 WINS" first.
 Image WinnerBanner(const SheetRange& range, int id)
 {
     const int team = id - range.first;
     Image image = CaptionBox(range.width, range.height, TeamColour(team), "");
-    const std::string caption = "TEAM " + std::to_string(team + 1) + " WINS";
+    const std::string caption = "TEAM " + std::to_string(team) + " WINS";
     DrawOutlinedLabel(image, caption, (range.width - LabelWidth(caption, 2)) / 2, (range.height - LabelHeight(2)) / 2,
                       MakeColor565(255, 240, 160), 2);
     return image;
