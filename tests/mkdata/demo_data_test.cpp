@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/app/game_app.h"
@@ -450,6 +451,112 @@ TEST_F(DemoData, EveryDigitPictureShowsItsCharacterInTheLabelFont)
                 }
             }
         }
+    }
+    platform::SetDataFolder("");
+}
+
+struct CaptionCase {
+    const char* file;
+    int base;          // where the screens load the file
+    int id;
+    bool centred;      // a dialog, anchored at its centre
+    const char* caption;
+};
+
+// The pictures whose text a person reads: the region's message dialogs (the error screen's text is
+// 300 + error code), the room's armour and boss-mode marks, the battle's boss and gift marks over a
+// tank, the result's winner banners and gifts.
+constexpr CaptionCase kCaptions[] = {
+    {"cerror.i16", 300, 301, true, "CANNOT CONNECT TO THE SERVER"},
+    {"cerror.i16", 300, 302, true, "NETWORK COULD NOT START"},
+    {"cerror.i16", 300, 304, true, "ENTRY REFUSED"},
+    {"cerror.i16", 300, 305, true, "ENTRY REFUSED"},
+    {"cerror.i16", 300, 306, true, "GAME SERVER REFUSED THE LOGIN"},
+    {"cerror.i16", 300, 307, true, "CONNECTION LOST"},
+    {"cerror.i16", 300, 308, true, "DATA FILES MISSING"},
+    {"cerror.i16", 300, 309, true, "LOGIN FAILED"},
+    {"cerror.i16", 300, 310, true, "LOGIN REFUSED"},
+    {"clogin.i16", 320, 320, true, "CANNOT CONNECT TO THE SERVER"},
+    {"clogin.i16", 320, 321, true, "NOT APPROVED"},
+    {"clogin.i16", 320, 322, true, "SERVER FULL: TRY AGAIN"},
+    {"clogin.i16", 320, 323, true, "SERVER BUSY: TRY AGAIN"},
+    {"clogin.i16", 320, 324, true, "ID ALREADY IN USE"},
+    {"clogin.i16", 320, 327, true, "NAME NOT CHANGED"},
+    {"clogin.i16", 320, 328, true, "NAME ALREADY TAKEN"},
+    {"clogin.i16", 320, 329, true, "NOT APPROVED YET"},
+    {"clogin.i16", 320, 331, true, "LOGIN REFUSED"},
+    {"clogin.i16", 320, 333, true, "APPROVAL PENDING"},
+    {"clogin.i16", 320, 334, true, "YOUR GUILD NAME WAS CUT SHORT"},
+    {"clogin.i16", 320, 335, true, "A GUILD NAME WAS CUT SHORT"},
+    {"clobby.i16", 340, 340, true, "THE TITLE IS EMPTY"},
+    {"clobby.i16", 340, 341, true, "CANNOT ENTER THE WAITING ROOM"},
+    {"clobby.i16", 340, 343, true, "THE TEXT IS EMPTY"},
+    {"clobby.i16", 340, 344, true, "BOARD BUSY: TRY AGAIN"},
+    {"clobby.i16", 340, 345, true, "POST NOT DELETED"},
+    {"clobby.i16", 340, 346, true, "REQUEST REFUSED"},
+    {"clobby.i16", 340, 347, true, "POST NOT WRITTEN"},
+    {"Chat!!.i16", 1000, 1188, false, "A"},
+    {"Chat!!.i16", 1000, 1191, false, "A"},
+    {"Chat!!.i16", 1000, 1196, false, "ALLY"},
+    {"Chat!!.i16", 1000, 1203, false, "ALLY"},
+    {"Chat!!.i16", 1000, 1205, false, "BOSS"},
+    {"Chat!!.i16", 1000, 1236, false, "BOSS"},
+    {"play!!.i16", 1000, 1176, false, "BOSS"},
+    {"play!!.i16", 1000, 1207, false, "BOSS"},
+    {"play!!.i16", 1000, 1209, false, "GIFT"},
+    {"play!!.i16", 1000, 1228, false, "GIFT"},
+    {"play!!.i16", 1000, 1230, false, "GIFT"},
+    {"Result!!.i16", 1000, 1043, false, "TEAM 0 WINS"},
+    {"Result!!.i16", 1000, 1050, false, "TEAM 7 WINS"},
+    {"Result!!.i16", 1000, 1053, false, "GIFT"},
+    {"Result!!.i16", 1000, 1078, false, "GIFT"},
+};
+
+constexpr int kCanvasWidth = 320, kCanvasHeight = 120;
+
+// Whether `caption` stands in the label font at `scale` with its cell's top left at (x, y): every font
+// pixel of it in one colour, no other pixel of its cells in that colour.
+bool CaptionAt(const std::vector<std::uint16_t>& pixels, std::string_view caption, int x, int y, int scale)
+{
+    const int width = (static_cast<int>(caption.size()) * datagen::kLabelAdvance - 1) * scale;
+    const int height = kLabelGlyphHeight * scale;
+    if (x + width > kCanvasWidth || y + height > kCanvasHeight) return false;
+    const auto at = [&](int px, int py) { return pixels[static_cast<std::size_t>(py * kCanvasWidth + px)]; };
+    const auto bit = [&](int dx, int dy) {
+        const int cell = dx / (datagen::kLabelAdvance * scale), col = dx % (datagen::kLabelAdvance * scale) / scale;
+        return GlyphBit(caption[static_cast<std::size_t>(cell)], col, dy / scale);
+    };
+    int inkX = -1, inkY = -1;
+    for (int dy = 0; dy < height && inkX < 0; ++dy)
+        for (int dx = 0; dx < width && inkX < 0; ++dx)
+            if (bit(dx, dy)) inkX = dx, inkY = dy;
+    if (inkX < 0) return false;
+    const std::uint16_t ink = at(x + inkX, y + inkY);
+    for (int dy = 0; dy < height; ++dy)
+        for (int dx = 0; dx < width; ++dx)
+            if ((at(x + dx, y + dy) == ink) != bit(dx, dy)) return false;
+    return true;
+}
+
+// Every picture a person reads shows its caption, whole and legible, in the label font at some size.
+TEST_F(DemoData, MessageAndMarkPicturesShowTheirCaptions)
+{
+    platform::SetDataFolder(Dir().string());
+    for (const CaptionCase& c : kCaptions) {
+        SCOPED_TRACE(std::string(c.file) + " picture " + std::to_string(c.id) + " \"" + c.caption + "\"");
+        CLzhCodec codecA, codecB;
+        CGraphicsManager g(&codecA, &codecB, kCanvasWidth, kCanvasHeight);
+        ASSERT_GT(g.LoadPictureFile(c.base, c.file), 0);
+        if (g.OutputState() != kOutput565Direct) g.SetBrightness(100);
+        g.BeginFrame(0x55);
+        g.DrawPicture(c.id, c.centred ? kCanvasWidth / 2 : kDrawAt, c.centred ? kCanvasHeight / 2 : kDrawAt, 100, 0, nullptr);
+        std::vector<std::uint16_t> pixels(kCanvasWidth * kCanvasHeight);
+        g.ComposeFrame(pixels.data(), kCanvasWidth * 2);
+        bool found = false;
+        for (int scale = 1; scale <= 3 && !found; ++scale)
+            for (int y = 0; y < kCanvasHeight && !found; ++y)
+                for (int x = 0; x < kCanvasWidth && !found; ++x) found = CaptionAt(pixels, c.caption, x, y, scale);
+        EXPECT_TRUE(found);
     }
     platform::SetDataFolder("");
 }

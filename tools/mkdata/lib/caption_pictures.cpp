@@ -1,8 +1,27 @@
 #include "tools/mkdata/lib/caption_pictures.h"
 
+#include <iterator>
+
 #include "tools/mkdata/lib/label_font.h"
 
 namespace datagen {
+
+std::uint16_t TeamColour(int team)
+{
+    static constexpr std::uint16_t kColours[] = {
+        MakeColor565(160, 40, 40),  MakeColor565(40, 70, 170),  MakeColor565(40, 120, 50), MakeColor565(140, 110, 20),
+        MakeColor565(120, 40, 150), MakeColor565(30, 110, 120), MakeColor565(150, 70, 30), MakeColor565(80, 80, 80),
+    };
+    return kColours[static_cast<unsigned>(team) % std::size(kColours)];
+}
+
+Image BobbingCaption(std::string_view caption, std::uint16_t colour, int bob, int width, int height)
+{
+    Image image = Image::Filled(width, height, colour);
+    DrawLabel(image, caption, (width - LabelWidth(caption) + 1) / 2, (height - LabelHeight()) / 2 - 2 + bob,
+              MakeColor565(255, 255, 255));
+    return image;
+}
 
 void DrawOutlinedLabel(Image& image, std::string_view text, int x, int y, std::uint16_t ink, int scale)
 {

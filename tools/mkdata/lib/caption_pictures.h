@@ -14,6 +14,15 @@ namespace datagen {
 inline constexpr std::uint16_t kOutlineColour = MakeColor565(0, 0, 0);
 inline constexpr std::uint16_t kDemoButtonColour = MakeColor565(70, 110, 170);
 
+// A dark colour of its own for each of the eight teams, behind white captions.
+std::uint16_t TeamColour(int team);
+
+// A small mark over a tank or a slot: `caption` in white on `colour`, centred and moved down `bob`
+// pixels from two above the middle (an animation's frames step it).
+Image BobbingCaption(std::string_view caption, std::uint16_t colour, int bob, int width, int height);
+// The steps of a four-frame bob: down and up again.
+inline constexpr int kBobSteps[] = {0, 2, 4, 2};
+
 // Text in `ink` with a one-pixel black outline around every ink pixel, top left of the ink at (x, y).
 void DrawOutlinedLabel(Image& image, std::string_view text, int x, int y, std::uint16_t ink, int scale = 1);
 

@@ -18,6 +18,7 @@ Image RangeImage(const SheetRange& range, int id)
 {
     const std::uint16_t colour = MakeColor565(range.r, range.g, range.b);
     if (range.draw) return range.draw();
+    if (range.drawEach) return range.drawEach(range, id);
     if (range.look == SheetLook::Frame) {
         Image image = Image::Filled(range.width, range.height, kKeyColour);
         DrawBorder(image, colour);

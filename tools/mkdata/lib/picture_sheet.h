@@ -28,6 +28,7 @@ struct SheetRange {
     SheetLook look = SheetLook::Box;
     int digitBase = 0;
     Image (*draw)() = nullptr;   // when set, draws the pictures in place of the labelled boxes
+    Image (*drawEach)(const SheetRange& range, int id) = nullptr;   // the same, picture by picture
 };
 
 // The picture file of `frames` pictures from firstId on.

@@ -1,6 +1,7 @@
 #include "tools/mkdata/lib/play_sheet.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/mkdata/lib/caption_pictures.h"
@@ -131,6 +132,14 @@ Bytes BuildPlaySheetFile()
                                           std::to_string(team)));
     for (int type = 1; type <= kTankTypeCount; ++type) sheet.Set(1162 + type, TankSideImage(type, 34, 20));
     sheet.Set(1208, CaptionBox(28, 14, MakeColor565(150, 60, 150), "SPEC"));
+    // Over a boss's tank, in its team's colour: 1176 + 4 x team + frame.
+    for (int team = 0; team < 8; ++team)
+        for (int frame = 0; frame < 4; ++frame)
+            sheet.Set(1176 + 4 * team + frame, BobbingCaption("BOSS", TeamColour(team), kBobSteps[frame], 24, 16));
+    // A gift opening over the tank, after its box: three animations (1209-1215, 1217-1228, 1229-1230).
+    for (const auto& [first, last] : {std::pair{1209, 1215}, std::pair{1217, 1228}, std::pair{1229, 1230}})
+        for (int id = first; id <= last; ++id)
+            sheet.Set(id, BobbingCaption("GIFT", MakeColor565(200, 60, 60), kBobSteps[(id - first) % 4], 24, 16));
     return sheet.File();
 }
 

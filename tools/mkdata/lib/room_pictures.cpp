@@ -1,10 +1,37 @@
 #include "tools/mkdata/lib/room_pictures.h"
 
+#include <iterator>
+
+#include "tools/mkdata/lib/caption_pictures.h"
+#include "tools/mkdata/lib/label_font.h"
 #include "tools/mkdata/lib/picture_sheet.h"
 
 namespace datagen {
 
 namespace {
+
+// The own tank's armour marks, one a bit of its armour byte: an "A" in a colour of its own.
+Image ArmourIcon(const SheetRange& range, int id)
+{
+    static constexpr std::uint16_t kInks[] = {MakeColor565(250, 220, 90), MakeColor565(120, 220, 250),
+                                              MakeColor565(250, 130, 130), MakeColor565(150, 250, 150)};
+    Image image = Image::Filled(range.width, range.height, MakeColor565(range.r, range.g, range.b));
+    DrawOutlinedLabel(image, "A", (range.width - kLabelGlyphWidth) / 2, (range.height - LabelHeight()) / 2,
+                      kInks[static_cast<std::size_t>(id - range.first) % std::size(kInks)]);
+    return image;
+}
+
+// Boss mode, in the team's colour: "ALLY" at the team mates of a boss (first + team), "BOSS" at a boss,
+// four frames a team that the screen steps through backwards.
+Image AllyMark(const SheetRange& range, int id)
+{
+    return BobbingCaption("ALLY", TeamColour(id - range.first), 2, range.width, range.height);
+}
+Image BossMark(const SheetRange& range, int id)
+{
+    const int index = id - range.first;
+    return BobbingCaption("BOSS", TeamColour(index / 4), kBobSteps[index % 4], range.width, range.height);
+}
 
 // The room's pictures by id; see SheetRange for the labels.
 constexpr SheetRange kRanges[] = {
@@ -31,12 +58,13 @@ constexpr SheetRange kRanges[] = {
     {1169, 1170, 200, 40, 200, 60, 60, "PRESS READY"},    // the ready prompt
     {1171, 1171, 80, 24, 80, 80, 80, "TITLE"},
     {1172, 1184, 46, 46, 60, 70, 60, "#"},                // tank buttons of a ready player
-    {1188, 1191, 10, 10, 200, 200, 200, ""},              // icons
+    {1188, 1191, 10, 10, 40, 40, 50, "", SheetLook::Box, 0, nullptr, ArmourIcon},
     {1192, 1192, 130, 20, 40, 40, 40, ""},                // title field
     {1193, 1193, 20, 20, 220, 180, 40, "M"},
     {1194, 1194, 14, 14, 60, 160, 60, ""},                // not ready (blinking)
     {1195, 1195, 14, 14, 60, 160, 60, "R"},               // ready
-    {1196, 1236, 24, 20, 160, 40, 160, ""},               // boss marks
+    {1196, 1204, 24, 20, 160, 40, 160, "", SheetLook::Box, 0, nullptr, AllyMark},   // boss mode
+    {1205, 1236, 24, 20, 160, 40, 160, "", SheetLook::Box, 0, nullptr, BossMark},
     {1237, 1240, 34, 22, 110, 110, 110, "-"},             // no team
     {1241, 1244, 239, 20, 50, 50, 80, ""},                // map and mode lists: box looks
     {1245, 1247, 239, 17, 70, 70, 100, ""},               // their list top, rows, bottom

@@ -1,7 +1,9 @@
 #include "tools/mkdata/lib/shop_result_pictures.h"
 
 #include <span>
+#include <string>
 
+#include "tools/mkdata/lib/caption_pictures.h"
 #include "tools/mkdata/lib/data_file.h"
 #include "tools/mkdata/lib/picture_sheet.h"
 #include "tools/mkdata/lib/screen_grounds.h"
@@ -9,6 +11,23 @@
 namespace datagen {
 
 namespace {
+
+// The winning team's banner (first + team), numbered as the team marks and buttons are: "TEAM 0 WINS" first.
+Image WinnerBanner(const SheetRange& range, int id)
+{
+    const int team = id - range.first;
+    Image image = CaptionBox(range.width, range.height, TeamColour(team), "");
+    const std::string caption = "TEAM " + std::to_string(team) + " WINS";
+    DrawOutlinedLabel(image, caption, (range.width - LabelWidth(caption, 2)) / 2, (range.height - LabelHeight(2)) / 2,
+                      MakeColor565(255, 240, 160), 2);
+    return image;
+}
+
+// A gift the winner was given, as the result shows it beside the prize.
+Image GiftMark(const SheetRange& range, int)
+{
+    return BobbingCaption("GIFT", MakeColor565(range.r, range.g, range.b), 2, range.width, range.height);
+}
 
 struct Sheet {
     const char* file;
@@ -41,12 +60,12 @@ constexpr SheetRange kResultRanges[] = {
     {1019, 1031, 28, 24, 100, 110, 120, "#", SheetLook::Box, 1018},   // other tanks
     {1032, 1032, 8, 16, 240, 180, 40, ""},      // prize bar
     {1033, 1042, 8, 12, 230, 230, 230, "'", SheetLook::Box, 985},   // prize digits
-    {1043, 1050, 200, 30, 60, 90, 160, "#"},    // winner team banners
+    {1043, 1050, 200, 30, 60, 90, 160, "", SheetLook::Box, 0, nullptr, WinnerBanner},
     {1051, 1051, 24, 16, 200, 80, 200, "X2"},   // stage event
-    {1053, 1053, 24, 24, 220, 60, 60, "G"},     // gifts
-    {1069, 1069, 24, 24, 220, 60, 60, "G"},
+    {1053, 1053, 24, 24, 220, 60, 60, "", SheetLook::Box, 0, nullptr, GiftMark},   // gifts
+    {1069, 1069, 24, 24, 220, 60, 60, "", SheetLook::Box, 0, nullptr, GiftMark},
     {1072, 1072, 120, 20, 220, 60, 60, "GIFT"},
-    {1076, 1078, 24, 24, 220, 60, 60, "G"},
+    {1076, 1078, 24, 24, 220, 60, 60, "", SheetLook::Box, 0, nullptr, GiftMark},
 };
 
 constexpr Sheet kSheets[] = {

@@ -23,14 +23,24 @@ constexpr std::uint8_t kWordFilterKey = 0x5D;
 constexpr const char* kUpdaterScript = "#!/bin/sh\nexit 0\n";
 constexpr const char* kLocalAddress = "127.0.0.1";
 
-// A region sheet's dialogs, centred: `count` pictures from `firstId`, named by the labels given in id
-// order and by their number after that.
-std::vector<PlaceholderFrame> DialogFrames(const char* sheet, int firstId, int count, std::initializer_list<const char*> labels)
+// A region sheet's dialogs, centred: `count` pictures from `firstId`, captioned by the labels given in id
+// order (300 x 100), after that smaller (240 x 60) and captioned from `later` (by id) or by their number
+// where no screen shows them.
+struct DialogCaption {
+    int id;
+    const char* caption;
+};
+std::vector<PlaceholderFrame> DialogFrames(const char* sheet, int firstId, int count, std::initializer_list<const char*> labels,
+                                           std::initializer_list<DialogCaption> later = {})
 {
     std::vector<PlaceholderFrame> frames;
     for (const char* label : labels) frames.push_back({label, 300, 100, true});
-    for (int id = firstId + static_cast<int>(frames.size()); id < firstId + count; ++id)
-        frames.push_back({std::string(sheet) + " " + std::to_string(id), 240, 60, true});
+    for (int id = firstId + static_cast<int>(frames.size()); id < firstId + count; ++id) {
+        std::string caption = std::string(sheet) + " " + std::to_string(id);
+        for (const DialogCaption& c : later)
+            if (c.id == id) caption = c.caption;
+        frames.push_back({caption, 240, 60, true});
+    }
     return frames;
 }
 
@@ -56,18 +66,25 @@ const std::vector<PlaceholderPicture>& StartupPictures()
         {"newrank.i16", 200, 160, 40, RankFrames()},
         // The banner strip at the top left, pictures 400-402.
         {"ci.i16", 80, 160, 220, Frames({"BANNER 1", "BANNER 2", "BANNER 3"}, 160, 58)},
+        // The error screen's text, picture 300 + error code.
         {"cerror.i16", 90, 90, 110,
          DialogFrames("ERROR", 300, 20,
-                      {"ERROR", "NO BROKER", "NO RECEIVE THREAD", "ERROR 3", "ENTRY REFUSED", "REFUSED", "LOGIN REFUSED",
-                       "CONNECTION LOST", "DATA FILES MISSING", "LOGIN FAILED", "LOGIN ANSWER 3"})},
-        // The login's dialogs, pictures 320-339.
+                      {"ERROR", "CANNOT CONNECT TO THE SERVER", "NETWORK COULD NOT START", "ERROR",
+                       "ENTRY REFUSED", "ENTRY REFUSED", "GAME SERVER REFUSED THE LOGIN", "CONNECTION LOST",
+                       "DATA FILES MISSING", "LOGIN FAILED", "LOGIN REFUSED"})},
+        // The login's and the server list's dialogs, pictures 320-339.
         {"clogin.i16", 60, 90, 140,
          DialogFrames("LOGIN", 320, 20,
-                      {"NAME REFUSED", "NOT APPROVED", "SERVER FULL: RETRY", "SERVER BUSY", "ID IN USE", "LOGIN 325",
-                       "LOGIN 326", "NAME NOT CHANGED", "NAME TAKEN", "NOT APPROVED YET", "LOGIN 330", "LOGIN ANSWER 4",
-                       "LOGIN 332", "APPROVAL PENDING", "GUILD NAME CUT", "GUILD NAME CUT"})},
-        // The lobby's dialogs, pictures 340-359.
-        {"clobby.i16", 60, 90, 140, DialogFrames("LOBBY", 340, 20, {})},
+                      {"CANNOT CONNECT TO THE SERVER", "NOT APPROVED", "SERVER FULL: TRY AGAIN", "SERVER BUSY: TRY AGAIN",
+                       "ID ALREADY IN USE", "LOGIN 325", "LOGIN 326", "NAME NOT CHANGED", "NAME ALREADY TAKEN",
+                       "NOT APPROVED YET", "LOGIN 330", "LOGIN REFUSED", "LOGIN 332", "APPROVAL PENDING",
+                       "YOUR GUILD NAME WAS CUT SHORT", "A GUILD NAME WAS CUT SHORT"})},
+        // The lobby's and the board's dialogs, pictures 340-359.
+        {"clobby.i16", 60, 90, 140,
+         DialogFrames("LOBBY", 340, 20, {},
+                      {{340, "THE TITLE IS EMPTY"}, {341, "CANNOT ENTER THE WAITING ROOM"}, {343, "THE TEXT IS EMPTY"},
+                       {344, "BOARD BUSY: TRY AGAIN"}, {345, "POST NOT DELETED"}, {346, "REQUEST REFUSED"},
+                       {347, "POST NOT WRITTEN"}})},
         {"cwait.i16", 60, 90, 140, Frames({"WAITING ROOM"}, 200, 60)},
         {"cshop.i16", 90, 90, 110, Frames({"SLOTS FULL", "NOT ENOUGH MONEY", "REFUSED"}, 300, 100, true)},
         {"logo.i16", 20, 40, 90, Frames({"LOGO"}, 640, 480)},
