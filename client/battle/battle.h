@@ -350,6 +350,9 @@ private:
     void MarkDead(CTank& tank);
     // A team whose boss falls is out: its members in play lose their hit points and are marked dead.
     void ApplyBossRule(const CTank& boss);
+    // Whether the boss rule takes `mate` with `fallen`: the fallen tank is its team's boss (marked by the
+    // play screen) and the mate is another tank of that team still in play.
+    static bool BossRuleTakes(const CTank& fallen, const CTank& mate);
 
     CShell* PutShell(std::unique_ptr<CShell> shell);
     // A leaf at a random x over the stage and 1000 px beyond either side, y in tenths of a pixel.

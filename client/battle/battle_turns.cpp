@@ -425,18 +425,22 @@ bool CBattle::IsDeathHeard(int slot) const
     // A boss's death heard during a shot takes its living team mates with it once the shot is over: their
     // deaths count as heard from then on.
     for (int other = 0; other < kSlots; ++other) {
-        if (other == slot || (m_byPendingDeaths & (1u << other)) == 0) continue;
-        const CTank* boss = Tank(other);
-        if (boss && boss->m_iEmote >= 0 && boss->m_iTeam == tank->m_iTeam) return true;
+        if ((m_byPendingDeaths & (1u << other)) == 0) continue;
+        if (const CTank* boss = Tank(other); boss && BossRuleTakes(*boss, *tank)) return true;
     }
     return false;
+}
+
+bool CBattle::BossRuleTakes(const CTank& fallen, const CTank& mate)
+{
+    return fallen.m_iEmote >= 0 && &mate != &fallen && mate.m_iTeam == fallen.m_iTeam && InPlay(mate);
 }
 
 void CBattle::MarkDead(CTank& tank)
 {
     tank.SetAnim(CTank::kDead, 1);
     tank.m_bDead = 1;
-    if (tank.m_iEmote >= 0) ApplyBossRule(tank);
+    ApplyBossRule(tank);
 }
 
 void CBattle::ApplyBossRule(const CTank& boss)
@@ -444,7 +448,7 @@ void CBattle::ApplyBossRule(const CTank& boss)
     // Every client applies it where it applies the boss's death, so the team mates' hit points and
     // states agree everywhere; each mate's own client reports its death.
     for (CTank* mate = FirstTank(); mate; mate = NextTank(mate)) {
-        if (mate == &boss || mate->m_iTeam != boss.m_iTeam || !InPlay(*mate)) continue;
+        if (!BossRuleTakes(boss, *mate)) continue;
         mate->m_iHp = 0;
         MarkDead(*mate);
         if (mate == m_pMyTank) Send(C_PLAY_DEAD);
