@@ -343,10 +343,9 @@ TEST(DemoDataPrograms, BothProgramsPassTheirStartUpChecks)
 {
     constexpr const char* kToken = "0123456789ABCDE";
     testsupport::TempDir dir;
-    platform::TcpListener freed;
-    ASSERT_TRUE(freed.Listen(0));
-    const int port = freed.Port();
-    freed.Close();
+    const testsupport::RefusingPorts refusing;   // no broker: the error screen
+    const int port = refusing.Port();
+    ASSERT_GT(port, 0);
     testsupport::WriteFile(dir / "client.cfg",
                            std::string("launch_token = ") + kToken + "\nbroker_port_base = " + std::to_string(port) + "\n");
     ASSERT_EQ(testsupport::RunProgram({testsupport::BinPath("mkdata").string(), "demo", "--settings",

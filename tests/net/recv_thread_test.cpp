@@ -15,6 +15,7 @@
 #include "client/net/socket.h"
 #include "platform/message_queue.h"
 #include "tests/net/peer_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -314,10 +315,9 @@ TEST_P(ReceivePathTest, ConnectingElsewhereWhileReadingMovesTheThreadToTheNewCon
 
 TEST_P(ReceivePathTest, AFailedConnectEndsAWaitingThread)
 {
-    platform::TcpListener unused;
-    ASSERT_TRUE(unused.Listen(0));
+    const testsupport::RefusingPorts unused(1);   // nothing listens there
     const int port = unused.Port();
-    unused.Close();   // nothing listens there any more
+    ASSERT_GT(port, 0);
     CSocket socket;
     auto thread = MakeThread(socket, 1);
     ASSERT_TRUE(thread->Start());

@@ -13,6 +13,7 @@
 
 #include "client/net/socket.h"
 #include "platform/tcp_socket.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -115,10 +116,9 @@ TEST(SocketTest, SendsEverythingInPieces)
 
 TEST(SocketTest, ConnectingWhereNothingListensFails)
 {
-    platform::TcpListener listener;
-    ASSERT_TRUE(listener.Listen(0));
-    const int port = listener.Port();
-    listener.Close();
+    const testsupport::RefusingPorts unused(1);
+    const int port = unused.Port();
+    ASSERT_GT(port, 0);
     CSocket socket;
     EXPECT_EQ(socket.Open("127.0.0.1", port), 0);
     EXPECT_EQ(socket.IsOpen(), 0);

@@ -142,20 +142,32 @@ TEST_F(TestPeerTest, BadFieldsAreReportedWithTheirLine)
     EXPECT_NE(result.out.find("FAIL line 4: raw: no connection called \"nowhere\""), std::string::npos) << result.out;
 }
 
+// The settings' base names the broker ports; --broker-port 0 takes three free ports in a row, which
+// the peer holds from its start, so nothing can take one between the choice and a client's connect.
 TEST_F(TestPeerTest, ServeListensOnTheBrokerPortsAndLogsFrames)
 {
-    platform::TcpListener probe;
-    ASSERT_TRUE(probe.Listen(0));
-    const int base = probe.Port();
-    probe.Close();
     testsupport::TempDir dir;
+    testsupport::ChildProcess held;
+    ASSERT_TRUE(held.Start({testsupport::BinPath("testpeer").string(), "serve", "--broker-port", "0"}));
+    const int base = testsupport::PeerListenPort(held);
+    ASSERT_GT(base, 0);
+    EXPECT_TRUE(held.WaitForLine("listen broker " + std::to_string(base + 1), 10s));
+    EXPECT_TRUE(held.WaitForLine("listen broker " + std::to_string(base + 2), 10s));
+    // A second peer on the settings' base of those ports cannot take them: no broker port, no peer.
     testsupport::WriteFile(dir / "client.cfg", "broker_port_base = " + std::to_string(base) + "\n");
+    const auto second = testsupport::RunProgram({testsupport::BinPath("testpeer").string(), "serve", "--data", dir.path().string()});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.out.find("listen broker"), std::string::npos) << second.out;
+    held.Kill();
+
     testsupport::ChildProcess peer;
-    ASSERT_TRUE(peer.Start({testsupport::BinPath("testpeer").string(), "serve", "--data", dir.path().string()}));
-    ASSERT_TRUE(peer.WaitForLine("listen broker " + std::to_string(base), 10s));
+    ASSERT_TRUE(peer.Start({testsupport::BinPath("testpeer").string(), "serve", "--data", dir.path().string(),
+                            "--broker-port", "0"}));
+    const int port = testsupport::PeerListenPort(peer);
+    ASSERT_GT(port, 0);
 
     CSocket socket;
-    ASSERT_EQ(socket.Open("127.0.0.1", base), 1);
+    ASSERT_EQ(socket.Open("127.0.0.1", port), 1);
     CPacketCipher cipher(nullptr, 0);
     CMessage message(nullptr, &cipher);
     message.SetChannelSocket(0, &socket);

@@ -21,10 +21,8 @@ protected:
     // A data folder with which the program starts; no broker listens, so it shows the error screen.
     void SetUp() override
     {
-        platform::TcpListener freed;
-        ASSERT_TRUE(freed.Listen(0));
-        const int port = freed.Port();
-        freed.Close();
+        const int port = refusing.Port();
+        ASSERT_GT(port, 0);
         testsupport::WriteFile(dir / "client.cfg", std::string("launch_token = ") + kToken +
                                                        "\nbroker_port_base = " + std::to_string(port) + "\n");
         ASSERT_EQ(RunProgram({BinPath("mkdata").string(), "startup", dir.path().string(), "--port",
@@ -50,6 +48,7 @@ protected:
         return RunProgram({"/bin/sh", "-c", line + "2>&1"});
     }
 
+    testsupport::RefusingPorts refusing;   // the broker ports, where nothing listens
     testsupport::TempDir dir;
 };
 

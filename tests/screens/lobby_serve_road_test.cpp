@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "tests/screens/front_door_road.h"
-#include "tools/testkit/free_ports.h"
 
 namespace {
 
@@ -56,18 +55,19 @@ std::vector<std::string> Lines(const std::string& text)
 
 TEST_P(LobbyServeRoadTest, EveryBoardAndRankingRequestIsAnswered)
 {
-    const int base = testkit::FreeBrokerBase();
+    // The peer on three broker ports in a row that it holds; then the demo data and the settings for them.
+    // The account is on the built-in name list, so a new post may be sent at once.
+    const std::string settings = "launch_token = " + std::string(kToken) + "\nlisted_names = alice\n";
+    testsupport::WriteFile(dir / "client.cfg", settings);
+    ASSERT_TRUE(peer.Start({testsupport::BinPath("testpeer").string(), "serve", "--settings", (dir / "client.cfg").string(),
+                            "--data", (dir / "data").string(), "--program", Program(), "--broker-port", "0"}));
+    const int base = testsupport::PeerListenPort(peer);
     ASSERT_GT(base, 0);
-    // The demo data; the account is on the built-in name list, so a new post may be sent at once.
-    testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) + "\nbroker_port_base = " +
-                                                   std::to_string(base) + "\nlisted_names = alice\n");
+    testsupport::WriteFile(dir / "client.cfg", settings + "broker_port_base = " + std::to_string(base) + "\n");
     ASSERT_EQ(testsupport::RunProgram({testsupport::BinPath("mkdata").string(), "demo", "--settings",
                                        (dir / "client.cfg").string(), (dir / "data").string()})
                   .exitCode,
               0);
-    ASSERT_TRUE(peer.Start({testsupport::BinPath("testpeer").string(), "serve", "--settings", (dir / "client.cfg").string(),
-                            "--data", (dir / "data").string(), "--program", Program()}));
-    ASSERT_TRUE(peer.WaitForLine("listen broker " + std::to_string(base + 2), 10s));
 
     const auto result = RunClient(JoinFirstRowScript() + TypeLoginScript("alice", "pw-alice") + LobbyScript(),
                                   {"--trace-frames"});

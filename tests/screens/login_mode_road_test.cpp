@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "tools/testkit/free_ports.h"
 #include "tests/screens/front_door_road.h"
 
 namespace {
@@ -50,12 +49,13 @@ TEST_P(LoginModeRoadTest, TypedLoginReachesTheLobby)
 
 TEST_P(LoginModeRoadTest, StandingPeerTakesAnyAccountToTheLobby)
 {
-    const int base = testkit::FreeBrokerBase();
+    // The peer holds three broker ports in a row from its start; the data and settings then name them.
+    testsupport::WriteFile(dir / "client.cfg", "launch_token = " + std::string(kToken) + "\n");
+    ASSERT_TRUE(peer.Start({testsupport::BinPath("testpeer").string(), "serve", "--settings", (dir / "client.cfg").string(),
+                            "--program", Program(), "--broker-port", "0"}));
+    const int base = testsupport::PeerListenPort(peer);
     ASSERT_GT(base, 0);
     ASSERT_TRUE(WriteData(base));
-    ASSERT_TRUE(peer.Start({testsupport::BinPath("testpeer").string(), "serve", "--settings", (dir / "client.cfg").string(),
-                            "--program", Program()}));
-    ASSERT_TRUE(peer.WaitForLine("listen broker " + std::to_string(base + 2), 10s));
 
     const auto result = RunClient(JoinFirstRowScript() + TypeLoginScript("anyone", kPassword) + "quit\n");
     EXPECT_EQ(result.exitCode, 0) << result.out;

@@ -245,7 +245,9 @@ TEST_P(NewProgramModeTest, InstalledProgramStarts)
     EXPECT_EQ(SwapClientProgram(dir.path(), "quorvane2"), c.result);
     const bool swapped = c.result == ProgramSwap::Swapped;
     EXPECT_EQ(testsupport::RunProgram({(dir / "quorvane2").string()}).exitCode, swapped ? 7 : 5);
-    if (swapped) EXPECT_EQ(fs::status(dir / "quorvane2").permissions(), fs::perms(0755));
+    if (swapped) {
+        EXPECT_EQ(fs::status(dir / "quorvane2").permissions(), fs::perms(0755));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

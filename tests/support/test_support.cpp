@@ -9,9 +9,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,6 +150,56 @@ bool ChildProcess::WaitForLine(const std::string& line, std::chrono::millisecond
         if (!next) return false;
         if (*next == line) return true;
     }
+}
+
+namespace {
+
+// A TCP socket bound to 127.0.0.1:port (0: a free one), not listening; -1 when the port is taken.
+int BindOnly(int port, int* bound)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<std::uint16_t>(port));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    *bound = ntohs(at.sin_port);
+    return fd;
+}
+
+}  // namespace
+
+RefusingPorts::RefusingPorts(int count)
+{
+    for (int attempt = 0; attempt < 50 && m_first == 0; ++attempt) {
+        CloseAll();
+        int base = 0;
+        const int first = BindOnly(0, &base);
+        if (first < 0) return;
+        m_fds.push_back(first);
+        for (int i = 1; i < count && base + i <= 0xFFFF; ++i) {
+            int bound = 0;
+            const int fd = BindOnly(base + i, &bound);
+            if (fd < 0) break;
+            m_fds.push_back(fd);
+        }
+        if (static_cast<int>(m_fds.size()) == count) m_first = base;
+    }
+    if (m_first == 0) CloseAll();
+}
+
+RefusingPorts::~RefusingPorts() { CloseAll(); }
+
+void RefusingPorts::CloseAll()
+{
+    for (const int fd : m_fds) ::close(fd);
+    m_fds.clear();
 }
 
 int PeerListenPort(ChildProcess& peer, std::chrono::milliseconds timeout)

@@ -69,6 +69,23 @@ private:
     long m_peakKilobytes = 0;
 };
 
+// Consecutive ports of 127.0.0.1 where nothing listens, held (bound, not listening) while the object
+// lives, so a connect there is refused and no other process can take one meanwhile. Port() is 0 when
+// no such row was found.
+class RefusingPorts {
+public:
+    explicit RefusingPorts(int count = 3);
+    ~RefusingPorts();
+    RefusingPorts(const RefusingPorts&) = delete;
+    RefusingPorts& operator=(const RefusingPorts&) = delete;
+    int Port() const { return m_first; }
+
+private:
+    void CloseAll();
+    std::vector<int> m_fds;
+    int m_first = 0;
+};
+
 // The port of the first "listen NAME PORT" line the test peer prints (its base port for a broker), 0
 // when none comes within the time.
 int PeerListenPort(ChildProcess& peer, std::chrono::milliseconds timeout = std::chrono::seconds(10));

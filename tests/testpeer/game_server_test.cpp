@@ -51,18 +51,18 @@ protected:
         ASSERT_TRUE(host->Start(0));
         port = host->Port();
     }
-    // The test peer program itself (`game` or `serve`) on the same settings and the broker ports from
-    // `brokerBase`; the game server's port from its line.
-    void StartProgram(const std::string& command, const std::vector<std::string>& arguments, int brokerBase = 0)
+    // The test peer program itself (`game` or `serve`) on the same settings; the game server's port and
+    // the first broker port (serve) from their lines.
+    void StartProgram(const std::string& command, const std::vector<std::string>& arguments)
     {
-        testsupport::WriteFile(dir / "client.cfg",
-                               std::string(kSharedSettings) + "broker_port_base = " + std::to_string(brokerBase) + "\n");
+        testsupport::WriteFile(dir / "client.cfg", kSharedSettings);
         std::vector<std::string> args = {testsupport::BinPath("testpeer").string(), command, "--program",
                                          std::string(GetParam()->programName), "--settings",
                                          (dir / "client.cfg").string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
         ASSERT_TRUE(program.Start(args));
         while (const auto line = program.ReadLine(std::chrono::seconds(10))) {
+            if (line->starts_with("listen broker ") && brokerPort == 0) brokerPort = std::stoi(line->substr(14));
             if (!line->starts_with("listen game ")) continue;
             port = std::stoi(line->substr(12));
             return;
@@ -342,6 +342,7 @@ protected:
     testsupport::TempDir dir;
     testsupport::ChildProcess program;
     int port = 0;
+    int brokerPort = 0;   // serve: the first of its three broker ports
     std::vector<std::unique_ptr<FakeClient>> clients;
     std::vector<std::uint8_t> teams;   // each slot's team, as GatherRoom and the tests set them
     std::mutex linesLock;
@@ -560,13 +561,10 @@ TEST_P(GameServerTest, TheGameCommandServesUntilItsGamesAreOver)
 
 TEST_P(GameServerTest, TheStandingPeerIsBrokerAndGameServerInOneProcess)
 {
-    platform::TcpListener probe;
-    ASSERT_TRUE(probe.Listen(0));
-    const int base = probe.Port();
-    probe.Close();
-    StartProgram("serve", {"--games", "1", "--max-turns", "2"}, base);
+    StartProgram("serve", {"--broker-port", "0", "--games", "1", "--max-turns", "2"});
+    ASSERT_GT(brokerPort, 0);
     FakeClient broker("player0", 1);
-    ASSERT_TRUE(broker.Connect(base));
+    ASSERT_TRUE(broker.Connect(brokerPort + 2));   // any of the three ports
     broker.Send(C_BROKER_TIME, [](CBodyWriter& b) { b.PutU8(3); });
     const auto list = broker.Await(S_BROKER_TIME);
     ASSERT_TRUE(list);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,7 +14,6 @@
 #include "tools/playtest/child_process.h"
 #include "tools/playtest/game_watch.h"
 #include "tools/playtest/playtest_replay.h"
-#include "tools/testkit/free_ports.h"
 
 namespace fs = std::filesystem;
 
@@ -106,45 +106,21 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     if (work.Path().empty()) return fail("cannot make a working folder" + (work.Error().empty() ? "" : " " + work.Error()), 2);
     const fs::path settings = work.Path() / "client.cfg";
     const fs::path data = work.Path() / "data";
-    const int base = testkit::FreeBrokerBase();
-    if (base == 0) return fail("no three free ports for the broker", 2);
-    if (!WriteText(settings, std::string("launch_token = ") + kToken + "\nbroker_port_base = " + std::to_string(base) + "\n"))
-        return fail("cannot write " + settings.string(), 2);
+    const std::string tokenLine = std::string("launch_token = ") + kToken + "\n";
+    if (!WriteText(settings, tokenLine)) return fail("cannot write " + settings.string(), 2);
 
-    {
-        PlayChild mkdata;
-        std::string error;
-        if (!mkdata.Start({(bin / "mkdata").string(), "demo", "--settings", settings.string(), data.string()}, &error))
-            return fail("mkdata: " + error, 2);
-        std::vector<std::string> lines;
-        while (!mkdata.Ended() || mkdata.Fd() >= 0) {
-            PollChildren({&mkdata}, 100);
-            mkdata.ReadLines(lines);
-        }
-        if (mkdata.ExitCode() != 0) {
-            for (const auto& line : lines) std::fprintf(out, "mkdata: %s\n", line.c_str());
-            return fail("mkdata demo failed", 2);
-        }
-    }
-
-    const int clients = plan.clients;
-    std::vector<fs::path> scripts;
-    for (int c = 1; c <= clients; ++c) {
-        scripts.push_back(work.Path() / ("client" + std::to_string(c) + ".script"));
-        if (!WriteText(scripts.back(), PlayScript(plan, c, options.snapshotsDir.empty() ? std::string()
-                                                                                           : fs::absolute(options.snapshotsDir).string())))
-            return fail("cannot write " + scripts.back().string(), 2);
-    }
-
+    // The peer first, on three broker ports in a row that it holds from the start; the clients' settings
+    // and the data's server list then name the first of them.
     const int mapCount = static_cast<int>(profile.roomMaps.size());
     const double cpuBefore = ChildrenCpuSeconds();
     PlayChild peer;
     std::string error;
     if (!peer.Start({(bin / "testpeer").string(), "serve", "--settings", settings.string(), "--data", data.string(),
-                     "--program", plan.program, "--max-turns", std::to_string(plan.maxTurns), "--seed",
-                     std::to_string(plan.seed), "--stage", std::to_string(PlayStage(plan, mapCount))},
+                     "--program", plan.program, "--broker-port", "0", "--max-turns", std::to_string(plan.maxTurns),
+                     "--seed", std::to_string(plan.seed), "--stage", std::to_string(PlayStage(plan, mapCount))},
                     &error))
         return fail("testpeer: " + error, 2);
+    const int clients = plan.clients;
     GameWatch watch(clients);
     // Every line of the peer, its traced frames too, goes to peer.log in the working folder.
     std::ofstream peerLog(work.Path() / "peer.log");
@@ -159,15 +135,48 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
         return lines;
     };
     // The broker's three ports and the game server's must be open before the first client starts.
+    int base = 0;
     {
         int listening = 0;
         const auto until = Clock::now() + std::chrono::seconds(kPeerStartSeconds);
         while (listening < 4 && Clock::now() < until && !peer.Ended()) {
             PollChildren({&peer}, 100);
-            for (const std::string& line : peerLines())
-                if (line.starts_with("listen ")) ++listening;
+            for (const std::string& line : peerLines()) {
+                if (!line.starts_with("listen ")) continue;
+                ++listening;
+                if (base == 0 && line.starts_with("listen broker ")) base = std::atoi(line.c_str() + 14);
+            }
         }
-        if (listening < 4) return fail("the test peer did not open its ports", 2);
+        if (listening < 4 || base <= 0) return fail("the test peer did not open its ports", 2);
+    }
+    if (!WriteText(settings, tokenLine + "broker_port_base = " + std::to_string(base) + "\n"))
+        return fail("cannot write " + settings.string(), 2);
+
+    double mkdataCpu = 0;
+    {
+        const double cpuStart = ChildrenCpuSeconds();
+        PlayChild mkdata;
+        if (!mkdata.Start({(bin / "mkdata").string(), "demo", "--settings", settings.string(), data.string()}, &error))
+            return fail("mkdata: " + error, 2);
+        std::vector<std::string> lines;
+        while (!mkdata.Ended() || mkdata.Fd() >= 0) {
+            PollChildren({&mkdata, &peer}, 100);
+            mkdata.ReadLines(lines);
+            peerLines();
+        }
+        if (mkdata.ExitCode() != 0) {
+            for (const auto& line : lines) std::fprintf(out, "mkdata: %s\n", line.c_str());
+            return fail("mkdata demo failed", 2);
+        }
+        mkdataCpu = ChildrenCpuSeconds() - cpuStart;
+    }
+
+    std::vector<fs::path> scripts;
+    for (int c = 1; c <= clients; ++c) {
+        scripts.push_back(work.Path() / ("client" + std::to_string(c) + ".script"));
+        if (!WriteText(scripts.back(), PlayScript(plan, c, options.snapshotsDir.empty() ? std::string()
+                                                                                           : fs::absolute(options.snapshotsDir).string())))
+            return fail("cannot write " + scripts.back().string(), 2);
     }
 
     std::vector<std::unique_ptr<PlayChild>> players;
@@ -252,7 +261,7 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     peer.Kill();
     peerLines();
     if (result) {
-        result->gameCpuSeconds = ChildrenCpuSeconds() - cpuBefore;
+        result->gameCpuSeconds = ChildrenCpuSeconds() - cpuBefore - mkdataCpu;
         result->turns = watch.GameOver() && !watch.Failure() ? watch.Turns() : 0;
     }
 

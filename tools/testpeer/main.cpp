@@ -2,9 +2,10 @@
 //
 //   testpeer run SCRIPT [--program quorvane2|halcyra] [--settings FILE]
 //       runs a scenario script (see lib/scenario.h); exit code 0 when every command succeeded
-//   testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE]
-//       listens as the broker on the settings' broker ports and as the game server (lib/game_serve.h)
-//       on a free port the broker's list names; logs what the clients send and answers it
+//   testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE] [--broker-port N]
+//       listens as the broker on the settings' broker ports (or on N, N+1 and N+2; --broker-port 0: on
+//       three free ports in a row, named by the "listen broker" lines) and as the game server
+//       (lib/game_serve.h) on a free port the broker's list names; logs what the clients send and answers it
 //   testpeer game [--port N] [--program quorvane2|halcyra] [--settings FILE]
 //       the game server alone on 127.0.0.1:N (0, the default: a free port)
 //   serve and game take the game server's options: [--max-turns T] [--seed S] [--stage N]
@@ -35,7 +36,8 @@ namespace {
 void PrintHelp()
 {
     std::fputs("usage: testpeer run SCRIPT [--program quorvane2|halcyra] [--settings FILE]\n"
-               "       testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE] [GAME...]\n"
+               "       testpeer serve [--data DIR] [--program quorvane2|halcyra] [--settings FILE] [--broker-port N]\n"
+               "                      [GAME...]   (--broker-port 0: three free ports in a row)\n"
                "       testpeer game [--port N] [--program quorvane2|halcyra] [--settings FILE] [GAME...]\n"
                "       testpeer help\n"
                "GAME: the game server's options [--max-turns T] [--seed S] [--stage N] [--stage-event K]\n"
@@ -49,6 +51,7 @@ struct Options {
     std::string script;
     std::string dataDir;
     std::string settingsPath;
+    int brokerPort = -1;   // serve: -1 the settings' base; 0 a free row
     const BuildProfile* profile = &kQuorvane2Profile;
     gamepeer::GameServeOptions game;
 };
@@ -89,7 +92,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error)
             return true;
         };
         const bool gameServer = out.command == "game" || out.command == "serve";
-        if (out.command == "game" && a == "--port") {
+        if (out.command == "serve" && a == "--broker-port") {
+            if (!numberValue(0, 65533)) return false;
+            out.brokerPort = static_cast<int>(number);
+        } else if (out.command == "game" && a == "--port") {
             if (!numberValue(0, 0xFFFF)) return false;
             out.game.port = static_cast<std::uint16_t>(number);
         } else if (gameServer && a == "--max-turns") {
@@ -181,7 +187,7 @@ int main(int argc, char** argv)
     gamepeer::GameServeOptions game = options.game;
     game.frameChecks = options.profile->frameChecks;
     game.game.mapCount = static_cast<int>(options.profile->roomMaps.size());
-    if (options.command == "serve") return Serve(ServeOptions{options.dataDir, game});
+    if (options.command == "serve") return Serve(ServeOptions{options.dataDir, game, options.brokerPort});
     if (options.command == "game") return gamepeer::ServeGame(game);
     std::fprintf(stderr, "testpeer: unknown command \"%s\" (see testpeer help)\n", options.command.c_str());
     return 2;

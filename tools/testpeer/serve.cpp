@@ -11,6 +11,7 @@
 #include "client/net/message_ids.h"
 #include "client/base/game_settings.h"
 #include "platform/tcp_socket.h"
+#include "tools/testkit/free_ports.h"
 #include "tools/testpeer/lib/game_host.h"
 #include "tools/testpeer/lib/peer_connection.h"
 #include "tools/testpeer/lib/serve_answers.h"
@@ -65,17 +66,24 @@ void ListenOn(platform::TcpListener& listener, bool frameChecks, int gamePort)
 
 int Serve(const ServeOptions& options)
 {
-    const int base = CurrentSettings().brokerPortBase;
     std::vector<std::unique_ptr<platform::TcpListener>> listeners;
-    for (int i = 0; i < kBrokerPorts; ++i) {
-        auto listener = std::make_unique<platform::TcpListener>();
-        if (!listener->Listen(static_cast<std::uint16_t>(base + i))) {
-            std::fprintf(stderr, "testpeer: cannot listen on 127.0.0.1:%d\n", base + i);
-            continue;
+    for (int i = 0; i < kBrokerPorts; ++i) listeners.push_back(std::make_unique<platform::TcpListener>());
+    if (options.brokerPort == 0) {
+        // A row the peer holds from the start: the caller learns it from the lines below.
+        platform::TcpListener* row[kBrokerPorts];
+        for (int i = 0; i < kBrokerPorts; ++i) row[i] = listeners[static_cast<std::size_t>(i)].get();
+        if (testkit::ListenInARow(row) == 0) {
+            std::fprintf(stderr, "testpeer: no three free ports in a row on 127.0.0.1\n");
+            return 1;
         }
-        Log("listen broker " + std::to_string(listener->Port()));
-        listeners.push_back(std::move(listener));
+    } else {
+        const int base = options.brokerPort > 0 ? options.brokerPort : CurrentSettings().brokerPortBase;
+        for (int i = 0; i < kBrokerPorts; ++i)
+            if (!listeners[static_cast<std::size_t>(i)]->Listen(static_cast<std::uint16_t>(base + i)))
+                std::fprintf(stderr, "testpeer: cannot listen on 127.0.0.1:%d\n", base + i);
     }
+    std::erase_if(listeners, [](const auto& listener) { return listener->Port() == 0; });
+    for (const auto& listener : listeners) Log("listen broker " + std::to_string(listener->Port()));
     if (listeners.empty()) return 1;
     // The game server the broker's list names, on any free port; it logs every frame as the broker does.
     gamepeer::GameHost game(options.game.game, options.game.frameChecks, Log, true);

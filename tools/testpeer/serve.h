@@ -9,9 +9,10 @@
 struct ServeOptions {
     std::string dataDir;
     gamepeer::GameServeOptions game;   // its port is not used: the game server takes a free one
+    int brokerPort = -1;               // the broker's first port: -1 the settings' base, 0 a free row of three
 };
 
-// Listens on the broker ports of the settings (port base + 0, 1, 2), whose frames are logged and
+// Listens on the broker ports of the settings (port base + 0, 1, 2; or of `brokerPort`), whose frames are logged and
 // answered as the areas registered (serve_answers.h), and runs the game server (lib/game_host.h) on a
 // free port the broker's list names. Runs until the process is ended, or until the game server's
 // --games are over (0 then). 1 when no broker port or no game port could be opened.

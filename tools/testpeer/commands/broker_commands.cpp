@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/testkit/free_ports.h"
 #include "tools/testpeer/lib/scenario.h"
 
 namespace {
 
 constexpr int kBrokerPorts = 3;
-constexpr int kListenTries = 50;
 constexpr int kAcceptSliceMs = 20;
 
 std::string PortName(const std::string& name, int i) { return name + "#" + std::to_string(i); }
@@ -18,22 +18,12 @@ std::string PortName(const std::string& name, int i) { return name + "#" + std::
 std::string ListenBroker(ScenarioContext& context, const std::vector<std::string>& words)
 {
     if (words.size() < 2) return "usage: listen-broker NAME";
-    for (int attempt = 0; attempt < kListenTries; ++attempt) {
-        platform::TcpListener& first = context.AddListener(PortName(words[1], 0));
-        if (!first.Listen(0)) return "cannot listen on 127.0.0.1";
-        const int base = first.Port();
-        bool all = base + kBrokerPorts - 1 <= 0xFFFF;
-        for (int i = 1; i < kBrokerPorts && all; ++i)
-            all = context.AddListener(PortName(words[1], i)).Listen(static_cast<std::uint16_t>(base + i));
-        if (!all) {
-            for (int i = 0; i < kBrokerPorts; ++i)
-                if (auto* listener = context.Listener(PortName(words[1], i))) listener->Close();
-            continue;
-        }
-        context.Log("listen " + words[1] + " " + std::to_string(base));
-        return {};
-    }
-    return "no three free ports in a row";
+    platform::TcpListener* listeners[kBrokerPorts];
+    for (int i = 0; i < kBrokerPorts; ++i) listeners[i] = &context.AddListener(PortName(words[1], i));
+    const int base = testkit::ListenInARow(listeners);
+    if (base == 0) return "no three free ports in a row on 127.0.0.1";
+    context.Log("listen " + words[1] + " " + std::to_string(base));
+    return {};
 }
 
 // accept-broker NAME CONN: the first client on any of the three ports.
