@@ -103,7 +103,7 @@ void GWaitMode::Draw()
 
     DrawChatLog();
     DrawUsers();
-    if (!m_bCreateDialog && !m_bPasswordDialog) DrawInput();
+    if (!DialogOpen()) DrawInput();
 }
 
 void GWaitMode::DrawRoom(int room, bool detail)

@@ -108,7 +108,7 @@ void GWaitMode::OnWindowMessage(std::uint32_t message, platform::WPARAM wParam, 
     switch (message) {
     case platform::WM_KEYDOWN:
         if (key == platform::VK_RETURN) {
-            if (!m_bCreateDialog && !m_bPasswordDialog) OnEnter();
+            if (!DialogOpen()) OnEnter();
         } else if (key == platform::VK_PRIOR) {
             ScrollLog(-kLogShown);
         } else if (key == platform::VK_NEXT) {

@@ -279,6 +279,10 @@ bool GWaitMode::OnJoinRoom(int size, const std::uint8_t* body)
     m_bJoinPending = 0;
     m_bRoomActions = 1;
     if (slot == kJoinRoomFull) OpenPictureDialog(kDialogRoomFull);
+    // The join is over, so the password dialog it came from closes, even while the buttons wait for a page.
+    m_bPasswordDialog = 0;
+    RestoreFilterButtons();
+    App().m_pEdit->SetLimit(kInputLimit);
     if (m_bLookWait) {
         data.RemoveRoom(data.m_wRoomNumber);
         const bool shown = data.ShowRoomPage(m_iLookPage) && data.m_abyRoomState[0] != CServerData::kRoomStateEmpty;
@@ -291,9 +295,6 @@ bool GWaitMode::OnJoinRoom(int size, const std::uint8_t* body)
         }
     }
     RoomButtonsBack();
-    m_bPasswordDialog = 0;
-    RestoreFilterButtons();
-    App().m_pEdit->SetLimit(kInputLimit);
     return true;
 }
 

@@ -185,6 +185,9 @@ void GWaitMode::LogButtonsTail()
 
 void GWaitMode::RoomButtonsBack()
 {
+    // An answer to a request that went out before a dialog opened leaves the buttons off under it; the
+    // dialog's close brings them back.
+    if (DialogOpen()) return;
     for (const int id : kRoomButtons) Buttons().Enable(id, 1);
     EnableServerButton();
     LogButtonsTail();
@@ -234,6 +237,10 @@ void GWaitMode::OpenCreateDialog()
 {
     CGameApp& app = App();
     m_iSelectedRoom = -1;
+    // A detail due now, or asked for on this very tick, would answer under the dialog: it is dropped as a
+    // click on the page drops it, and the rest on a room starts again once the dialog has closed.
+    m_iDetailTicks = -1;
+    m_iDetailRoom = -1;
     m_bCreateDialog = 1;
     m_iBlink = 0;
     RemoveFilterButtons();

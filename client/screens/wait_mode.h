@@ -125,6 +125,8 @@ public:
 
 private:
     // ---- buttons (wait_mode.cpp) ----
+    // The create or the password dialog is up: the page under it takes no clicks.
+    bool DialogOpen() const { return m_bCreateDialog || m_bPasswordDialog; }
     void DisableRoomButtons();
     // The shop and a new room leave the list: refused while leaving, while room actions are off, and without a
     // game login (with its dialog); otherwise the screen counts as leaving from now on.

@@ -138,6 +138,50 @@ TEST_P(WaitMessagesTest, RefusedJoinInTheListViewDropsTheRoomAndLeavesAnEmptiedP
     EXPECT_TRUE(Buttons().IsEnabled(GWaitMode::kButtonCreate));
 }
 
+// A refused join closes the password dialog it came from, also when the list view's emptied page makes the
+// buttons wait for the page before: the chat line, its length and the filter buttons come back with it.
+TEST_P(WaitMessagesTest, RefusedPasswordJoinClosesItsDialog)
+{
+    const Room locked{.number = 3, .title = "locked", .locked = true};
+    LoggedIn();
+    for (const bool listView : {false, true}) {
+        SCOPED_TRACE(listView ? "list view" : "page");
+        Enter(kModeLobby);
+        Enter(kModeWait);
+        if (listView) {
+            Click(GWaitMode::kButtonRoomList);
+            Deliver(S_WAIT_LOOKWAIT, gamepeer::AllRoomsBody({locked}));
+            ASSERT_EQ(Wait().m_bLookWait, 1);
+            Data().m_wRoomPage = 2;
+        } else {
+            ShowPage({locked});
+        }
+        AllSent();
+        PointAtRoom(0);
+        Updates(1);
+        LeftButtonDown(100, 100);
+        ASSERT_EQ(Wait().m_bPasswordDialog, 1);
+        App().m_pEdit->SetText("pw");
+        Key(platform::WM_KEYDOWN, platform::VK_RETURN);
+        Updates(1);
+        ASSERT_EQ(SentIds(), (std::vector<std::uint16_t>{C_WAIT_JOINROOM}));
+
+        Deliver(S_WAIT_JOINROOM, Byte(-1));
+        if (listView) {
+            ASSERT_EQ(SentIds(), (std::vector<std::uint16_t>{C_WAIT_ROOMLIST}));
+            ShowPage({Room{.number = 1, .title = "back"}});
+        }
+        EXPECT_EQ(Wait().m_bPasswordDialog, 0);
+        EXPECT_NE(Buttons().FindButton(GWaitMode::kButtonNextFilter), nullptr);
+        EXPECT_EQ(App().m_pEdit->m_nLimit, GWaitMode::kInputLimit);
+        for (const int id : {GWaitMode::kButtonLobby, GWaitMode::kButtonShop, GWaitMode::kButtonCreate,
+                             GWaitMode::kButtonRoomList, GWaitMode::kButtonServer})
+            EXPECT_TRUE(Buttons().IsEnabled(id)) << "button " << id;
+        Say("hello");
+        EXPECT_EQ(SentIds(), (std::vector<std::uint16_t>{C_WAIT_CHAT}));
+    }
+}
+
 TEST_P(WaitMessagesTest, LostRequestsGoOutAgainWithTheirFirstFieldAlone)
 {
     App().m_bRoomCreatePending = 1;

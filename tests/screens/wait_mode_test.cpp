@@ -8,6 +8,13 @@ namespace {
 
 using Room = gamepeer::RoomEntry;
 
+// The buttons that wait for the answers of the page's requests, but for the chat log's two, which every
+// message sets by the log's scroll.
+constexpr int kRoomButtonIds[] = {GWaitMode::kButtonLobby,     GWaitMode::kButtonShop,      GWaitMode::kButtonCreate,
+                                  GWaitMode::kButtonPrevPage,  GWaitMode::kButtonNextPage,  GWaitMode::kButtonRoomList,
+                                  GWaitMode::kButtonPrevUsers, GWaitMode::kButtonNextUsers, GWaitMode::kButtonUserList,
+                                  GWaitMode::kButtonServer};
+
 class WaitModeTest : public WaitRoomTest {
 protected:
     // Types the title, Enter, the password, Enter: the dialog's fields report that they are done.
@@ -117,6 +124,103 @@ TEST_P(WaitModeTest, LeavingTheRoomsOnTheLastRestingTickLeavesThePageUsable)
     CtrlKeyUp('X');
     Updates(1);
     EXPECT_EQ(SentIds(), (std::vector<std::uint16_t>{C_WAIT_LOBY}));
+}
+
+// A click on the create button that waits in the queue for the tick on which the pointer's rest on a room
+// ends: whichever of the two the tick takes first, no room button may come on under the dialog, and its
+// close gives the page back with the detail asked for again.
+TEST_P(WaitModeTest, CreateClickOnTheTickTheDetailRestEndsLeavesNoRoomButtonOnUnderTheDialog)
+{
+    enum class Close { Escape, RefusedCreate };
+    struct Row {
+        int restTicks;      // updates of rest before the click's tick
+        bool requestOut;    // the detail request went out on the click's tick, before the dialog opened
+        Close close;
+    };
+    const Row rows[] = {
+        {41, true, Close::Escape},
+        {41, true, Close::RefusedCreate},
+        {40, false, Close::Escape},   // the rest ends on the click's tick and would ask on the next one
+        {40, false, Close::RefusedCreate},
+    };
+    LoggedIn();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.restTicks << " " << static_cast<int>(row.close));
+        Enter(kModeLobby);
+        Enter(kModeWait);
+        ShowPage({Room{.number = 7, .title = "open"}});
+        AllSent();
+        PointAtRoom(0);
+        Updates(row.restTicks);
+        Click(GWaitMode::kButtonCreate);
+        ASSERT_EQ(Wait().m_bCreateDialog, 1);
+        Updates(60);
+
+        // What the server answers to a request that went out reaches the page under the dialog.
+        int details = 0;
+        for (const PeerFrame& frame : AllSent()) {
+            if (frame.id != C_WAIT_ROOMDETAIL) continue;
+            ++details;
+            Deliver(S_WAIT_ROOMDETAIL, gamepeer::RoomDetailBody(Room{.number = 7, .title = "open"}));
+        }
+        EXPECT_EQ(details, row.requestOut ? 1 : 0);
+        for (const int id : kRoomButtonIds) EXPECT_FALSE(Buttons().IsEnabled(id)) << "button " << id;
+        EXPECT_EQ(Wait().m_iSelectedRoom, -1) << "no detail box under the dialog";
+
+        if (row.close == Close::Escape) {
+            Key(platform::WM_KEYDOWN, platform::VK_ESCAPE);
+            Updates(1);
+        } else {
+            FillCreateDialog("Our room", "");
+            ASSERT_EQ(SentIds(), (std::vector<std::uint16_t>{C_WAIT_MAKEROOM}));
+            Deliver(S_WAIT_MAKEROOM, {0xFF, 0xFF});
+        }
+        ASSERT_EQ(Wait().m_bCreateDialog, 0);
+        for (const int id : kRoomButtonIds) EXPECT_TRUE(Buttons().IsEnabled(id)) << "button " << id;
+
+        // The pointer still rests on the room: its detail is asked for after a new rest.
+        Updates(42);
+        EXPECT_EQ(SentIds(), (std::vector<std::uint16_t>{C_WAIT_ROOMDETAIL}));
+        Deliver(S_WAIT_ROOMDETAIL, gamepeer::RoomDetailBody(Room{.number = 7, .title = "open"}));
+        EXPECT_EQ(Wait().m_iSelectedRoom, 0);
+        EXPECT_TRUE(Buttons().IsEnabled(GWaitMode::kButtonCreate));
+    }
+}
+
+// The same with a click of the page's own that one tick takes together with the create click (the mouse and
+// Ctrl+C): whichever comes first, its answer leaves the buttons off under the dialog.
+TEST_P(WaitModeTest, AnswerToAPageRequestOfTheCreateClicksTickLeavesTheButtonsOffUnderTheDialog)
+{
+    struct Row {
+        int first, second;
+        std::uint16_t request, answer;
+    };
+    const Row rows[] = {
+        {GWaitMode::kButtonRoomList, GWaitMode::kButtonCreate, C_WAIT_LOOKWAIT, S_WAIT_LOOKWAIT},
+        {GWaitMode::kButtonCreate, GWaitMode::kButtonRoomList, C_WAIT_LOOKWAIT, S_WAIT_LOOKWAIT},
+        {GWaitMode::kButtonNextPage, GWaitMode::kButtonCreate, C_WAIT_ROOMLIST, S_WAIT_ROOMLIST},
+        {GWaitMode::kButtonCreate, GWaitMode::kButtonNextPage, C_WAIT_ROOMLIST, S_WAIT_ROOMLIST},
+    };
+    const std::vector<Room> rooms = {Room{.number = 7, .title = "open"}};
+    LoggedIn();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.first << " then " << row.second);
+        Enter(kModeLobby);
+        Enter(kModeWait);
+        ShowPage(rooms);
+        AllSent();
+        App().m_pEvents->Post(kUiEventClick, row.first, 0);
+        Click(row.second);
+        ASSERT_EQ(Wait().m_bCreateDialog, 1);
+        ASSERT_EQ(SentIds(), (std::vector<std::uint16_t>{row.request}));
+        Deliver(row.answer, row.answer == S_WAIT_LOOKWAIT ? gamepeer::AllRoomsBody(rooms) : gamepeer::RoomPageBody(rooms));
+        for (const int id : kRoomButtonIds) EXPECT_FALSE(Buttons().IsEnabled(id)) << "button " << id;
+
+        Key(platform::WM_KEYDOWN, platform::VK_ESCAPE);
+        Updates(1);
+        ASSERT_EQ(Wait().m_bCreateDialog, 0);
+        for (const int id : kRoomButtonIds) EXPECT_TRUE(Buttons().IsEnabled(id)) << "button " << id;
+    }
 }
 
 TEST_P(WaitModeTest, RoomInPlayGetsADetailButNoHoverAndEmptyEntriesNeither)
