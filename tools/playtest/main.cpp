@@ -14,7 +14,7 @@
 // the opponent waits for the person as long as it takes and, after each game, goes back to the room and
 // gets ready for the next one; the run ends as soon as the person's client ends, with one closing line
 // "game K: ..." per game. --person-script (test tooling) is --person with client 1 headless on the given
-// script.
+// script and every client on the fast clock.
 // --aim-error is the largest miss of the headless players' shots in pixels (0: every shot is aimed
 // true). --walker N has client N hold its walk key T ticks in each of its turns. --replay replays each
 // client of a kept game from its record and compares the digests with the kept ones.
