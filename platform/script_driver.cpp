@@ -78,6 +78,9 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
     m_screenShots = 0;
     m_receivedTaken.clear();
     m_aimHeld = {};
+    // Labels by name (their command's index), and the gotos to resolve once every label is known.
+    std::map<std::string, int, std::less<>> labels;
+    std::vector<std::size_t> gotos;
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -201,6 +204,15 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
             std::error_code error;
             if (const auto absolute = std::filesystem::absolute(command.text, error); !error)
                 command.text = absolute.string();
+        } else if (word == "label" || word == "goto") {
+            command.op = word == "label" ? Op::Label : Op::Goto;
+            command.text = NextWord(rest);
+            if (command.text.empty()) return fail(word + ": the label name is missing");
+            if (command.op == Op::Goto) {
+                gotos.push_back(m_commands.size());
+            } else if (!labels.try_emplace(command.text, static_cast<int>(m_commands.size())).second) {
+                return fail("label: \"" + command.text + "\" is already a label");
+            }
         } else if (word == "quit") {
             command.op = Op::Quit;
         } else {
@@ -208,6 +220,16 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
         }
         if (!rest.empty()) return fail(word + ": unexpected \"" + std::string(rest) + "\"");
         m_commands.push_back(std::move(command));
+    }
+    for (const std::size_t i : gotos) {
+        Command& command = m_commands[i];
+        const auto label = labels.find(command.text);
+        if (label == labels.end()) {
+            if (error) *error = m_name + ":" + std::to_string(command.line) + ": goto: no label is called \"" + command.text + "\"";
+            m_commands.clear();
+            return false;
+        }
+        command.a = label->second;
     }
     return true;
 }
@@ -434,6 +456,12 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
             SnapshotScreens(window);
             break;
         }
+        case Op::Label:
+            break;
+        case Op::Goto:
+            m_next = static_cast<std::size_t>(command.a);
+            m_started = false;
+            return Progress::Waiting;
         case Op::Quit:
             Finish(window);
             return Progress::Finished;

@@ -43,6 +43,10 @@
 //                            code page, no key messages
 //   snapshot FILE.png        write the last presented frame as a PNG (a relative name is taken from the
 //                            folder the script was read in)
+//   label NAME               a place in the script that goto can name (does nothing itself)
+//   goto NAME                go on at label NAME, before or after this line (a loop: a player that plays
+//                            game after game); the jump gives the main loop one idle step, so a loop
+//                            without waits cannot hold the program
 //   quit                     destroy the window (WM_DESTROY, then the program's quit message)
 // The end of the script acts as quit.
 //
@@ -137,7 +141,7 @@ public:
 
 private:
     struct Command {
-        enum class Op { Wait, WaitScreen, ExpectScreen, WaitRecv, WaitTurn, WaitRoom, Aim, ClickUntilScreen, SkipUnlessScreen, SnapshotScreens, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Quit } op;
+        enum class Op { Wait, WaitScreen, ExpectScreen, WaitRecv, WaitTurn, WaitRoom, Aim, ClickUntilScreen, SkipUnlessScreen, SnapshotScreens, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Label, Goto, Quit } op;
         int line = 0;
         int a = 0;
         int b = 0;

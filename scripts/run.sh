@@ -22,9 +22,9 @@ fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QV_HEADLESS:-}" ]; then
   # The test peer, quorvane2 in a window for you (any id and password log in; make a room, pick team 0
   # and start once the opponent is ready) and a headless opponent that joins the first room, readies
-  # and plays its turns; it waits for you as long as the window is open. Closing the window stops the
-  # opponent and the peer; the last line says how the game ended. The game's lines go to the terminal
-  # and to $out/game.log.
+  # and plays its turns, and after each game gets ready in the room again for the next; it waits for you
+  # as long as the window is open. Closing the window stops the opponent and the peer; the closing lines
+  # say how each game ended. The games' lines go to the terminal and to $out/game.log.
   echo "starting the test peer, quorvane2 in a window and a headless opponent"
   "$bin/playtest" --person --clients 2 --max-turns 20 --keep "$out/game" | tee "$out/game.log"
 else

@@ -78,7 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"aim nearest 1001 1\n", "s.txt:1: aim: the error must be a number from 0 to 1000, not \"1001\""},
         ParseCase{"aim nearest 5\n", "s.txt:1: aim: the seed must be a number from 0 to 4294967295, not \"\""},
         ParseCase{"aim nearest 5 4294967296\n", "s.txt:1: aim: the seed must be a number from 0 to 4294967295, not \"4294967296\""},
-        ParseCase{"aim nearest 5 1 20 x\n", "s.txt:1: aim: unexpected \"x\""}));
+        ParseCase{"aim nearest 5 1 20 x\n", "s.txt:1: aim: unexpected \"x\""},
+        ParseCase{"goto later\nlabel top\nwait 1\nlabel later\ngoto top\n", nullptr},
+        ParseCase{"label\n", "s.txt:1: label: the label name is missing"},
+        ParseCase{"wait 1\ngoto\n", "s.txt:2: goto: the label name is missing"},
+        ParseCase{"label a\nwait 1\nlabel a\n", "s.txt:3: label: \"a\" is already a label"},
+        ParseCase{"label a\ngoto b\n", "s.txt:2: goto: no label is called \"b\""},
+        ParseCase{"label a b\n", "s.txt:1: label: unexpected \"b\""}));
 
 class ScriptRunTest : public testing::Test {
 protected:
@@ -282,6 +288,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkipUnlessScreenTest,
                          testing::Values(SkipCase{6, "skip-unless-screen 6 2\nkey Left\nkey Up\nkey Down\n", 3},
                                          SkipCase{5, "skip-unless-screen 6 2\nkey Left\nkey Up\nkey Down\n", 1},
                                          SkipCase{5, "skip-unless-screen 6 9\nkey Left\nkey Up\n", 0}));
+
+// goto goes on at its label, a loop here left by skip-unless-screen once the screen changes; each jump
+// gives the loop an idle step, so a loop without waits lets the clock and the screen move.
+TEST_F(ScriptRunTest, GotoLoopsUntilTheScreenChanges)
+{
+    ReportEvent(EventKind::Screen, 5);
+    onStep = [](int step) {
+        if (step == 4) ReportEvent(EventKind::Screen, 6);
+    };
+    std::vector<int> stepsAtKeys;
+    window.Queue().SetProcedure([&](const Message& m) -> LRESULT {
+        if (m.message == WM_KEYDOWN) stepsAtKeys.push_back(steps);
+        handled.push_back(m);
+        if (m.message == WM_DESTROY) window.Queue().PostQuit(0);
+        return DefWindowProc(window, m);
+    });
+    EXPECT_EQ(Run("goto top\nkey B\nlabel top\nkey A\nskip-unless-screen 5 1\ngoto top\nkey C\nwait 2\n"), 0);
+    EXPECT_FALSE(driver.Failed()) << driver.Error();
+    const auto keys = HandledOf(WM_KEYDOWN);
+    ASSERT_EQ(keys.size(), 5u) << "A on steps 1 to 4 (every jump waits for the next step), then C; B was jumped over";
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].wParam, WPARAM{'A'});
+        EXPECT_EQ(stepsAtKeys[i], static_cast<int>(i + 1));
+    }
+    EXPECT_EQ(keys.back().wParam, WPARAM{'C'});
+    EXPECT_EQ(stepsAtKeys.back(), 4);
+    EXPECT_EQ(steps, 6);
+}
 
 // aim holds what the program's probe names at each step, as key presses and releases, and lets every
 // key go when the probe says it is done.

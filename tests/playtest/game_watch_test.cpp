@@ -2,6 +2,8 @@
 // lines, crashes and failed scripts, and the peer's game over in the closing line.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "tools/playtest/game_watch.h"
 
 namespace {
@@ -56,6 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "client 2 exited with code 3 after \"script c.script:9: screen 5 did not come within 2000 ticks (the "
                   "screen is 4)\""},
         WatchCase{"the first failure is the one reported", {{1, "error 7"}}, {{2, -6}}, "client 1: error 7"},
+        WatchCase{"every battle numbers its shots from 1 again",
+                  {{1, "screen 6"}, {2, "screen 6"}, {1, "digest 1 00000000000000AA"}, {2, "digest 1 00000000000000AA"},
+                   {1, "screen 7"}, {1, "screen 5"}, {1, "screen 9"}, {1, "screen 6"}, {1, "digest 1 00000000000000BB"},
+                   {2, "screen 7"}, {2, "screen 5"}, {2, "screen 9"}, {2, "screen 6"}, {2, "digest 1 00000000000000BB"}},
+                  {},
+                  nullptr},
+        WatchCase{"a digest that differs in a later battle names the game",
+                  {{1, "screen 6"}, {1, "digest 1 00000000000000AA"}, {1, "screen 5"}, {1, "screen 6"},
+                   {1, "digest 1 00000000000000BB"}, {2, "screen 6"}, {2, "digest 1 00000000000000AA"},
+                   {2, "screen 7"}, {2, "screen 6"}, {2, "digest 1 00000000000000BC"}},
+                  {},
+                  "digests differ at shot 1 of game 2: client 1 00000000000000BB, client 2 00000000000000BC"},
         WatchCase{"lines of the peer and other lines are no failure",
                   {{0, "refused c1 C_PLAY_RELAY not the turn's player"}, {1, "sent 5100"}, {1, "digest x y"}},
                   {},
@@ -79,4 +93,53 @@ TEST(GameWatch, ClosingLineFromThePeersGameOver)
     EXPECT_EQ(watch.DigestsCompared(), 1u);
 }
 
+// Beside a person the closing lines name every game the peer started, in order: its result, that every
+// player left it, or that the person's client ended during it.
+struct PersonCase {
+    const char* name;
+    std::vector<const char*> peerLines;
+    std::vector<std::string> closing;
+};
+
+void PrintTo(const PersonCase& c, std::ostream* os) { *os << c.name; }
+
+class PersonSummaryTest : public testing::TestWithParam<PersonCase> {};
+
+TEST_P(PersonSummaryTest, OneLinePerGame)
+{
+    GameWatch watch(2);
+    for (const char* line : GetParam().peerLines) watch.PeerLine(line);
+    EXPECT_EQ(watch.PersonSummary(), GetParam().closing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PersonSummaryTest,
+    testing::Values(
+        PersonCase{"no game began", {"wait c1", "create room 0 c1 slot 0"}, {"game: the person's client ended before the game was over"}},
+        PersonCase{"two games over, a third running",
+                   {"start room 0 stage 2 event 0 players 2 by c1", "gameover room 0 winner 1 turns 5 (one team left)",
+                    "battle-end room 0", "start room 0 stage 2 event 0 players 2 by c1",
+                    "gameover room 0 winner 0 turns 2 (turn limit, most living: 1)", "battle-end room 0",
+                    "start room 0 stage 2 event 0 players 2 by c1", "turn room 0 1 slot 0"},
+                   {"game 1: 2 clients, 5 turns, digests agree, winner team 1",
+                    "game 2: 2 clients, 2 turns, digests agree, winner team 0",
+                    "game 3: the person's client ended before the game was over"}},
+        PersonCase{"a game every player left, then one over",
+                   {"start room 0 stage 2 event 0 players 2 by c1", "battle-end room 0 (abandoned)",
+                    "start room 0 stage 2 event 0 players 2 by c1", "gameover room 0 winner 1 turns 3 (one team left)"},
+                   {"game 1: every player left before the game was over",
+                    "game 2: 2 clients, 3 turns, digests agree, winner team 1"}},
+        PersonCase{"games of two rooms at once each end their own",
+                   {"start room 0 stage 2 event 0 players 2 by c1", "start room 1 stage 3 event 0 players 2 by c3",
+                    "gameover room 1 winner 0 turns 4 (one team left)"},
+                   {"game 1: the person's client ended before the game was over",
+                    "game 2: 2 clients, 4 turns, digests agree, winner team 0"}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
 }  // namespace
+

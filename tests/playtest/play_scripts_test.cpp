@@ -125,6 +125,41 @@ TEST(PlayScripts, BesideAPersonNoWaitHasALimit)
     }
 }
 
+// Two games: the road once, then the ready (or the start), the turn blocks and the way back to the room
+// twice. Game after game (beside a person): the same, once, inside a loop that never quits; a plan of one
+// game has neither.
+TEST(PlayScripts, GamesRepeatTheReadyTheTurnsAndTheWayBack)
+{
+    for (const int games : {1, 2, 0}) {
+        PlayPlan plan{2, "quorvane2", 4, 3};
+        plan.games = games;
+        for (int client = 1; client <= 2; ++client) {
+            const std::string script = PlayScript(plan, client);
+            platform::ScriptDriver driver;
+            std::string error;
+            ASSERT_TRUE(driver.Parse(script, "s", &error)) << error;
+            const std::size_t played = games == 0 ? 1u : static_cast<std::size_t>(games);
+            EXPECT_EQ(Count(script, "type player"), 1u) << "one login";
+            EXPECT_EQ(Count(script, "wait-turn "), 7u * played);
+            EXPECT_EQ(Count(script, "wait-screen 6 "), played);
+            if (client == 1) {
+                EXPECT_EQ(Count(script, "click-until-screen 40 462 9 "), played) << "the start";
+            } else {
+                EXPECT_EQ(Count(script, "click 40 462\nwait-screen 9 "), played) << "the ready";
+            }
+            const auto lines = Lines(script);
+            EXPECT_EQ(lines.back(), games == 0 ? "goto game" : "quit");
+            EXPECT_EQ(Count(script, "label game\n"), games == 0 ? 1u : 0u);
+            if (games != 0) continue;
+            // The loop begins with the ready, after the road and the team.
+            const auto label = std::find(lines.begin(), lines.end(), "label game");
+            ASSERT_NE(label, lines.end());
+            EXPECT_TRUE(label[1].starts_with(client == 1 ? "wait-room 2 " : "click 40 462")) << label[1];
+            EXPECT_EQ(std::count(label, lines.end(), "quit"), 0);
+        }
+    }
+}
+
 // The walk of each turn block: the line after "keydown Left|Right" is its wait.
 std::vector<std::string> WalkWaits(const std::string& script)
 {

@@ -177,4 +177,44 @@ TEST(Playtest, EndsWhenThePersonsClientEnds)
     EXPECT_NE(opponent, lines.end()) << "the opponent had started";
 }
 
+// Beside a person the opponent plays game after game: a scripted person starts a game, plays it to the
+// turn limit, goes back to the room, starts a second one and quits in the room. The opponent gets ready
+// again after the first game, both games' digests are compared shot by shot, and the run ends as soon as
+// the person has quit, naming each game's result.
+TEST(Playtest, BesideAPersonTheOpponentPlaysGameAfterGame)
+{
+    testsupport::TempDir dir;
+    PlayPlan person;
+    person.maxTurns = 2;
+    person.games = 2;
+    testsupport::WriteFile(dir / "person.script", PlayScript(person, 1));
+    const auto result = testsupport::RunProgram({BinPath("playtest").string(), "--person-script",
+                                                 (dir / "person.script").string(), "--max-turns", "2", "--keep",
+                                                 (dir / "run").string()},
+                                                {}, 120s);
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_GE(lines.size(), 2u) << "the run was stopped after 120 s";
+    EXPECT_EQ(result.exitCode, 0) << lines.back();
+    const std::string closing = "2 clients, 2 turns, digests agree, winner team ";
+    EXPECT_TRUE(lines[lines.size() - 2].starts_with("game 1: " + closing)) << lines[lines.size() - 2];
+    EXPECT_TRUE(lines.back().starts_with("game 2: " + closing)) << lines.back();
+
+    // Both clients went the whole road twice, and both reported the second game's shots.
+    const auto secondStart = std::find_if(std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("peer: start room "); }) + 1,
+                                          lines.end(), [](const std::string& l) { return l.starts_with("peer: start room "); });
+    ASSERT_NE(secondStart, lines.end()) << "the peer started a second game";
+    for (int client = 1; client <= 2; ++client) {
+        const std::string prefix = std::to_string(client) + ": ";
+        std::vector<int> battleScreens;
+        for (const std::string& line : lines)
+            if (line == prefix + "screen 9" || line == prefix + "screen 6" || line == prefix + "screen 7")
+                battleScreens.push_back(std::stoi(line.substr(prefix.size() + 7)));
+        EXPECT_EQ(battleScreens, (std::vector<int>{9, 6, 7, 9, 6, 7})) << "client " << client;
+        EXPECT_NE(std::find_if(secondStart, lines.end(), [&](const std::string& l) { return l.starts_with(prefix + "digest 1 "); }),
+                  lines.end())
+            << "client " << client << " reported the second game's first shot";
+    }
+}
+
 }  // namespace
+

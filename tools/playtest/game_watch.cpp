@@ -28,6 +28,12 @@ void GameWatch::Fail(const std::string& reason)
     if (!m_failure) m_failure = reason;
 }
 
+namespace {
+
+constexpr int kPlayScreen = 6;
+
+}  // namespace
+
 void GameWatch::ClientLine(int client, std::string_view line)
 {
     if (client < 1 || client > static_cast<int>(m_clients.size())) return;
@@ -37,26 +43,50 @@ void GameWatch::ClientLine(int client, std::string_view line)
     if (words.empty()) return;
     long value = 0;
     if (words[0] == "screen" && words.size() == 2 && ParseInt(words[1], value)) {
+        if (!c.screens.empty() && c.screens.back() == kPlayScreen && value != kPlayScreen) ++c.battlesLeft;
         c.screens.push_back(static_cast<int>(value));
     } else if (words[0] == "error") {
         Fail("client " + std::to_string(client) + ": " + std::string(line));
     } else if (words[0] == "digest" && words.size() == 3 && ParseInt(words[1], value)) {
-        const auto [it, first] = m_digests.try_emplace(value, client, words[2]);
+        const auto [it, first] = m_digests.try_emplace({c.battlesLeft, value}, client, words[2]);
         if (!first && it->second.second != words[2])
-            Fail("digests differ at shot " + words[1] + ": client " + std::to_string(it->second.first) + " " +
-                 it->second.second + ", client " + std::to_string(client) + " " + words[2]);
+            Fail("digests differ at shot " + words[1] +
+                 (c.battlesLeft > 0 ? " of game " + std::to_string(c.battlesLeft + 1) : std::string()) + ": client " +
+                 std::to_string(it->second.first) + " " + it->second.second + ", client " + std::to_string(client) +
+                 " " + words[2]);
     }
+}
+
+GameWatch::Game* GameWatch::Running(long room)
+{
+    for (auto it = m_games.rbegin(); it != m_games.rend(); ++it)
+        if (it->room == room && it->winner < 0 && !it->abandoned) return &*it;
+    return nullptr;
 }
 
 void GameWatch::PeerLine(std::string_view line)
 {
     const std::vector<std::string> words = Words(line);
+    long room = 0;
+    if (words.size() < 3 || words[1] != "room" || !ParseInt(words[2], room)) return;
+    // start room R stage N event K players N by cN
+    if (words[0] == "start") {
+        m_games.push_back(Game{room});
+        return;
+    }
+    // battle-end room R (abandoned)
+    if (words[0] == "battle-end" && words.size() >= 4 && words[3] == "(abandoned)") {
+        if (Game* game = Running(room)) game->abandoned = true;
+        return;
+    }
     // gameover room R winner W turns T (...)
     long winner = 0, turns = 0;
     if (words.size() >= 7 && words[0] == "gameover" && words[3] == "winner" && words[5] == "turns" &&
         ParseInt(words[4], winner) && ParseInt(words[6], turns)) {
-        m_winner = static_cast<int>(winner);
-        m_turns = static_cast<int>(turns);
+        Game* game = Running(room);
+        if (!game) game = &m_games.emplace_back(Game{room});
+        game->winner = static_cast<int>(winner);
+        game->turns = static_cast<int>(turns);
     }
 }
 
@@ -81,8 +111,36 @@ bool GameWatch::AllEnded() const
     return true;
 }
 
+const GameWatch::Game* GameWatch::LastOver() const
+{
+    for (auto it = m_games.rbegin(); it != m_games.rend(); ++it)
+        if (it->winner >= 0) return &*it;
+    return nullptr;
+}
+
+std::string GameWatch::Result(const Game& game) const
+{
+    return std::to_string(m_clients.size()) + " clients, " + std::to_string(game.turns) +
+           " turns, digests agree, winner team " + std::to_string(game.winner);
+}
+
 std::string GameWatch::Summary() const
 {
-    return "game: " + std::to_string(m_clients.size()) + " clients, " + std::to_string(m_turns) +
-           " turns, digests agree, winner team " + std::to_string(m_winner);
+    const Game* game = LastOver();
+    return game ? "game: " + Result(*game) : "game: no game over";
+}
+
+std::vector<std::string> GameWatch::PersonSummary() const
+{
+    constexpr const char* kPersonEnded = "the person's client ended before the game was over";
+    if (m_games.empty()) return {std::string("game: ") + kPersonEnded};
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < m_games.size(); ++i) {
+        const Game& game = m_games[i];
+        lines.push_back("game " + std::to_string(i + 1) + ": " +
+                        (game.winner >= 0 ? Result(game)
+                         : game.abandoned ? std::string("every player left before the game was over")
+                                          : std::string(kPersonEnded)));
+    }
+    return lines;
 }

@@ -11,8 +11,10 @@
 // game over in time. --keep keeps the working folder (data, settings, scripts, the peer's whole log in
 // peer.log, and each client's record clientN.rec and lines clientN.log); --snapshots has every
 // client write a snapshot of each screen on its road; --person puts client 1 in a window for a person:
-// the opponent waits for the person as long as it takes, and the run ends as soon as the person's client
-// ends. --person-script (test tooling) is --person with client 1 headless on the given script.
+// the opponent waits for the person as long as it takes and, after each game, goes back to the room and
+// gets ready for the next one; the run ends as soon as the person's client ends, with one closing line
+// "game K: ..." per game. --person-script (test tooling) is --person with client 1 headless on the given
+// script and every client on the fast clock.
 // --aim-error is the largest miss of the headless players' shots in pixels (0: every shot is aimed
 // true). --walker N has client N hold its walk key T ticks in each of its turns. --replay replays each
 // client of a kept game from its record and compares the digests with the kept ones.

@@ -60,41 +60,48 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
     const std::string team = std::to_string(kTeamButtonX + kTeamButtonDx * PlayTeam(client, plan.clients)) + " " +
                              std::to_string(kTeamButtonY);
     const std::string r = ticks(kRoomTicks);
+    // Before every game: the first starts once everybody else is ready on balanced teams, the others get
+    // ready (the battle's start clears the flag) and wait for the loading screen.
+    std::string ready;
     if (client == 1) {
         out += "keydown Control\nkey C\nkeyup Control\nwait 20\ntype Playtest\nkey Return\nkey Return\n";
         out += "wait-screen 5 " + r + "\nwait 20\nclick " + team + "\nwait 30\n";
-        out += "wait-room " + std::to_string(plan.clients) + " " + r + "\n";
-        // The start comes on once everybody else is ready on balanced teams.
-        out += std::string("click-until-screen ") + kStartOrReady + " 9 " + r + "\n";
+        ready = "wait-room " + std::to_string(plan.clients) + " " + r + "\n";
+        ready += std::string("click-until-screen ") + kStartOrReady + " 9 " + r + "\n";
     } else {
         out += std::string("move ") + kFirstRoomBox + "\nwait 3\n";
         out += std::string("click-until-screen ") + kFirstRoomBox + " 5 " + r + "\n";
         out += "wait 20\nclick " + team + "\nwait 30\n";
-        out += std::string("click ") + kStartOrReady + "\nwait-screen 9 " + r + "\n";
+        ready = std::string("click ") + kStartOrReady + "\nwait-screen 9 " + r + "\n";
     }
-    out += "wait-screen 6 " + r + "\n";
 
     std::mt19937 draw(plan.seed * 104729u + static_cast<std::uint32_t>(client));
     const int blocks = plan.maxTurns + kExtraBlocks;
-    for (int b = 0; b < blocks; ++b) {
-        out += "# turn block " + std::to_string(b + 1) + "\n";
-        out += "wait-turn " + ticks(kTurnTicks) + "\n";
-        // Once the battle is over the turn's keys would reach the result screen and the room: skip them.
-        std::string turn;
-        const std::string walk = draw() % 2 ? "Left" : "Right";
-        const unsigned shortWalk = 1 + draw() % 15;
-        const unsigned walkTicks = client == plan.walker ? static_cast<unsigned>(plan.walkTicks) : shortWalk;
-        // The road's snapshot of the play screen comes before the first turn; the own first turn shows the
-        // panel's timer, angle and power as well.
-        if (b == 0 && !snapshots.empty())
-            turn += "wait 5\nsnapshot " + snapshots + "/client" + std::to_string(client) + "/own-turn.png\n";
-        turn += "keydown " + walk + "\nwait " + std::to_string(walkTicks) + "\nkeyup " + walk + "\n";
-        if (const unsigned item = draw() % (kItemKeys + 1); item > 0) turn += "key F" + std::to_string(8 + item) + "\nwait 2\n";
-        turn += "aim weakest " + std::to_string(plan.aimError) + " " + std::to_string(draw()) + "\n";
-        out += "skip-unless-screen 6 " + std::to_string(std::count(turn.begin(), turn.end(), '\n')) + "\n" + turn;
+    const bool endless = plan.games == 0;
+    if (endless) out += "label game\n";
+    for (int game = 1; game <= (endless ? 1 : plan.games); ++game) {
+        out += ready + "wait-screen 6 " + r + "\n";
+        for (int b = 0; b < blocks; ++b) {
+            out += "# turn block " + std::to_string(b + 1) + "\n";
+            out += "wait-turn " + ticks(kTurnTicks) + "\n";
+            // Once the battle is over the turn's keys would reach the result screen and the room: skip them.
+            std::string turn;
+            const std::string walk = draw() % 2 ? "Left" : "Right";
+            const unsigned shortWalk = 1 + draw() % 15;
+            const unsigned walkTicks = client == plan.walker ? static_cast<unsigned>(plan.walkTicks) : shortWalk;
+            // The road's snapshot of the play screen comes before the first turn; the own first turn shows
+            // the panel's timer, angle and power as well.
+            if (game == 1 && b == 0 && !snapshots.empty())
+                turn += "wait 5\nsnapshot " + snapshots + "/client" + std::to_string(client) + "/own-turn.png\n";
+            turn += "keydown " + walk + "\nwait " + std::to_string(walkTicks) + "\nkeyup " + walk + "\n";
+            if (const unsigned item = draw() % (kItemKeys + 1); item > 0) turn += "key F" + std::to_string(8 + item) + "\nwait 2\n";
+            turn += "aim weakest " + std::to_string(plan.aimError) + " " + std::to_string(draw()) + "\n";
+            out += "skip-unless-screen 6 " + std::to_string(std::count(turn.begin(), turn.end(), '\n')) + "\n" + turn;
+        }
+        // The result screen may already have gone while the blocks left over ran out; it leads back to
+        // the room.
+        out += "wait-screen 5 " + ticks(kTurnTicks) + "\nwait 30\n";
     }
-    // The result screen may already have gone while the blocks left over ran out.
-    out += "wait-screen 5 " + ticks(kTurnTicks) + "\nwait 30\n";
-    out += "quit\n";
+    out += endless ? "goto game\n" : "quit\n";
     return out;
 }

@@ -1,6 +1,6 @@
-// The clients' scripts of a playtest, written up front: the road from the logo to one shared room, the
-// ready or the start, then blocks of "wait for the own turn; walk; pick an item; aim at the weakest
-// enemy and fire" with values drawn from the seed, and the way back to the room.
+// The clients' scripts of a playtest, written up front: the road from the logo to one shared room, then
+// for each game the ready or the start, blocks of "wait for the own turn; walk; pick an item; aim at the
+// weakest enemy and fire" with values drawn from the seed, and the way back to the room.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@ struct PlayPlan {
     int aimError = 60;                  // the largest miss of a shot in pixels, drawn per shot (0: none)
     int walker = 0;                     // this client (1-based) walks walkTicks ticks in each of its turns; 0: none
     int walkTicks = 0;
+    int games = 1;                      // games each client plays before it quits; 0: game after game, until stopped
 };
 
 // The team of client `client` (1-based) of `clients`: 0 and 1 in turn, so four clients play two against

@@ -94,6 +94,8 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
 {
     PlayPlan plan = options.plan;
     plan.person = options.person;
+    // Beside a person the opponents play game after game, as long as the person's window is open.
+    if (options.person) plan.games = 0;
     const BuildProfile& profile = plan.program == "halcyra" ? kHalcyraProfile : kQuorvane2Profile;
     const fs::path bin = PlaytestBinFolder(options.binDir);
     const auto fail = [&](const std::string& reason, int code) {
@@ -179,6 +181,10 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
             return fail("cannot write " + scripts.back().string(), 2);
     }
 
+    // Beside a person the opponents keep the real clock: their waits are then long enough for a person's
+    // road, and their turns come at a person's pace. A scripted person has no pace of its own: there every
+    // client runs on the fast clock, as in a game of scripts.
+    const bool fast = !options.person || !options.personScript.empty();
     std::vector<std::unique_ptr<PlayChild>> players;
     for (int c = 1; c <= clients; ++c) {
         std::vector<std::string> args = {(bin / plan.program).string(), "--settings", settings.string(), "--data",
@@ -188,14 +194,13 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
                 args.push_back("--window");
             } else {
                 args.push_back("--headless");
+                args.push_back("--fast");
                 args.push_back("--script");
                 args.push_back(fs::absolute(options.personScript).string());
             }
         } else {
-            // Beside a person the opponent keeps the real clock: its waits are then long enough for a
-            // person's road, and its turns come at a person's pace.
             args.push_back("--headless");
-            if (!options.person) args.push_back("--fast");
+            if (fast) args.push_back("--fast");
             args.push_back("--script");
             args.push_back(scripts[static_cast<std::size_t>(c - 1)].string());
         }
@@ -266,8 +271,8 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     }
 
     if (watch.Failure()) return fail(*watch.Failure(), 1);
-    if (!watch.GameOver() && options.person) {
-        std::fprintf(out, "game: the person's client ended before the game was over\n");
+    if (options.person) {
+        for (const std::string& line : watch.PersonSummary()) std::fprintf(out, "%s\n", line.c_str());
         std::fflush(out);
         return 0;
     }

@@ -13,7 +13,8 @@ struct PlaytestOptions {
     PlayPlan plan;
     std::string keepDir;        // the working folder, kept afterwards; empty: a temporary one, removed
     std::string snapshotsDir;   // when set, every client writes a snapshot of each screen on its road here
-    bool person = false;        // client 1 in a window for a person, without a script; the run ends when it ends
+    bool person = false;        // client 1 in a window for a person, without a script; the others play
+                                // game after game, and the run ends when the person's client ends
     std::string personScript;   // test tooling: with `person`, client 1 runs headless on this script instead
     std::string binDir;         // where mkdata, testpeer and the clients are; empty: beside this program
     int timeLimitSeconds = 600; // a game not over by then fails (not in person mode)
@@ -30,6 +31,7 @@ std::filesystem::path PlaytestBinFolder(const std::string& binDir);
 
 // Runs the playtest, printing "N: LINE" for every line of client N, "peer: LINE" for the peer's event
 // lines, and last either the closing "game: ..." line (0) or the reason it failed (1; 2 when it could
-// not be set up). With a person the run ends as soon as the person's client has ended: the others are
-// stopped at once, and the closing line says how far the game came.
+// not be set up). With a person the others play game after game and the run ends as soon as the
+// person's client has ended: the others are stopped at once, and the closing lines say how each game
+// ended, "game K: ..." (GameWatch::PersonSummary).
 int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* result = nullptr);
