@@ -65,7 +65,7 @@ enum class RunValue : std::uint8_t {
 };
 
 // The input events of a window (Input records).
-enum class RunInput : std::uint8_t { Key = 1, MouseMove, MouseButton, MouseWheel, Text, Activation, Close };
+enum class RunInput : std::uint8_t { Key = 1, MouseMove, MouseButton, MouseWheel, Text, Activation, Close, Interrupt };
 
 struct RunRecord {
     RunRecordKind kind;

@@ -16,28 +16,56 @@ namespace platform {
 namespace {
 
 // SIGTERM is how another start of the program (or the desktop) asks this one to close; the handler only
-// raises a flag that PumpEvents turns into WM_CLOSE.
+// raises a flag that PumpEvents turns into WM_CLOSE, which the program may refuse. SIGINT (a terminal's
+// Ctrl+C, or a tool that ends a run it started) ends the run at the next pump whatever the program shows,
+// as a script's quit does, so the program still ends its own way: files saved, a record whole. The
+// handler counts them: a terminal and the tool that started the program may each send one, but a third
+// one before any was taken (a program that no longer pumps) ends the process as Ctrl+C always did.
 volatile std::sig_atomic_t g_closeSignal = 0;
+volatile std::sig_atomic_t g_interruptSignals = 0;
+constexpr std::sig_atomic_t kInterruptsToEndAtOnce = 3;
 struct sigaction g_previousTerm;
+struct sigaction g_previousInterrupt;
 int g_windowsWithHandler = 0;
 
 extern "C" void OnTerminateSignal(int) { g_closeSignal = 1; }
+
+// The interrupt's default action: the process ends at once.
+void EndByInterrupt()
+{
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+}
+
+extern "C" void OnInterruptSignal(int)
+{
+    g_interruptSignals = g_interruptSignals + 1;
+    if (g_interruptSignals >= kInterruptsToEndAtOnce) EndByInterrupt();
+}
+
+void InstallSignal(int number, void (*handler)(int), struct sigaction* previous)
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(number, &action, previous);
+}
 
 void InstallCloseSignal()
 {
     if (g_windowsWithHandler++ > 0) return;
     g_closeSignal = 0;
-    struct sigaction action {};
-    action.sa_handler = OnTerminateSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, &g_previousTerm);
+    g_interruptSignals = 0;
+    InstallSignal(SIGTERM, OnTerminateSignal, &g_previousTerm);
+    InstallSignal(SIGINT, OnInterruptSignal, &g_previousInterrupt);
 }
 
 void RemoveCloseSignal()
 {
     if (--g_windowsWithHandler > 0) return;
     sigaction(SIGTERM, &g_previousTerm, nullptr);
+    sigaction(SIGINT, &g_previousInterrupt, nullptr);
 }
 
 // The character a desktop's text translation gives for a key press, besides typed text.
@@ -102,6 +130,8 @@ void Window::PumpEvents()
     }
     RunLog* log = ThreadRunLog();
     if (log && log->Replaying()) {
+        // A replay's input is the record's; an interrupt of the replay itself ends it as before.
+        if (g_interruptSignals) EndByInterrupt();
         ReplayInput(*log);
         log->Take(RunRecordKind::PumpEnd);
         return;
@@ -111,6 +141,10 @@ void Window::PumpEvents()
         if (g_closeSignal) {
             g_closeSignal = 0;
             RequestClose();
+        }
+        if (g_interruptSignals) {
+            g_interruptSignals = 0;
+            Interrupt();
         }
         PumpSystemEvents();
     }
@@ -142,6 +176,7 @@ void Window::ReplayInput(RunLog& log)
         case RunInput::Text: TextInput(text); break;
         case RunInput::Activation: Activation(a[0] != 0); break;
         case RunInput::Close: RequestClose(); break;
+        case RunInput::Interrupt: Interrupt(); break;
         default: log.Fail("an input record of an unknown kind"); break;
         }
     }
@@ -263,6 +298,12 @@ void Window::RequestClose()
 {
     const InputRecord record(RunInput::Close, {0, 0, 0, 0, 0});
     m_queue.Post(WM_CLOSE, 0, 0);
+}
+
+void Window::Interrupt()
+{
+    const InputRecord record(RunInput::Interrupt, {0, 0, 0, 0, 0});
+    Destroy();
 }
 
 LRESULT DefWindowProc(Window& window, const Message& message)

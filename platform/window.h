@@ -8,7 +8,8 @@
 // WM_CHAR for Backspace, Tab, Enter, Esc and Ctrl+letter as a desktop's text translation gives them;
 // typed text as WM_CHAR bytes in the window's code page; the mouse in 640 x 480 frame coordinates;
 // activation as WM_ACTIVATEAPP, WM_ACTIVATE and WM_SETFOCUS / WM_KILLFOCUS. A polite request to end
-// (SIGTERM, the window's close button, Alt+F4) arrives as WM_CLOSE.
+// (SIGTERM, the window's close button, Alt+F4) arrives as WM_CLOSE; an interrupt (SIGINT) destroys the
+// window at the next pump, which the program cannot refuse.
 #pragma once
 
 #include <array>
@@ -96,6 +97,9 @@ public:
     void TextInput(std::string_view utf8);
     void Activation(bool active);
     void RequestClose();   // the user asks to close the window: WM_CLOSE
+    // The run is to end (SIGINT): the window is destroyed at the next pump, as a script's quit does,
+    // with no WM_CLOSE the program could refuse.
+    void Interrupt();
 
     // A replay: the recorded input events that come next in the record (those of one pump of system
     // events or one script step), applied as they came.

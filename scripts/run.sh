@@ -24,9 +24,10 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QV_HEADLESS:-}" ]; then
   # and start once the opponent is ready) and a headless opponent that joins the first room, readies
   # and plays its turns, and after each game gets ready in the room again for the next; it waits for you
   # as long as the window is open. Closing the window stops the opponent and the peer; the closing lines
-  # say how each game ended. The games' lines go to the terminal and to $out/game.log.
+  # say how each game ended. The games' lines go to the terminal and to $out/game.log. Ctrl+C ends the
+  # run the same way (tee outlives it, so the closing lines still come).
   echo "starting the test peer, quorvane2 in a window and a headless opponent"
-  "$bin/playtest" --person --clients 2 --max-turns 20 --keep "$out/game" | tee "$out/game.log"
+  "$bin/playtest" --person --clients 2 --max-turns 20 --keep "$out/game" | tee -i "$out/game.log"
 else
   # No display: a whole two-client game headless, each client writing a snapshot of every screen on
   # its road.

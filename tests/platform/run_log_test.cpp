@@ -3,12 +3,16 @@
 // and a damaged record or a replay that goes another way ends with a clear message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <thread>
 
 #include "platform/clock.h"
 #include "platform/key_table.h"
+#include "platform/main_loop.h"
 #include "platform/message_queue.h"
 #include "platform/run_log.h"
+#include "platform/script_driver.h"
 #include "platform/backends/headless_window.h"
 #include "tests/support/test_support.h"
 
@@ -90,6 +94,62 @@ TEST(RunLogTest, AReplayHandsTheWindowThreadWhatTheRecordedRunTook)
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), std::to_string(WM_COMSIK) + ":7:frame bytes"), recorded.end());
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), "clock 5000"), recorded.end());
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), std::to_string(WM_CHAR) + ":97"), recorded.end());
+}
+
+// A run whose procedure refuses to close, as the room and the battle do: a close request (SIGTERM) at
+// the third step is refused, an interrupt (SIGINT) at the fifth ends the run at the next pump. Returns
+// the steps the run took; `seen` gets the messages the procedure saw.
+int RunUntilInterrupted(RunLog& log, bool live, std::vector<std::uint32_t>& seen)
+{
+    SetActiveRunLog(&log);
+    HeadlessWindow window(WindowOptions{});
+    window.Queue().SetProcedure([&](const Message& m) -> LRESULT {
+        seen.push_back(m.message);
+        if (m.message == WM_DESTROY) window.Queue().PostQuit(0);
+        return LRESULT{0};
+    });
+    int steps = 0;
+    std::uint32_t last = Milliseconds();
+    const MainLoopHooks hooks{[&] {
+                                  if (Milliseconds() - last < kTickMilliseconds) return;
+                                  last += kTickMilliseconds;
+                                  ++steps;
+                                  if (live && steps == 3) std::raise(SIGTERM);
+                                  if (live && steps == 5) std::raise(SIGINT);
+                              },
+                              {}};
+    RunMessageLoop(window, hooks, nullptr);
+    SetActiveRunLog(nullptr);
+    return steps;
+}
+
+TEST(RunLogTest, AnInterruptedRunKeepsAWholeRecordWhoseReplayEndsAtTheSameStep)
+{
+    testsupport::TempDir dir;
+    const std::string path = (dir / "run.rec").string();
+    UseVirtualClock(5000);
+    std::vector<std::uint32_t> recorded;
+    int recordedSteps = 0;
+    {
+        std::string error;
+        auto log = RunLog::Record(path, {{"program", "test"}}, &error);
+        ASSERT_TRUE(log) << error;
+        recordedSteps = RunUntilInterrupted(*log, true, recorded);
+        EXPECT_EQ(log->Finish(0), 0);
+    }
+    EXPECT_EQ(recordedSteps, 6) << "the interrupt is taken at the next pump: the step after it is the last";
+    EXPECT_EQ(std::count(recorded.begin(), recorded.end(), WM_CLOSE), 1) << "the close request came and was refused";
+    EXPECT_EQ(std::count(recorded.begin(), recorded.end(), WM_DESTROY), 1);
+
+    UseVirtualClock(90000);
+    std::string error;
+    auto log = RunLog::Replay(path, &error);
+    ASSERT_TRUE(log) << error;
+    std::vector<std::uint32_t> replayed;
+    EXPECT_EQ(RunUntilInterrupted(*log, false, replayed), recordedSteps);
+    EXPECT_EQ(log->Finish(0), 0) << "the replay ended where the record does";
+    UseRealClock();
+    EXPECT_EQ(replayed, recorded);
 }
 
 TEST(RunLogDeathTest, AReplayThatGoesAnotherWayEndsWithItsReason)

@@ -245,6 +245,43 @@ TEST(WindowTest, TerminateSignalBecomesWmClose)
     EXPECT_EQ(m[0].message, WM_CLOSE);
 }
 
+// An interrupt ends the run however the procedure answers a close request: the screens that refuse
+// WM_CLOSE (the room, the battle) cannot hold it. The terminal's and a tool's interrupt together still
+// end it at a clean point; a third one before any was taken (a program that no longer pumps) ends the
+// process.
+TEST(WindowTest, InterruptSignalDestroysTheWindowAtTheNextPumpsWithoutAClose)
+{
+    HeadlessWindow window(Options());
+    Drain(window);
+    std::vector<std::uint32_t> seen;
+    window.Queue().SetProcedure([&](const Message& m) -> LRESULT {
+        seen.push_back(m.message);
+        return 0;   // WM_CLOSE refused
+    });
+    std::raise(SIGTERM);
+    window.PumpEvents();
+    Message m;
+    while (window.Queue().Peek(m, true)) window.Queue().Dispatch(m);
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{WM_CLOSE}));
+    EXPECT_FALSE(window.IsDestroyPending()) << "the close request was refused";
+
+    std::raise(SIGINT);
+    std::raise(SIGINT);
+    EXPECT_FALSE(window.IsDestroyPending()) << "the signal handler itself does nothing";
+    window.PumpEvents();
+    EXPECT_TRUE(window.IsDestroyPending());
+    window.PumpEvents();
+    EXPECT_TRUE(window.IsDestroyed());
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{WM_CLOSE, WM_DESTROY})) << "no close request to refuse";
+
+    EXPECT_EXIT(
+        {
+            for (int i = 0; i < 3; ++i) std::raise(SIGINT);
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGINT), "");
+}
+
 TEST(WindowTest, TextCaretIsKept)
 {
     HeadlessWindow window(Options());

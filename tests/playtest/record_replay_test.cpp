@@ -12,6 +12,7 @@
 #include "platform/run_log.h"
 #include "tests/support/test_support.h"
 #include "tools/playtest/child_process.h"
+#include "tools/playtest/play_scripts.h"
 #include "tools/playtest/playtest_replay.h"
 
 namespace {
@@ -125,6 +126,92 @@ TEST_P(RecordReplayTest, AKeptGameReplaysToItsDigestsAndADamagedRecordIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RecordReplayTest, testing::Values("quorvane2", "halcyra"));
+
+// A kept game of quorvane2's two clients replays: playtest --replay finds its digests, and each client's
+// record, whole, replays to the lines the client printed.
+void ExpectKeptGameReplays(const fs::path& kept)
+{
+    const auto replay = testsupport::RunProgram({BinPath("playtest").string(), "--replay", kept.string()}, {}, 300s);
+    const std::vector<std::string> lines = Lines(replay.out);
+    EXPECT_EQ(replay.exitCode, 0) << replay.out;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(std::regex_match(lines.back(), std::regex(R"(replay: 2 clients, \d+ shots, digests match the kept game)")))
+        << lines.back();
+    for (int client = 1; client <= 2; ++client) {
+        const auto [code, printed] = RunBoth({BinPath("quorvane2").string(), "--replay", KeptRecordPath(kept, client).string()});
+        EXPECT_EQ(code, 0) << "client " << client << ": " << (printed.empty() ? "" : printed.back());
+        EXPECT_EQ(printed, Lines(testsupport::ReadFile(KeptLinesPath(kept, client)))) << "client " << client;
+    }
+}
+
+// The screens client `client` of a kept game showed, as "screen N" lines.
+std::vector<std::string> KeptScreens(const fs::path& kept, int client)
+{
+    std::vector<std::string> screens;
+    for (const std::string& line : Lines(testsupport::ReadFile(KeptLinesPath(kept, client))))
+        if (line.starts_with("screen ")) screens.push_back(line);
+    return screens;
+}
+
+// A kept game beside a (scripted) person who plays a game and quits in the room: the opponent, back in
+// the room too, whose screen refuses a close request, is stopped at its next step all the same, so its
+// record is whole and the kept game replays.
+TEST(RecordReplay, AKeptPersonRunReplaysWithTheStoppedOpponent)
+{
+    testsupport::TempDir dir;
+    PlayPlan plan;
+    plan.maxTurns = 2;
+    testsupport::WriteFile(dir / "person.script", PlayScript(plan, 1));
+    const fs::path kept = dir / "run";
+    const auto game = testsupport::RunProgram({BinPath("playtest").string(), "--person-script",
+                                               (dir / "person.script").string(), "--max-turns", "2", "--keep",
+                                               kept.string()},
+                                              {}, 120s);
+    ASSERT_EQ(game.exitCode, 0) << game.out;
+    const std::vector<std::string> screens = KeptScreens(kept, 2);
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(screens.back(), "screen 5") << "the opponent was stopped in the room";
+    ExpectKeptGameReplays(kept);
+}
+
+// Ctrl+C at the run command while both clients wait in the room: playtest ends the run as when the
+// person's client ends, both clients end at a clean point, and the kept game replays.
+TEST(RecordReplay, AnInterruptedPersonRunEndsWithItsClosingLineAndReplays)
+{
+    testsupport::TempDir dir;
+    PlayPlan plan;
+    std::string script = PlayScript(plan, 1);
+    const std::size_t ready = script.find("wait-room ");
+    ASSERT_NE(ready, std::string::npos);
+    script = script.substr(0, script.find('\n', ready) + 1) + "wait 100000000\n";
+    testsupport::WriteFile(dir / "person.script", script);
+    const fs::path kept = dir / "run";
+    PlayChild run;
+    std::string error;
+    ASSERT_TRUE(run.Start({BinPath("playtest").string(), "--person-script", (dir / "person.script").string(), "--keep",
+                           kept.string()},
+                          &error))
+        << error;
+    std::vector<std::string> lines;
+    bool opponentInRoom = false;
+    const auto until = std::chrono::steady_clock::now() + 120s;
+    while (!opponentInRoom && !run.Ended() && std::chrono::steady_clock::now() < until) {
+        PollChildren({&run}, 100);
+        run.ReadLines(lines);
+        opponentInRoom = std::find(lines.begin(), lines.end(), "2: screen 5") != lines.end();
+    }
+    ASSERT_TRUE(opponentInRoom) << (lines.empty() ? "no output" : lines.back());
+    run.Stop(60000, lines);
+    EXPECT_EQ(run.ExitCode(), 0) << "playtest ended by itself, not by the signal";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "game: the person's client ended before the game was over");
+    for (int client = 1; client <= 2; ++client) {
+        const std::vector<std::string> screens = KeptScreens(kept, client);
+        ASSERT_FALSE(screens.empty());
+        EXPECT_EQ(screens.back(), "screen 5") << "client " << client << " was stopped in the room";
+    }
+    ExpectKeptGameReplays(kept);
+}
 
 TEST(RecordReplay, TheFirstDigestThatDiffersIsNamed)
 {

@@ -98,14 +98,25 @@ void PlayChild::Kill()
     }
 }
 
-void PlayChild::Stop(int graceMilliseconds, std::vector<std::string>& lines)
+bool PlayChild::AwaitEnd(int milliseconds, std::vector<std::string>& lines)
 {
     constexpr int kPollMs = 20;
-    if (m_pid > 0 && !m_exit) kill(m_pid, SIGTERM);
     // Its output is read meanwhile, so a full pipe never holds it up, and to its end.
-    for (int waited = 0; waited < graceMilliseconds && (!Ended() || m_fd >= 0); waited += kPollMs) {
+    for (int waited = 0; waited < milliseconds; waited += kPollMs) {
+        if (Ended() && m_fd < 0) return true;
         PollChildren({this}, kPollMs);
         ReadLines(lines);
+    }
+    return Ended() && m_fd < 0;
+}
+
+void PlayChild::Stop(int graceMilliseconds, std::vector<std::string>& lines)
+{
+    constexpr int kCloseMs = 1000;
+    if (m_pid > 0 && !m_exit) kill(m_pid, SIGINT);
+    if (!AwaitEnd(graceMilliseconds, lines) && m_pid > 0 && !m_exit) {
+        kill(m_pid, SIGTERM);
+        AwaitEnd(kCloseMs, lines);
     }
     Kill();
 }

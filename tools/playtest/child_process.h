@@ -28,11 +28,16 @@ public:
     std::optional<int> ExitCode() const { return m_exit; }
     // Ends the program (SIGKILL) and collects it.
     void Kill();
-    // Asks the program to end (SIGTERM), as a desktop would, and collects it, appending its last lines
-    // to `lines`; ends it after `graceMilliseconds` if it has not ended by then.
+    // Ends the program at its next step (SIGINT, which the clients take as a script's quit, whatever
+    // screen they show: their records stay whole) and collects it, appending its last lines to `lines`.
+    // If it has not ended after `graceMilliseconds` it is asked to close (SIGTERM), as a desktop would,
+    // and then killed.
     void Stop(int graceMilliseconds, std::vector<std::string>& lines);
 
 private:
+    // Reads the program's lines until it has ended and its output is over; false after `milliseconds`.
+    bool AwaitEnd(int milliseconds, std::vector<std::string>& lines);
+
     int m_pid = -1;
     int m_fd = -1;
     std::string m_partial;

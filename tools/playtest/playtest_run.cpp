@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,32 @@ private:
 };
 
 using Clock = std::chrono::steady_clock;
+
+// Ctrl+C in the terminal reaches playtest and the programs it started alike. The clients end at their
+// next step on it; playtest, instead of dying at once, ends the run as when the person's client ends,
+// so the clients' last lines are kept and the closing lines come.
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void OnPlaytestInterrupt(int) { g_interrupted = 1; }
+
+class InterruptWatch {
+public:
+    InterruptWatch()
+    {
+        g_interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = OnPlaytestInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_previous);
+    }
+    ~InterruptWatch() { sigaction(SIGINT, &m_previous, nullptr); }
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+    bool Interrupted() const { return g_interrupted != 0; }
+
+private:
+    struct sigaction m_previous;
+};
 
 // User and system time of the children collected so far.
 double ChildrenCpuSeconds()
@@ -214,6 +241,7 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
         if (!players.back()->Start(args, &error)) return fail(plan.program + ": " + error, 2);
     }
 
+    const InterruptWatch interrupt;
     const auto start = Clock::now();
     std::vector<PlayChild*> all = {&peer};
     for (auto& p : players) all.push_back(p.get());
@@ -241,6 +269,10 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
         }
         std::fflush(out);
         if (watch.Failure() || watch.AllEnded()) break;
+        if (interrupt.Interrupted()) {
+            if (!options.person) watch.GiveUp("interrupted");
+            break;
+        }
         // The opponent and the peer are there for the person only.
         if (options.person && reported[0]) break;
         if (!options.person && Clock::now() - start > std::chrono::seconds(options.timeLimitSeconds)) {
@@ -252,16 +284,18 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     // the game has ended); then it is ended, its last lines read first.
     PollChildren({&peer}, 100);
     peerLines();
-    // Clients still running are asked to end, so that a kept client's record is whole.
+    // Clients still running (a person's opponents, the clients of a kept game) are ended at their next
+    // step, which keeps a kept client's record whole; the rest are done and killed.
     constexpr int kClientStopMs = 5000;
     for (std::size_t i = 0; i < players.size(); ++i) {
-        if (options.keepDir.empty()) {
+        if (options.keepDir.empty() && !options.person) {
             players[i]->Kill();
             continue;
         }
         std::vector<std::string> last;
         players[i]->Stop(kClientStopMs, last);
-        for (const std::string& line : last) clientLogs[i] << line << '\n';
+        if (!clientLogs.empty())
+            for (const std::string& line : last) clientLogs[i] << line << '\n';
     }
     peer.Kill();
     peerLines();

@@ -33,5 +33,6 @@ std::filesystem::path PlaytestBinFolder(const std::string& binDir);
 // lines, and last either the closing "game: ..." line (0) or the reason it failed (1; 2 when it could
 // not be set up). With a person the others play game after game and the run ends as soon as the
 // person's client has ended: the others are stopped at once, and the closing lines say how each game
-// ended, "game K: ..." (GameWatch::PersonSummary).
+// ended, "game K: ..." (GameWatch::PersonSummary). An interrupt (Ctrl+C) ends the run as the person's
+// client's end does, or, without a person, fails it with "interrupted".
 int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* result = nullptr);
