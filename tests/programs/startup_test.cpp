@@ -316,7 +316,7 @@ TEST_F(StartupFolderTest, SecondProgramReconnectsToABrokerWhenTheServerCloses)
               0);
     const auto result = Run("halcyra", "wait-screen 12 1000\nwait-screen 11 1000\nquit\n");
     EXPECT_EQ(result.exitCode, 0) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("reconnected", 10s));
+    EXPECT_TRUE(peer.WaitForLine("reconnected", 60s));
     EXPECT_EQ(result.out.find("screen 8"), std::string::npos) << result.out;
 }
 

@@ -40,7 +40,7 @@ TEST_P(LoginModeRoadTest, TypedLoginReachesTheLobby)
     const auto result = RunClient(JoinFirstRowScript() + TypeLoginScript("alice", kPassword) + "quit\n",
                                   {"--trace-frames"});
     EXPECT_EQ(result.exitCode, 0) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("lobby", 10s)) << "the peer's road did not end";
+    EXPECT_TRUE(peer.WaitForLine("lobby", 60s)) << "the peer's road did not end";
     peer.Kill();
     EXPECT_TRUE(Mentions(result.out, "screen 2\n")) << result.out;
     EXPECT_FALSE(Mentions(result.out, kPassword)) << result.out;

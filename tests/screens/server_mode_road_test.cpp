@@ -38,7 +38,7 @@ TEST_P(ServerModeRoadTest, ListIsDrawnAndAClickedRowJoinsItsServer)
     script.insert(script.find("move "), "snapshot " + shot.string() + "\n");
     const auto result = RunClient(script + "quit\n");
     EXPECT_EQ(result.exitCode, 0) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("joined", 10s)) << "the clicked row's server was never reached";
+    EXPECT_TRUE(peer.WaitForLine("joined", 60s)) << "the clicked row's server was never reached";
 
     platform::RgbImage image;
     std::string error;

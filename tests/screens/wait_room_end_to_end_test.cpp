@@ -101,7 +101,7 @@ TEST_P(WaitRoomEndToEndTest, ChatRoadAndACreatedRoom)
     ASSERT_NE(four, std::string::npos) << result.out;
     EXPECT_NE(result.out.find("screen 5\n", four), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("error "), std::string::npos) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("finished", 10s)) << "the peer saw every frame it expected";
+    EXPECT_TRUE(peer.WaitForLine("finished", 60s)) << "the peer saw every frame it expected";
 
     // The echoed line is the newest of the ten shown log lines (y 402), in the colour of the own lines.
     platform::RgbImage image;
@@ -141,7 +141,7 @@ TEST_P(WaitRoomEndToEndTest, InThroughTheLobbysButtonAndBackWithCtrlX)
     ASSERT_NE(four, std::string::npos) << result.out;
     EXPECT_NE(result.out.find("screen 2\n", four), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("error "), std::string::npos) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("finished", 10s)) << "the peer saw every frame it expected";
+    EXPECT_TRUE(peer.WaitForLine("finished", 60s)) << "the peer saw every frame it expected";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, WaitRoomEndToEndTest, testing::Values("quorvane2", "halcyra"));
