@@ -24,7 +24,7 @@ lobby-options-save c
 lobby-enter c 5000
 lobby-to-wait c
 print done
-wait 5000
+wait 3600000
 )";
 
 // Buttons are clicked at their middles, the pointer moved there first (the lobby finds what it

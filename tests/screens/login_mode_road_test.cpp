@@ -36,7 +36,7 @@ TEST_P(LoginModeRoadTest, TypedLoginReachesTheLobby)
                           "send game S_WAIT_LOGIN u8:0\n"
                           "send game S_LGIN_NOTICE text:\"W[Loopback] the notice of the day\"\n"
                           "print lobby\n"
-                          "wait 20000\n"));
+                          "wait 3600000\n"));
     const auto result = RunClient(JoinFirstRowScript() + TypeLoginScript("alice", kPassword) + "quit\n",
                                   {"--trace-frames"});
     EXPECT_EQ(result.exitCode, 0) << result.out;

@@ -30,7 +30,7 @@ TEST_P(ServerModeRoadTest, ListIsDrawnAndAClickedRowJoinsItsServer)
                           "server-list c \"Sun>Loopback 600*,g,10,30\" \"Moon 600,g,20,90\" \"Old 599,g,20,10\"\n"
                           "accept g game\n"
                           "print joined\n"
-                          "wait 20000\n"));
+                          "wait 3600000\n"));
     const auto shot = KeptSnapshot(std::string("server_selection_") + Program() + ".png");
     std::filesystem::remove(shot);
     std::string script = JoinFirstRowScript();

@@ -34,7 +34,7 @@ expect c C_WAIT_MAKEROOM text20:"My room" u8:8 text12:""
 send c S_WAIT_MAKEROOM i16:4
 expect c C_WAIT_LOBY
 print finished
-wait 20000
+wait 3600000
 )";
 
 // Pixels of the shot's rectangle within `tolerance` of the colour.
@@ -125,7 +125,7 @@ expect c C_WAIT_CHAT text:"[tester      ] hi all"
 send c S_WAIT_CHAT text:"[tester      ] hi all"
 expect c C_WAIT_LOBY
 print finished
-wait 20000
+wait 3600000
 )";
 
 TEST_P(WaitRoomEndToEndTest, InThroughTheLobbysButtonAndBackWithCtrlX)
