@@ -72,11 +72,15 @@ endfunction()
 # Tests that ThreadSanitizer should also see are collected in one target, built in the tsan tree.
 add_custom_target(qv_tsan_tests)
 
-# qv_gtest(name SOURCES ... [LINK ...] [LABELS ...] [TSAN])
+# qv_gtest(name SOURCES ... [LINK ...] [LABELS ...] [TSAN] [TIMEOUT seconds])
 # One GoogleTest program; its cases are discovered into CTest. QV_BIN_DIR and QV_SOURCE_DIR tell a test
-# where the project's programs (mkdata, testpeer, the clients) and its source tree are.
+# where the project's programs (mkdata, testpeer, the clients) and its source tree are. TIMEOUT (default
+# 300 s) is for programs whose cases play whole games of several processes.
 function(qv_gtest name)
-  cmake_parse_arguments(A "TSAN" "" "SOURCES;LINK;LABELS" ${ARGN})
+  cmake_parse_arguments(A "TSAN" "TIMEOUT" "SOURCES;LINK;LABELS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES BUILD_RPATH "\$ORIGIN")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -94,7 +98,7 @@ function(qv_gtest name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES LABELS "${labels}" TIMEOUT ${A_TIMEOUT})
 endfunction()
 
 # qv_fuzz(name SOURCES ... [LINK ...]): a fuzz target defining LLVMFuzzerTestOneInput.

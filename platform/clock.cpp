@@ -16,9 +16,10 @@ namespace {
 std::atomic<bool> g_virtual{false};
 std::atomic<std::uint32_t> g_virtualNow{0};
 
-// How long AdvanceVirtualClock waits at most for the steps it made due (a thread that never runs its
-// wait must not stall the program).
-constexpr std::chrono::seconds kStepSettleLimit(1);
+// How long AdvanceVirtualClock waits at most for the steps it made due. A busy machine can keep a
+// just-started thread off the processor for seconds, and a step that misses its tick changes the run;
+// the bound is only there so that a thread that never runs its wait cannot stall the program forever.
+constexpr std::chrono::seconds kStepSettleLimit(60);
 
 bool IsDue(std::uint32_t due, std::uint32_t now) { return static_cast<std::int32_t>(now - due) >= 0; }
 

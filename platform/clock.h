@@ -22,7 +22,7 @@ void SleepMilliseconds(std::uint32_t milliseconds);
 // A background thread's timed step on the program's clock: the time is counted from the wait's
 // creation (on the thread that creates it), and Run waits for it, then runs the step. On the virtual
 // clock the wait ends when the clock has been moved past its time, and AdvanceVirtualClock returns
-// only once every step it made due has run (or a second of real time has passed), so a virtual run
+// only once every step it made due has run (or a minute of real time has passed), so a virtual run
 // sees the step in the same tick every time.
 class ClockWait {
 public:

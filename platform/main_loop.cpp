@@ -7,6 +7,7 @@
 #include "platform/le_reader.h"
 #include "platform/run_log.h"
 #include "platform/script_driver.h"
+#include "platform/tcp_socket.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -19,6 +20,11 @@ constexpr std::chrono::milliseconds kIdleWait(5);
 // before it moves the clock on, so that a peer's answer arrives within a few ticks as it would in real
 // time.
 constexpr std::chrono::milliseconds kFastIdleWait(1);
+// Virtual clock: after the program has sent something, the first idle wait lasts up to this long (it
+// ends when anything arrives). The peer is another process, which a busy machine may keep waiting for
+// much longer than a millisecond; a clock that ran on meanwhile would see the answer many ticks later
+// than a real run does, later than a screen that waits a few ticks for it expects.
+constexpr std::chrono::milliseconds kFastAnswerWait(250);
 // Virtual clock: a steady stream of messages (a chatty peer) never leaves the loop idle, so the clock
 // also moves on by one tick each time this many messages have been handled since it last moved.
 constexpr std::uint64_t kMessagesPerVirtualTick = 32;
@@ -35,10 +41,19 @@ public:
         AdvanceVirtualClock(kTickMilliseconds);
         m_mark = m_queue.HandledCount();
     }
+    // How long the idle loop waits now: longer once after each new send, for its answer.
+    std::chrono::milliseconds IdleWait()
+    {
+        const std::uint64_t sends = LiveSendCount();
+        if (sends == m_sendsWaitedFor) return kFastIdleWait;
+        m_sendsWaitedFor = sends;
+        return kFastAnswerWait;
+    }
 
 private:
     const MessageQueue& m_queue;
     std::uint64_t m_mark;   // messages handled when the clock last moved
+    std::uint64_t m_sendsWaitedFor = 0;
 };
 
 void Idle(Window& window, VirtualTicks& ticks)
@@ -48,7 +63,7 @@ void Idle(Window& window, VirtualTicks& ticks)
         queue.WaitForMessage(kIdleWait);
         return;
     }
-    queue.WaitForMessage(kFastIdleWait);
+    queue.WaitForMessage(ticks.IdleWait());
     // Whether another thread's message came meanwhile is the outside's to say: recorded, or replayed.
     RunLog* log = ThreadRunLog();
     bool advance = false;

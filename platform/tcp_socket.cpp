@@ -2,6 +2,7 @@
 
 #include "platform/run_log.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -19,6 +20,8 @@ namespace platform {
 namespace {
 
 constexpr int kListenBacklog = 16;
+
+std::atomic<std::uint64_t> g_liveSends{0};
 
 void SetNoDelay(int fd)
 {
@@ -290,9 +293,14 @@ int TcpSocket::SendLive(const void* data, int n)
     } while (r < 0 && errno == EINTR);
     const int error = r < 0 ? errno : 0;
     const bool closedHere = EndCall(fd, error);
-    if (r > 0) return static_cast<int>(r);
+    if (r > 0) {
+        g_liveSends.fetch_add(1, std::memory_order_relaxed);
+        return static_cast<int>(r);
+    }
     return closedHere ? kClosedHere : kFailed;
 }
+
+std::uint64_t LiveSendCount() { return g_liveSends.load(std::memory_order_relaxed); }
 
 bool TcpSocket::WaitReadable(int timeoutMs)
 {

@@ -28,6 +28,10 @@ std::string LocalHostAddressText();
 // its own socket. Connect refuses such a connection.
 bool IsSelfConnected(int fd);
 
+// How many sends of this process's sockets have put bytes on the wire (live sends only, not replayed
+// ones). The virtual clock's loop looks at it to give an answer time to come.
+std::uint64_t LiveSendCount();
+
 class TcpListener;
 
 class TcpSocket {

@@ -204,7 +204,8 @@ TEST(HttpHitThreadTest, TheRunningThreadRequestsEachAddressAndMovesOnAfterAFailu
     visits.Enqueue((base + "/login/").c_str());
     visits.Enqueue((base + "/wait/").c_str());
     ASSERT_TRUE(visits.Start());
-    for (int i = 0; i < 1000 && visits.Queued() > 0; ++i) std::this_thread::sleep_for(5ms);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (visits.Queued() > 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
     EXPECT_EQ(visits.Queued(), 0);
     visits.Stop();
     const auto requests = host.Requests();

@@ -24,7 +24,7 @@ int PeerProcess::Port(const std::string& name)
 {
     const std::string prefix = "listen " + name + " ";
     while (!m_ports.count(name)) {
-        const auto line = m_child.ReadLine(std::chrono::seconds(10));
+        const auto line = m_child.ReadLine(std::chrono::seconds(60));
         if (!line) return 0;
         if (line->rfind("listen ", 0) == 0) {
             std::istringstream words(line->substr(7));
@@ -45,7 +45,7 @@ bool PeerProcess::WaitForLine(const std::string& line, std::chrono::milliseconds
 bool PeerProcess::Finished(std::string& failure, std::chrono::milliseconds timeout)
 {
     const bool done = m_child.WaitForLine("done", timeout);
-    const auto exit = m_child.Wait(std::chrono::seconds(10));
+    const auto exit = m_child.Wait(std::chrono::seconds(60));
     if (done && exit && *exit == 0) return true;
     failure.clear();
     for (const auto& line : m_child.Lines()) failure += line + "\n";

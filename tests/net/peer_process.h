@@ -35,7 +35,7 @@ public:
     // True when the scenario ran to its end; otherwise `failure` gets the peer's last lines.
     bool Finished(std::string& failure, std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // Waits for a line of the peer's output.
-    bool WaitForLine(const std::string& line, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool WaitForLine(const std::string& line, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 private:
     testsupport::TempDir m_dir;

@@ -71,10 +71,10 @@ protected:
         return thread;
     }
 
-    // Runs the window thread's message loop until `done` holds (or ten seconds pass).
+    // Runs the window thread's message loop until `done` holds (or a minute passes).
     bool PumpUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             platform::Message m;
@@ -256,7 +256,7 @@ TEST_P(ReceivePathTest, JoiningCancelsAHandOverTheWindowThreadWillNotHandle)
     CSocket socket;
     auto thread = StartThread(peer, "listen game 0\naccept game g\nsend g S_LOBY_WAIT u8:7\nexpect-close g\n", socket);
     ASSERT_TRUE(thread);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (queue_.SentCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     ASSERT_EQ(queue_.SentCount(), 1u);
     // The window thread does not pump: it ends the thread instead.

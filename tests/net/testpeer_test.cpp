@@ -151,8 +151,8 @@ TEST_F(TestPeerTest, ServeListensOnTheBrokerPortsAndLogsFrames)
     ASSERT_TRUE(held.Start({testsupport::BinPath("testpeer").string(), "serve", "--broker-port", "0"}));
     const int base = testsupport::PeerListenPort(held);
     ASSERT_GT(base, 0);
-    EXPECT_TRUE(held.WaitForLine("listen broker " + std::to_string(base + 1), 10s));
-    EXPECT_TRUE(held.WaitForLine("listen broker " + std::to_string(base + 2), 10s));
+    EXPECT_TRUE(held.WaitForLine("listen broker " + std::to_string(base + 1), 60s));
+    EXPECT_TRUE(held.WaitForLine("listen broker " + std::to_string(base + 2), 60s));
     // A second peer on the settings' base of those ports cannot take them: no broker port, no peer.
     testsupport::WriteFile(dir / "client.cfg", "broker_port_base = " + std::to_string(base) + "\n");
     const auto second = testsupport::RunProgram({testsupport::BinPath("testpeer").string(), "serve", "--data", dir.path().string()});
@@ -176,7 +176,7 @@ TEST_F(TestPeerTest, ServeListensOnTheBrokerPortsAndLogsFrames)
     message.SendMessage1(0, 0);
     bool logged = false;
     while (!logged) {
-        const auto line = peer.ReadLine(10s);
+        const auto line = peer.ReadLine(60s);
         ASSERT_TRUE(line);
         logged = line->find("F006 C_BROKER_TIME [03]") != std::string::npos;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -9,6 +11,7 @@
 #include "client/net/delay_thread.h"
 #include "client/net/thread.h"
 #include "client/net/win_event.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -66,7 +69,8 @@ TEST(ThreadTest, AnAutoDeleteObjectDeletesItselfWhenItsThreadEnds)
 {
     std::atomic<bool> deleted{false};
     ASSERT_TRUE((new SelfDeleting(deleted))->Start());
-    for (int i = 0; i < 1000 && !deleted; ++i) std::this_thread::sleep_for(1ms);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!deleted && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     EXPECT_TRUE(deleted);
 }
 
@@ -130,12 +134,17 @@ TEST(DelayThreadTest, OnTheVirtualClockTheResultIsInWhenTheClockHasMovedPastTheD
 
 TEST(DelayThreadTest, AStoppedProbeReportsNothing)
 {
+    // On the virtual clock the 4000 ms wait never ends by itself: only Stop can end it.
+    platform::UseVirtualClock(5000);
     std::atomic<int> calls{0};
     CDelayThread probe(1, 5000, 0, 3, [&](int, int) { ++calls; });
     ASSERT_TRUE(probe.Start());
-    const auto start = std::chrono::steady_clock::now();
-    probe.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the 4000 ms wait is broken off";
+    auto stopped = std::async(std::launch::async, [&] { probe.Stop(); });
+    const bool brokenOff = stopped.wait_for(60s) == std::future_status::ready;
+    if (!brokenOff) platform::AdvanceVirtualClock(CDelayThread::kTimeoutMs);   // let the test end
+    stopped.wait();
+    platform::UseRealClock();
+    EXPECT_TRUE(brokenOff) << "the 4000 ms wait is broken off";
     EXPECT_EQ(calls, 0);
 }
 

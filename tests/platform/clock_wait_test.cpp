@@ -54,8 +54,23 @@ TEST_F(VirtualClockWaitTest, CancelledWaitRunsNothingAndStallsNoClockMove)
     EXPECT_FALSE(ran);
     const auto start = std::chrono::steady_clock::now();
     AdvanceVirtualClock(5000);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    // A stall would last the whole settle bound (a minute); anything well short of it is no stall.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
     EXPECT_EQ(steps, 0);
+}
+
+TEST_F(VirtualClockWaitTest, AStepWhoseThreadRunsLateStillRunsBeforeTheClockMoveReturns)
+{
+    // A loaded machine keeps the thread off the processor for a while after the step became due.
+    std::atomic<int> steps{0};
+    ClockWait wait(30);
+    std::thread thread([&] {
+        std::this_thread::sleep_for(1500ms);
+        wait.Run([&] { ++steps; });
+    });
+    AdvanceVirtualClock(30);
+    EXPECT_EQ(steps, 1) << "the move waited for the late thread";
+    thread.join();
 }
 
 TEST_F(VirtualClockWaitTest, ZeroWaitIsDueAtOnce)

@@ -37,7 +37,8 @@ protected:
                 options.registerInstance = true;
                 HeadlessWindow window(options);
                 if (write(fds[1], "r", 1) != 1) _exit(4);
-                for (int i = 0; i < 500; ++i) {
+                // Long enough for a busy machine to deliver the request.
+                for (int i = 0; i < 6000; ++i) {
                     window.PumpEvents();
                     Message m;
                     while (window.Queue().Peek(m, true))
@@ -101,7 +102,7 @@ TEST_F(InstanceTest, PreviousInstanceIsAskedToClose)
 {
     const pid_t pid = StartHolder(true);
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(ClosePreviousInstance("Q2600", "Q2 V.600", 5000ms), PreviousInstance::Closed);
+    EXPECT_EQ(ClosePreviousInstance("Q2600", "Q2 V.600", 60000ms), PreviousInstance::Closed);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));

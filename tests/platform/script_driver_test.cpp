@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "platform/main_loop.h"
 #include "platform/png_file.h"
 #include "platform/script_driver.h"
+#include "platform/tcp_socket.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -531,6 +533,42 @@ TEST_F(ScriptRunTest, WaitEndsUnderASteadyStreamOfFrames)
     EXPECT_FALSE(driver.Failed());
     EXPECT_GE(Milliseconds() - start, 200 * kTickMilliseconds);
     EXPECT_LT(sent, kStreamLimit) << "the wait ended only once the stream had stopped";
+}
+
+// The peer is another process, which a busy machine may keep waiting: the clock does not run on while
+// the loop waits for the answer to a send, so a late answer still comes in the tick of its request.
+TEST_F(ScriptRunTest, ASlowAnswerToASendComesInTheTickOfTheSend)
+{
+    TcpListener listener;
+    ASSERT_TRUE(listener.Listen(0));
+    TcpSocket client, server;
+    ASSERT_TRUE(client.Connect(ParseDottedAddress("127.0.0.1"), static_cast<std::uint16_t>(listener.Port()), 60000));
+    ASSERT_TRUE(listener.Accept(server, 60000));
+    std::atomic<std::uint32_t> answeredAt{0};
+    window.Queue().SetProcedure([&](const Message& m) -> LRESULT {
+        if (m.message == WM_COMSIK) answeredAt = Milliseconds();
+        if (m.message == WM_DESTROY) window.Queue().PostQuit(0);
+        return DefWindowProc(window, m);
+    });
+    std::atomic<bool> stop{false};
+    std::thread peer([&] {
+        char byte = 0;
+        if (!server.WaitReadable(60000) || server.Receive(&byte, 1) != 1) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        window.Queue().Send(WM_COMSIK, 0, 0, &stop);
+    });
+    std::uint32_t sentAt = 0;
+    onStep = [&](int step) {
+        if (step != 2) return;
+        sentAt = Milliseconds();
+        const char byte = '?';
+        client.Send(&byte, 1);
+    };
+    EXPECT_EQ(Run("wait 20\n"), 0);
+    stop = true;
+    window.Queue().WakeSenders();
+    peer.join();
+    EXPECT_EQ(answeredAt, sentAt) << "the answer came " << (answeredAt - sentAt) << " ms of the clock after the send";
 }
 
 TEST(MainLoopTest, MessagesFromOtherThreadsAreHandledBetweenTicks)

@@ -119,7 +119,8 @@ std::string RecorderScript(const testsupport::TempDir& dir, const std::string& o
 
 std::string WaitForFile(const std::filesystem::path& path)
 {
-    for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i) std::this_thread::sleep_for(10ms);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
     ReapStartedProcesses();
     return std::filesystem::exists(path) ? testsupport::ReadFile(path) : std::string();
 }

@@ -21,6 +21,8 @@ using testsupport::BinPath;
 using namespace std::chrono_literals;
 
 constexpr const char* kToken = "0123456789ABCDE";
+// The peer's last line: it keeps its connections until the test ends it, however long the client takes.
+constexpr const char* kHoldConnections = "wait 3600000\n";
 
 struct Case {
     const char* name;
@@ -41,8 +43,9 @@ protected:
     std::string Peer(bool serverCloses)
     {
         std::string script = "listen-broker b\naccept-broker b c\nprint connected\n";
-        // Long enough for the client to pass the logo; it waits for the close itself.
-        script += serverCloses ? "wait 3000\nclose c\n" : "wait 20000\n";
+        // The close comes once the client is in the server selection (its list request is in), however
+        // long a busy machine takes it there; otherwise the connection stays until the test ends.
+        script += serverCloses ? "timeout 300000\nexpect c C_BROKER_TIME u8:3\nclose c\n" : kHoldConnections;
         script += "print finished\n";
         testsupport::WriteFile(dir / "peer.txt", script);
         return script;
@@ -51,18 +54,12 @@ protected:
     testsupport::TempDir dir;
 };
 
-// A port nobody listens on any more.
-int FreedPort()
-{
-    platform::TcpListener listener;
-    if (!listener.Listen(0)) return 0;
-    return listener.Port();
-}
-
 TEST_P(StartupTest, FirstScreenAndErrorCodes)
 {
     const auto& [program, c] = GetParam();
-    int base = FreedPort();
+    const testsupport::RefusingPorts refusing;   // the broker ports when no peer listens
+    int base = refusing.Port();
+    ASSERT_GT(base, 0);
     testsupport::ChildProcess peer;
     if (c.broker) {
         Peer(c.serverCloses);
@@ -136,13 +133,15 @@ protected:
         return base;
     }
 
+    // On the virtual clock (--fast) unless `realClock`.
     testsupport::ProcessResult Run(const char* program, const std::string& script, const std::filesystem::path& cwd = {},
-                                   const std::vector<std::string>& extra = {})
+                                   const std::vector<std::string>& extra = {}, bool realClock = false)
     {
         testsupport::WriteFile(dir / "script.txt", script);
-        std::vector<std::string> args = {BinPath(program).string(), "--headless", "--fast", "--settings",
+        std::vector<std::string> args = {BinPath(program).string(), "--headless", "--settings",
                                          (dir / "client.cfg").string(), "--data", (dir / "data").string(), "--script",
                                          (dir / "script.txt").string(), kToken};
+        if (!realClock) args.insert(args.begin() + 2, "--fast");
         args.insert(args.end(), extra.begin(), extra.end());
         return testsupport::RunProgram(args, cwd);
     }
@@ -156,7 +155,7 @@ protected:
 // the program was started in.
 TEST_F(StartupFolderTest, InputMethodFilesAreTheDataFolders)
 {
-    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2", true), 0);
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\n" + std::string(kHoldConnections), "quorvane2", true), 0);
     ASSERT_TRUE(std::filesystem::exists(dir / "data" / "wenlex"));
     const auto cwd = dir / "cwd";
     std::filesystem::create_directories(cwd);
@@ -178,7 +177,7 @@ TEST_F(StartupFolderTest, InputMethodFilesAreTheDataFolders)
 
 TEST_F(StartupFolderTest, TestFileIsDeletedInTheDataFolderOnly)
 {
-    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2"), 0);
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\n" + std::string(kHoldConnections), "quorvane2"), 0);
     testsupport::WriteFile(dir / "data" / "test.txt", "x");
     const auto cwd = dir / "cwd";
     std::filesystem::create_directories(cwd);
@@ -193,7 +192,7 @@ TEST_F(StartupFolderTest, TestFileIsDeletedInTheDataFolderOnly)
 // tfdata.dat, which a 5-6-5 display cannot do without.
 TEST_F(StartupFolderTest, FiveFiveFiveDisplayStartsWithoutRotationTables)
 {
-    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2"), 0);
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\n" + std::string(kHoldConnections), "quorvane2"), 0);
     std::filesystem::remove(dir / "data" / "tfdata.dat");
     const auto on555 = Run("quorvane2", "wait-screen 12 1000\nquit\n", {}, {"--headless-format", "555"});
     EXPECT_EQ(on555.exitCode, 0) << on555.out;
@@ -208,7 +207,7 @@ TEST_F(StartupFolderTest, FiveFiveFiveDisplayStartsWithoutRotationTables)
 // from 100 ms), and its end leads to the server selection; without the file the screen moves on at once.
 TEST_F(StartupFolderTest, TheIntroMoviePlaysToItsEnd)
 {
-    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2"), 0);
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\n" + std::string(kHoldConnections), "quorvane2"), 0);
     ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "movie", (dir / "data" / "test.avi").string()}).exitCode,
               0);
     const auto first = dir / "first.png", second = dir / "second.png";
@@ -247,7 +246,7 @@ TEST_F(StartupFolderTest, TheIntroMoviePlaysToItsEnd)
 // within 100 ticks of the program's clock, and the program's peak memory stays far below the picture's.
 TEST_F(StartupFolderTest, HostileMovieFilesAreBoundedAndLeadToTheServerSelection)
 {
-    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 60000\n", "quorvane2"), 0);
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\n" + std::string(kHoldConnections), "quorvane2"), 0);
     constexpr long kMemoryLimitKilobytes = 200 * 1024;
     constexpr std::uint32_t kHuge = 16000;
     platform::RgbImage small{64, 48, std::vector<std::uint8_t>(64 * 48 * 3, 0x80)};
@@ -290,7 +289,7 @@ TEST_F(StartupFolderTest, HostileMovieFilesAreBoundedAndLeadToTheServerSelection
 
 TEST_F(StartupFolderTest, LogoFadesItsPictureIn)
 {
-    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nwait 20000\n", "quorvane2"), 0);
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\n" + std::string(kHoldConnections), "quorvane2"), 0);
     const auto dark = dir / "dark.png";
     const auto shown = dir / "shown.png";
     // The logo waits ten steps in the dark, fades in over 25 and stays for 30.
@@ -309,20 +308,22 @@ TEST_F(StartupFolderTest, LogoFadesItsPictureIn)
 
 TEST_F(StartupFolderTest, SecondProgramReconnectsToABrokerWhenTheServerCloses)
 {
-    // Closed while the logo shows: a fresh broker connection and the server selection, no error.
-    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nclose c\naccept-broker b d\nprint reconnected\n"
-                          "wait 20000\n",
+    // Closed while the logo shows: a fresh broker connection and the server selection, no error. The
+    // program runs on the real clock, where its logo lasts seconds: on the virtual clock it lasts only
+    // milliseconds, and a busy machine could let the peer close later than that.
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\nclose c\naccept-broker b d\nprint reconnected\n" +
+                              std::string(kHoldConnections),
                           "halcyra"),
               0);
-    const auto result = Run("halcyra", "wait-screen 12 1000\nwait-screen 11 1000\nquit\n");
+    const auto result = Run("halcyra", "wait-screen 12 1000\nwait-screen 11 1000\nquit\n", {}, {}, true);
     EXPECT_EQ(result.exitCode, 0) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("reconnected", 10s));
+    EXPECT_TRUE(peer.WaitForLine("reconnected", 60s));
     EXPECT_EQ(result.out.find("screen 8"), std::string::npos) << result.out;
 }
 
 TEST_F(StartupFolderTest, SecondProgramStopsWithoutItsMapFiles)
 {
-    ASSERT_GT(StartBroker("listen-broker b\nwait 20000\n", "halcyra"), 0);
+    ASSERT_GT(StartBroker("listen-broker b\n" + std::string(kHoldConnections), "halcyra"), 0);
     testsupport::WriteFile(dir / "data" / "stage10014f.i16", std::string(101333, '\0'));
     const auto result = Run("halcyra", "quit\n");
     EXPECT_EQ(result.exitCode, 0);

@@ -34,7 +34,7 @@ protected:
                          Program()}))
             return false;
         int base = 0;
-        while (auto line = peer.ReadLine(std::chrono::seconds(10))) {
+        while (auto line = peer.ReadLine(std::chrono::seconds(60))) {
             std::istringstream words(*line);
             std::string verb, name;
             if (words >> verb >> name >> base && verb == "listen" && name == "b") break;

@@ -24,7 +24,7 @@ lobby-options-save c
 lobby-enter c 5000
 lobby-to-wait c
 print done
-wait 5000
+wait 3600000
 )";
 
 // Buttons are clicked at their middles, the pointer moved there first (the lobby finds what it
@@ -98,7 +98,7 @@ TEST_P(LobbyRunTest, BoardRankingOptionsAndOnToTheWaitingRoom)
 
     const auto result = road.Run(kClientScript, 2, {"--fast", "--cipher-seed", "0"});
     EXPECT_EQ(result.exitCode, 0) << result.out;
-    EXPECT_TRUE(road.peer.WaitForLine("done", 10s));
+    EXPECT_TRUE(road.peer.WaitForLine("done", 60s));
     std::string log;
     for (const auto& line : road.peer.Lines()) log += line + "\n";
     for (const char* line : {"rank \"\"", "board -1 \"\"", "post 100", "write -1 5 5 \"Hello\"", "ranking \"\"",

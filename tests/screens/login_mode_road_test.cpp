@@ -36,11 +36,11 @@ TEST_P(LoginModeRoadTest, TypedLoginReachesTheLobby)
                           "send game S_WAIT_LOGIN u8:0\n"
                           "send game S_LGIN_NOTICE text:\"W[Loopback] the notice of the day\"\n"
                           "print lobby\n"
-                          "wait 20000\n"));
+                          "wait 3600000\n"));
     const auto result = RunClient(JoinFirstRowScript() + TypeLoginScript("alice", kPassword) + "quit\n",
                                   {"--trace-frames"});
     EXPECT_EQ(result.exitCode, 0) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("lobby", 10s)) << "the peer's road did not end";
+    EXPECT_TRUE(peer.WaitForLine("lobby", 60s)) << "the peer's road did not end";
     peer.Kill();
     EXPECT_TRUE(Mentions(result.out, "screen 2\n")) << result.out;
     EXPECT_FALSE(Mentions(result.out, kPassword)) << result.out;

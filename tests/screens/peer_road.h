@@ -50,7 +50,7 @@ struct PeerRoad {
     }
 
     // The peer printed `line` (its conversation ran to that point) within the time; the peer is ended.
-    bool Reached(const std::string& line, std::chrono::milliseconds within = std::chrono::seconds(10))
+    bool Reached(const std::string& line, std::chrono::milliseconds within = std::chrono::seconds(60))
     {
         const bool reached = peer.WaitForLine(line, within);
         peer.Kill();

@@ -56,7 +56,6 @@ TEST_P(PlayEndToEndTest, AGameStartsLoadsPlaysAShotAndEndsOnTheResultScreen)
     ASSERT_NO_FATAL_FAILURE(road.Start("listen-broker b\n"
                                        "accept-broker b c\n"
                                        "counters c 0\n"
-                                       "timeout 20000\n"
                                        "send c S_CHAT_START hex:" + Hex(GameStartBody()) + "\n"
                                        "expect c C_PLAY_READY\n"
                                        "print ready\n"
@@ -67,7 +66,7 @@ TEST_P(PlayEndToEndTest, AGameStartsLoadsPlaysAShotAndEndsOnTheResultScreen)
                                        "print shot-ended\n"
                                        "send c S_PLAY_GAMEOVER u8:0\n"
                                        "print done\n"
-                                       "wait 10000\n",
+                                       "wait 3600000\n",
                                        GetParam(), {"shop-result", "battle"}));
     std::string error;
     ASSERT_TRUE(datagen::WriteStageFiles(road.data, 2, &error)) << error;

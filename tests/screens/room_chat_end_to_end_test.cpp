@@ -30,7 +30,7 @@ counters o 9
 room-join o bob
 serve-room C_CHAT_START
 print started
-wait 5000
+wait 3600000
 )";
 
 // The master (frames: 5301 chat line, 5321 team, 5331 map, 5361 ready).
@@ -131,7 +131,7 @@ TEST_P(RoomChatEndToEndTest, ChatMapTeamReadyAndStart)
 
     testsupport::ChildProcess master;
     ASSERT_TRUE(StartClient(master, masterData, kMasterScript, 0));
-    ASSERT_TRUE(peer.WaitForLine("master-in", 20s)) << testing::PrintToString(peer.Lines());
+    ASSERT_TRUE(peer.WaitForLine("master-in", 60s)) << testing::PrintToString(peer.Lines());
     testsupport::ChildProcess player;
     ASSERT_TRUE(StartClient(player, playerData, WithDir(kPlayerScript, dir.path()), 1));
 

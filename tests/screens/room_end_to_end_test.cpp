@@ -26,7 +26,7 @@ TEST_P(RoomEndToEndTest, PlayerPicksTeamAndTankThenReadiesAndLeaves)
                                        "expect c C_CHAT_READY u8:1 ...\n"
                                        "expect c C_CHAT_WAIT\n"
                                        "print done\n"
-                                       "wait 5000\n",
+                                       "wait 3600000\n",
                                        GetParam(), {"room"}));
 
     // Team 1 (button 20), tank value 7 (button 11), Ready (button 33), Exit (button 1).

@@ -282,7 +282,7 @@ TEST(SyncUpgraderFolderTest, PipeOrFolderAtATargetIsSkippedUnopened)
         WriteFile(dir / "prog" / "upgrader" / name, Versioned(name, V{{9, 0}}));
 
     auto sync = std::async(std::launch::async, [&] { return SyncUpgraderFolder(dir / "updater", dir / "prog"); });
-    if (sync.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    if (sync.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         // Let the blocked reader go before failing.
         const int writer = ::open((dir / "updater" / "pipe.dll").c_str(), O_WRONLY | O_NONBLOCK);
         if (writer >= 0) ::close(writer);

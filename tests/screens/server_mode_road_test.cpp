@@ -30,7 +30,7 @@ TEST_P(ServerModeRoadTest, ListIsDrawnAndAClickedRowJoinsItsServer)
                           "server-list c \"Sun>Loopback 600*,g,10,30\" \"Moon 600,g,20,90\" \"Old 599,g,20,10\"\n"
                           "accept g game\n"
                           "print joined\n"
-                          "wait 20000\n"));
+                          "wait 3600000\n"));
     const auto shot = KeptSnapshot(std::string("server_selection_") + Program() + ".png");
     std::filesystem::remove(shot);
     std::string script = JoinFirstRowScript();
@@ -38,7 +38,7 @@ TEST_P(ServerModeRoadTest, ListIsDrawnAndAClickedRowJoinsItsServer)
     script.insert(script.find("move "), "snapshot " + shot.string() + "\n");
     const auto result = RunClient(script + "quit\n");
     EXPECT_EQ(result.exitCode, 0) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("joined", 10s)) << "the clicked row's server was never reached";
+    EXPECT_TRUE(peer.WaitForLine("joined", 60s)) << "the clicked row's server was never reached";
 
     platform::RgbImage image;
     std::string error;

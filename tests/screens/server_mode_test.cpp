@@ -103,11 +103,11 @@ protected:
         FinishProbes();
     }
 
-    // Hands over frames the receive threads wait with until `done` holds (or 5 s have passed).
+    // Hands over frames the receive threads wait with until `done` holds (or a minute has passed).
     template <class Done>
     bool PumpUntil(Done done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
         platform::Message m;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;

@@ -41,7 +41,7 @@ TEST_P(ShopResultEndToEndTest, ShopLeavesForTheWaitingRoom)
                                       "expect c C_SHOP_WAIT i32:0 u8:0 u8:0 u8:0 u8:0\n"
                                       "send c S_SHOP_WAIT u8:0\n"
                                       "print done\n"
-                                      "wait 5000\n"));
+                                      "wait 3600000\n"));
     const auto shot = road.dir / "shop.png";
     // An item picked in the grid, then the leave button.
     const auto result = RunClient("wait-screen 3 100\n"
@@ -68,7 +68,7 @@ TEST_P(ShopResultEndToEndTest, ResultLeavesAgainAfterARefusalAndReturnsToTheRoom
                                       "send c S_PLAY_CHAT u8:0\n"
                                       "expect c C_CHAT_STATUS\n"
                                       "print done\n"
-                                      "wait 5000\n"));
+                                      "wait 3600000\n"));
     // Real time: the refusal is in before the second Enter. Keys reach the screen once it has faded in.
     const auto result = RunClient("wait-screen 7 100\n"
                                   "wait 20\n"

@@ -34,7 +34,7 @@ expect c C_WAIT_MAKEROOM text20:"My room" u8:8 text12:""
 send c S_WAIT_MAKEROOM i16:4
 expect c C_WAIT_LOBY
 print finished
-wait 20000
+wait 3600000
 )";
 
 // Pixels of the shot's rectangle within `tolerance` of the colour.
@@ -101,7 +101,7 @@ TEST_P(WaitRoomEndToEndTest, ChatRoadAndACreatedRoom)
     ASSERT_NE(four, std::string::npos) << result.out;
     EXPECT_NE(result.out.find("screen 5\n", four), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("error "), std::string::npos) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("finished", 10s)) << "the peer saw every frame it expected";
+    EXPECT_TRUE(peer.WaitForLine("finished", 60s)) << "the peer saw every frame it expected";
 
     // The echoed line is the newest of the ten shown log lines (y 402), in the colour of the own lines.
     platform::RgbImage image;
@@ -125,7 +125,7 @@ expect c C_WAIT_CHAT text:"[tester      ] hi all"
 send c S_WAIT_CHAT text:"[tester      ] hi all"
 expect c C_WAIT_LOBY
 print finished
-wait 20000
+wait 3600000
 )";
 
 TEST_P(WaitRoomEndToEndTest, InThroughTheLobbysButtonAndBackWithCtrlX)
@@ -141,7 +141,7 @@ TEST_P(WaitRoomEndToEndTest, InThroughTheLobbysButtonAndBackWithCtrlX)
     ASSERT_NE(four, std::string::npos) << result.out;
     EXPECT_NE(result.out.find("screen 2\n", four), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("error "), std::string::npos) << result.out;
-    EXPECT_TRUE(peer.WaitForLine("finished", 10s)) << "the peer saw every frame it expected";
+    EXPECT_TRUE(peer.WaitForLine("finished", 60s)) << "the peer saw every frame it expected";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, WaitRoomEndToEndTest, testing::Values("quorvane2", "halcyra"));

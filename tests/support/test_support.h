@@ -88,7 +88,7 @@ private:
 
 // The port of the first "listen NAME PORT" line the test peer prints (its base port for a broker), 0
 // when none comes within the time.
-int PeerListenPort(ChildProcess& peer, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+int PeerListenPort(ChildProcess& peer, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 struct ProcessResult {
     int exitCode = -1;

@@ -23,7 +23,7 @@ struct ReadFrame {
 
 class FakeClient {
 public:
-    static constexpr int kWaitMs = 5000;
+    static constexpr int kWaitMs = 30000;   // only a failing wait lasts it: a busy machine may delay the peer
 
     // `seed` starts the client's cipher counters (the server learns them from the login digests).
     FakeClient(std::string id, std::uint8_t seed);

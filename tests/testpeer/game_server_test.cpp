@@ -61,7 +61,7 @@ protected:
                                          (dir / "client.cfg").string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
         ASSERT_TRUE(program.Start(args));
-        while (const auto line = program.ReadLine(std::chrono::seconds(10))) {
+        while (const auto line = program.ReadLine(std::chrono::seconds(60))) {
             if (line->starts_with("listen broker ") && brokerPort == 0) brokerPort = std::stoi(line->substr(14));
             if (!line->starts_with("listen game ")) continue;
             port = std::stoi(line->substr(12));
@@ -84,8 +84,8 @@ protected:
         EXPECT_EQ(Turn(), 1);
         Fire(1, 0, false);
         FinishGame(winner);
-        EXPECT_TRUE(program.WaitForLine("games 1", std::chrono::seconds(10)));
-        EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 0);
+        EXPECT_TRUE(program.WaitForLine("games 1", std::chrono::seconds(60)));
+        EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0);
         const std::vector<std::string>& printed = program.Lines();
         const std::string over = "gameover room 0 winner " + std::to_string(winner) +
                                  " turns 2 (turn limit, 2 teams tied on 1 living: drawn from the seed)";
@@ -97,14 +97,16 @@ protected:
         std::lock_guard lock(linesLock);
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
-    // Waits a little for a log line the server writes after its last frame.
+    // Waits for a log line the server writes on its own threads (after its last frame, or on a frame it
+    // refuses); a busy machine may hold those threads back for a while.
     bool LoggedSoon(const std::string& part)
     {
-        for (int i = 0; i < 200; ++i) {
-            if (Logged(part)) return true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!Logged(part)) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return false;
+        return true;
     }
     std::string AllLines()
     {
@@ -373,7 +375,7 @@ TEST_P(GameServerTest, TwoClientsPlayUntilOneTeamIsLeft)
     clients[1]->Send(C_PLAY_SHOTEND, [](CBodyWriter& b) { b.PutU16(300); });
     clients[0]->Send(C_PLAY_READY);
     FinishGame(1);
-    EXPECT_TRUE(Logged("gameover room 0 winner 1 turns 2 (one team left, most living: 1)")) << AllLines();
+    EXPECT_TRUE(LoggedSoon("gameover room 0 winner 1 turns 2 (one team left, most living: 1)")) << AllLines();
     EXPECT_FALSE(Logged(kPassword));
     EXPECT_FALSE(Logged("refused")) << AllLines();
 }
@@ -402,8 +404,8 @@ TEST_P(GameServerTest, FourClientsReachTheTurnLimitWithADeadPlayerSkipped)
     Fire(1, 0, false);
     // Team 1 (slots 1 and 3) has more living players than team 0 (slot 0).
     FinishGame(1);
-    EXPECT_TRUE(Logged("gameover room 0 winner 1 turns 5 (turn limit, most living: 2)")) << AllLines();
-    EXPECT_TRUE(Logged("dead room 0 slot 2"));
+    EXPECT_TRUE(LoggedSoon("gameover room 0 winner 1 turns 5 (turn limit, most living: 2)")) << AllLines();
+    EXPECT_TRUE(LoggedSoon("dead room 0 slot 2"));
     EXPECT_FALSE(Logged(kPassword));
 }
 
@@ -438,7 +440,7 @@ TEST_P(GameServerTest, ARelayOfAPlayerWithoutTheTurnReachesNobody)
     });
     EXPECT_TRUE(clients[0]->Quiet(300));
     EXPECT_TRUE(clients[1]->Quiet(10));
-    EXPECT_TRUE(Logged("refused C_PLAY_RELAY room 0 slot 1: sub-code 121 outside the sender's turn")) << AllLines();
+    EXPECT_TRUE(LoggedSoon("refused C_PLAY_RELAY room 0 slot 1: sub-code 121 outside the sender's turn")) << AllLines();
 }
 
 TEST_P(GameServerTest, TheStartIsRefusedUntilTheTeamsAreEvenAndEveryoneIsReady)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -19,6 +20,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// Whether the X server has caught up is asked again until this passes (a busy machine can be slow).
+bool Within(std::chrono::steady_clock::time_point start) { return std::chrono::steady_clock::now() - start < 60s; }
 
 constexpr std::array<std::array<std::uint8_t, 3>, 4> kQuadrants = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}};
 
@@ -57,7 +61,7 @@ std::array<int, 4> PresentQuadrants(platform::Window& window, platform::DisplayB
     std::array<int, 4> counts{};
     constexpr int kWidth = platform::kFrameWidth;
     constexpr int kHeight = platform::kFrameHeight;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (const auto start = std::chrono::steady_clock::now(); Within(start);) {
         window.PumpEvents();
         platform::SurfaceLock lock;
         if (display.Lock(lock) != platform::SurfaceResult::Ok) return counts;
@@ -194,7 +198,7 @@ TEST_F(XvfbTest, AResizedWindowMapsThePointerToFramePixels)
     Display* x = XOpenDisplay(nullptr);
     ASSERT_NE(x, nullptr);
     Window xWindow = 0;
-    for (int attempt = 0; attempt < 100 && !xWindow; ++attempt) {
+    for (const auto start = std::chrono::steady_clock::now(); Within(start) && !xWindow;) {
         window->PumpEvents();
         xWindow = FindXWindow(x, options.title);
         if (!xWindow) std::this_thread::sleep_for(20ms);
@@ -231,7 +235,7 @@ TEST_F(XvfbTest, AResizedWindowMapsThePointerToFramePixels)
     for (const Case& c : {Case{120 + 360, 270, 320, 240}, Case{839, 539, 639, 479}, Case{129, 9, 8, 8},
                           Case{50, 500, 0, 444}, Case{950, 10, 639, 8}}) {
         bool mapped = false;
-        for (int attempt = 0; attempt < 100 && !mapped; ++attempt) {
+        for (const auto start = std::chrono::steady_clock::now(); Within(start) && !mapped;) {
             XWarpPointer(x, 0, xWindow, 0, 0, 0, 0, c.x, c.y);
             XSync(x, False);
             std::this_thread::sleep_for(10ms);

@@ -49,9 +49,12 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
     std::string out = "# playtest client " + std::to_string(client) + " of " + std::to_string(plan.clients) + "\n";
     if (!snapshots.empty()) out += "snapshot-screens " + snapshots + "/client" + std::to_string(client) + "\n";
     out += "wait-screen 12 " + s + "\nwait 5\n";
-    out += "wait-screen 11 " + s + "\nwait 100\n";
+    // A row answers a click once the list is in and its probes are over (a fixed count of ticks after
+    // the list); the peer, a process of its own, may answer the list late on a busy machine.
+    out += "wait-screen 11 " + s + "\nwait-recv F007 " + s + "\nwait 100\n";
     out += std::string("move ") + kServerFirstRow + "\nwait 2\nclick " + kServerFirstRow + "\n";
-    out += "wait-screen 1 " + s + "\nwait 40\n";
+    // The login buttons come on with the server's approval.
+    out += "wait-screen 1 " + s + "\nwait-recv 1007 " + s + "\nwait 40\n";
     out += std::string("click ") + kLoginButton + "\nwait 5\n";
     out += "type " + PlayAccount(client) + "\nkey Enter\ntype " + PlayPassword(plan, client) + "\nkey Enter\n";
     out += "wait-screen 2 " + s + "\nwait 40\n";

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kToken = "0123456789ABCDE";
-constexpr int kPeerStartSeconds = 20;
+// How long the test peer may take to open its ports (a busy machine starts programs slowly).
+constexpr int kPeerStartSeconds = 60;
 
 bool WriteText(const fs::path& path, const std::string& text)
 {

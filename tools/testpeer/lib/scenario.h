@@ -13,7 +13,7 @@
 //   expect-close CONN             the client closes the connection before sending anything more
 //   counters CONN SEED            the cipher counters of CONN := SEED (as the client's SetAllSeeds)
 //   wait MS                       pause
-//   timeout MS                    time limit of accept, expect and expect-close (default 10000)
+//   timeout MS                    time limit of accept, expect and expect-close (default 60000)
 //   print TEXT...                 write the text as a line (tests synchronise on it)
 // Body fields: see body_pattern.h.
 //
@@ -31,7 +31,8 @@
 
 class ScenarioContext {
 public:
-    static constexpr int kDefaultTimeoutMs = 10000;
+    // How long accept, expect and expect-close wait for a client: a busy machine may start one slowly.
+    static constexpr int kDefaultTimeoutMs = 60000;
 
     ScenarioContext(bool frameChecks, std::ostream& out) : m_bFrameChecks(frameChecks), m_out(out) {}
 
