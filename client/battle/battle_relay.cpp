@@ -169,6 +169,9 @@ void CBattle::OnItemShotFired(CTank& tank, const CRelayMessage& relay)
         }
         return;
     }
+    // As for a weapon's fire: a tank still walking or falling here, each client at its own point of the
+    // move, is put on its ground first, so the item flies over the same tanks on every client.
+    SnapTanksToGround();
     tank.m_bItemShotArmed = 1;
     tank.m_iX = tank.m_iTargetX = relay.iX;
     tank.m_iY = relay.iY;

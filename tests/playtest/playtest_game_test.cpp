@@ -101,6 +101,21 @@ INSTANTIATE_TEST_SUITE_P(Games, PlaytestGameTest,
                                     (info.param.aimError == 0 ? "_aimed_true" : "");
                          });
 
+// The stage event asked for is the battle's (the peer starts it with it), and the game still agrees.
+TEST(Playtest, TheStageEventAskedForIsTheBattles)
+{
+    const auto result = testsupport::RunProgram({BinPath("playtest").string(), "--seed", "5", "--max-turns", "6",
+                                                 "--stage-event", "2"},
+                                                {}, 600s);
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(result.exitCode, 0) << lines.back();
+    EXPECT_NE(lines.back().find(", digests agree, "), std::string::npos) << lines.back();
+    const auto start = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("peer: start "); });
+    ASSERT_NE(start, lines.end());
+    EXPECT_NE(start->find(" event 2 "), std::string::npos) << *start;
+}
+
 // A headless game of either program leaves a snapshot of every screen on each client's road, where a
 // person can look at them after the test (build/<tree>/snapshots/<program>/clientN).
 class PlaytestSnapshotTest : public testing::TestWithParam<const char*> {};
@@ -139,7 +154,7 @@ TEST(Playtest, RefusesArgumentsOutsideItsRange)
          {std::vector<std::string>{"--clients", "1"}, {"--clients", "5"}, {"--program", "other"}, {"--seed", "x"},
           {"--max-turns", "0"}, {"--aim-error", "-1"}, {"--aim-error", "1001"}, {"--clients"}, {"--unknown", "1"},
           {"--walker", "3", "--walk-ticks", "10"}, {"--walker", "1"}, {"--walk-ticks", "10"},
-          {"--walker", "1", "--walk-ticks", "0"}, {"--replay"}}) {
+          {"--walker", "1", "--walk-ticks", "0"}, {"--stage-event", "4"}, {"--stage-event", "-1"}, {"--replay"}}) {
         std::vector<std::string> argv = {BinPath("playtest").string()};
         argv.insert(argv.end(), args.begin(), args.end());
         const auto result = testsupport::RunProgram(argv, {}, 10s);
