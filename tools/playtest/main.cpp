@@ -2,7 +2,7 @@
 //
 //   playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--aim-error E]
 //            [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE] [--walker N --walk-ticks T]
-//            [--stage-event K]
+//            [--stage-event K] [--boss]
 //   playtest --replay DIR
 //
 // Writes a data folder (`mkdata demo`) and each client's script, starts the peer (`testpeer serve`) and
@@ -18,7 +18,8 @@
 // script and every client on the fast clock.
 // --aim-error is the largest miss of the headless players' shots in pixels (0: every shot is aimed
 // true). --walker N has client N hold its walk key T ticks in each of its turns. --stage-event K gives the
-// battle the stage event K (0 none, 1 meteors, 2 earthquake, 3 mines). --replay replays each
+// battle the stage event K (0 none, 1 meteors, 2 earthquake, 3 mines); --boss has client 1 pick the
+// boss mode (the first player of each team is its boss). --replay replays each
 // client of a kept game from its record and compares the digests with the kept ones.
 #include <charconv>
 #include <cstdio>
@@ -34,7 +35,7 @@ int Usage()
 {
     std::fputs("usage: playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--aim-error E]\n"
                "                [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE] [--walker N --walk-ticks T]\n"
-               "                [--stage-event K]\n"
+               "                [--stage-event K] [--boss]\n"
                "       playtest --replay DIR\n",
                stderr);
     return 2;
@@ -56,6 +57,10 @@ int main(int argc, char** argv)
         const std::string_view a = argv[i];
         if (a == "--person") {
             options.person = true;
+            continue;
+        }
+        if (a == "--boss") {
+            options.plan.bossMode = true;
             continue;
         }
         if (i + 1 >= argc) return Usage();
