@@ -218,6 +218,9 @@ bool CBattle::ApplyTurnInfo(std::span<const std::uint8_t> body)
     EndTurnOfTurnTank();
     m_bSimulating = 0;
     ApplyHeardDuringSimulation();
+    // The turn and its events start from the same tanks on every client, as a shot does: a tank still
+    // falling here, each client at its own point of the fall, is put on its ground.
+    SnapTanksToGround();
 
     // The room master's set-up values, as the room master keeps them: a set-up after a quiet one is
     // full; a full one that places or starts something, or that finds a column on the field, makes the
