@@ -355,6 +355,9 @@ private:
     // What was heard during the simulation that has ended (positions, then deaths), before anything else
     // runs.
     void ApplyHeardDuringSimulation();
+    // Before a shot or a turn: what was heard meanwhile applied, then every tank on its ground, so that
+    // every client starts it from the same tanks whatever point of a fall or walk each had reached.
+    void SettleTanksForSimulation();
     // The deaths heard during the simulation that has ended.
     void MarkPendingDeaths();
     // The death of a tank applied: its dead state and flag, and in the boss mode, for a boss (a tank with

@@ -118,7 +118,7 @@ void CBattle::ApplyPosition(CTank& tank, int x, int y, int facingRight)
 
 void CBattle::OnFireRelay(CTank& tank, const CRelayMessage& relay)
 {
-    SnapTanksToGround();
+    SettleTanksForSimulation();
     for (CTank* t = FirstTank(); t; t = NextTank(t)) t->m_bSecondShotReady = 0;
     tank.m_iStepFraction = 0;
     tank.m_bItemShotArmed = 0;
@@ -180,7 +180,7 @@ void CBattle::OnItemShotFired(CTank& tank, const CRelayMessage& relay)
     }
     // As for a weapon's fire: a tank still walking or falling here, each client at its own point of the
     // move, is put on its ground first, so the item flies over the same tanks on every client.
-    SnapTanksToGround();
+    SettleTanksForSimulation();
     tank.m_bItemShotArmed = 1;
     tank.m_iX = tank.m_iTargetX = relay.iX;
     tank.m_iY = relay.iY;

@@ -217,10 +217,9 @@ bool CBattle::ApplyTurnInfo(std::span<const std::uint8_t> body)
     // it (a turn passed or an item that ended it): its events run with no turn tank everywhere.
     EndTurnOfTurnTank();
     m_bSimulating = 0;
-    ApplyHeardDuringSimulation();
     // The turn and its events start from the same tanks on every client, as a shot does: a tank still
     // falling here, each client at its own point of the fall, is put on its ground.
-    SnapTanksToGround();
+    SettleTanksForSimulation();
 
     // The room master's set-up values, as the room master keeps them: a set-up after a quiet one is
     // full; a full one that places or starts something, or that finds a column on the field, makes the
@@ -388,7 +387,7 @@ void CBattle::EndShot(int sub, int hit)
 void CBattle::FireSecondShot(CTank& shooter)
 {
     for (CTank* tank = FirstTank(); tank; tank = NextTank(tank)) tank->m_bShielded = 0;
-    SnapTanksToGround();
+    SettleTanksForSimulation();
     shooter.m_bDoubleShot = 0;
     if (m_pMyTank) m_pMyTank->m_bSecondShotReady = 0;
     shooter.SetAnim(CTank::kFiring, 1);
@@ -466,6 +465,12 @@ void CBattle::ApplyHeardDuringSimulation()
     for (const CHeardPosition& p : positions)
         if (CTank* tank = Tank(p.iSlot); tank && !tank->m_bLocal) ApplyPosition(*tank, p.iX, p.iY, p.bFacingRight);
     MarkPendingDeaths();
+}
+
+void CBattle::SettleTanksForSimulation()
+{
+    ApplyHeardDuringSimulation();
+    SnapTanksToGround();
 }
 
 void CBattle::MarkPendingDeaths()

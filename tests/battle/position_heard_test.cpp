@@ -54,4 +54,22 @@ TEST(PositionHeardTest, APositionHeardWhileAShotFliesIsTakenAtItsEndAsWhereItIsH
     EXPECT_EQ(early.digest, late.digest);
 }
 
+// A fire that comes before a tick could apply what was heard: the heard place goes first, the fire's own
+// place of its shooter holds.
+TEST(PositionHeardTest, APositionHeardBeforeTheShootersFireGivesWayToTheFiresPlace)
+{
+    BattleBed bed(BedTurns::kOwn);
+    ASSERT_TRUE(bed.FourPlayers(0));
+    CBattle& battle = bed.Battle();
+    const CRelayEncoder relay{BattleBed::kRoom};
+    battle.m_bSimulating = 1;
+    bed.Echo(1, relay.Position(1300, 700, 1).Bytes());
+    bed.Echo(2, relay.Position(1200, 700, 0).Bytes());
+    EXPECT_EQ(battle.Tank(1)->m_iX, 900) << "heard during the simulation";
+    battle.m_bSimulating = 0;
+    bed.Echo(1, relay.Fire(905, 700, 0, 1, 45, kHitPower, 0).Bytes());
+    EXPECT_EQ(battle.Tank(1)->m_iX, 905);
+    EXPECT_EQ(battle.Tank(2)->m_iX, 1200) << "what was heard applies before the shot";
+}
+
 }  // namespace
