@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "client/battle/battle_hud.h"
 #include "client/battle/battle_ports.h"
@@ -297,6 +298,11 @@ public:
     int m_bSimulating = 0;          // see SimulationRunning
     // Slots (bit n: slot n) the server said are out while a simulation ran; marked dead once it is over.
     std::uint8_t m_byPendingDeaths = 0;
+    // Position messages heard while a simulation ran, in the order heard; applied once it is over.
+    struct CHeardPosition {
+        int iSlot, iX, iY, bFacingRight;
+    };
+    std::vector<CHeardPosition> m_HeardPositions;
     // Item 27 lifted the darkness weather from the own screen (until darkness starts again).
     int m_bDarknessLifted = 0;
     // The panel's item slots under the mouse: the slot a click uses (-1 none), the slot hovered (10: the
@@ -326,7 +332,10 @@ private:
     // A relay's effect on the tank of the sender's slot.
     void OnFireRelay(CTank& tank, const CRelayMessage& relay);
     void OnSecondShotRelay(CTank& tank);
+    // A tank's own client says where it stands. Heard while a simulation runs, it waits for its end:
+    // the sender sent it from a moment of the simulation this client may not have reached yet.
     void OnPositionRelay(CTank& tank, const CRelayMessage& relay);
+    void ApplyPosition(CTank& tank, int x, int y, int facingRight);
     // The first living tank that steals items (item 23), or none.
     CTank* Thief() const;
     // An item or item shot goes to the thief: on the thief's own client into its item slots.
@@ -343,7 +352,13 @@ private:
     int SlotWithTankFrom(int from) const;
     // A new battle's turn state, with the battle's generator at its starting state.
     void ResetTurnState();
-    // The deaths heard during the simulation that has ended, before anything else runs.
+    // What was heard during the simulation that has ended (positions, then deaths), before anything else
+    // runs.
+    void ApplyHeardDuringSimulation();
+    // Before a shot or a turn: what was heard meanwhile applied, then every tank on its ground, so that
+    // every client starts it from the same tanks whatever point of a fall or walk each had reached.
+    void SettleTanksForSimulation();
+    // The deaths heard during the simulation that has ended.
     void MarkPendingDeaths();
     // The death of a tank applied: its dead state and flag, and in the boss mode, for a boss (a tank with
     // the boss mark), the boss rule.

@@ -71,11 +71,13 @@ void AddTank(CDigest& digest, const CTank& tank)
     for (const int value : {tank.m_iType, tank.m_iTeam, tank.m_iX, tank.m_iY, tank.m_iFallSpeed, tank.m_iHp,
                             tank.m_bDead, tank.m_bRemoved})
         digest.AddInt(value);
-    // How it is hit and how it moves and fires in the turns to come.
+    // How it is hit and how it moves and fires in the turns to come. An item shot armed is the own
+    // player's choice until the fire message carries it (every client arms it from that message), and it
+    // stays armed here when the turn ends without a shot: it stays out, with the item it names.
     for (const int value : {tank.m_bShielded, tank.m_iShieldTurns, tank.m_bPoisoned, tank.m_iImmobileTurns,
                             tank.m_iHalfPowerTurns, tank.m_iAngleLockTurns, tank.m_iDoubleMoveTurns,
                             tank.m_iPowerShotTurns, tank.m_bTornadoPass, tank.m_bDoubleShot, tank.m_bFireShot,
-                            tank.m_bGasShot, tank.m_iItem23Turns, tank.m_bItemShotArmed, tank.m_iArmedItem})
+                            tank.m_bGasShot, tank.m_iItem23Turns})
         digest.AddInt(value);
 }
 

@@ -173,6 +173,11 @@ void CBattle::SnapTanksToGround()
     for (CTank* tank = FirstTank(); tank; tank = NextTank(tank)) {
         if (tank->m_bRemoved || tank->IsObserver()) continue;
         tank->m_iY = m_pTerrain->FindGroundBelow(tank->m_iX, tank->m_iY);
+        // A dead tank lands and stays shown dead.
+        if (tank->m_iAnim == CTank::kDead) {
+            tank->m_iFallSpeed = 0;
+            continue;
+        }
         if (tank->m_iAnim != CTank::kWalking && !tank->IsFalling()) continue;
         tank->m_iFallSpeed = 0;
         tank->SetAnim(tank->IdleAnim(), 0);

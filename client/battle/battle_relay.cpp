@@ -90,11 +90,20 @@ void CBattle::OnRelayMessage(std::uint16_t id, std::span<const std::uint8_t> bod
 void CBattle::OnPositionRelay(CTank& tank, const CRelayMessage& relay)
 {
     if (tank.m_bLocal) return;
-    tank.m_iX = tank.m_iTargetX = relay.iX;
-    tank.m_bFacingRight = relay.bFacingRight != 0 ? 1 : 0;
+    if (SimulationRunning()) {
+        m_HeardPositions.push_back({TankSlot(&tank), relay.iX, relay.iY, relay.bFacingRight});
+        return;
+    }
+    ApplyPosition(tank, relay.iX, relay.iY, relay.bFacingRight);
+}
+
+void CBattle::ApplyPosition(CTank& tank, int x, int y, int facingRight)
+{
+    tank.m_iX = tank.m_iTargetX = x;
+    tank.m_bFacingRight = facingRight != 0 ? 1 : 0;
     // A tank out of the world stays out, at its row, wherever its fall here took it.
     if (tank.m_bRemoved) return;
-    tank.m_iY = relay.iY;
+    tank.m_iY = y;
     if (tank.m_iY > CTank::kLastWorldRow) {
         tank.LeaveWorld();
         return;
@@ -109,7 +118,7 @@ void CBattle::OnPositionRelay(CTank& tank, const CRelayMessage& relay)
 
 void CBattle::OnFireRelay(CTank& tank, const CRelayMessage& relay)
 {
-    SnapTanksToGround();
+    SettleTanksForSimulation();
     for (CTank* t = FirstTank(); t; t = NextTank(t)) t->m_bSecondShotReady = 0;
     tank.m_iStepFraction = 0;
     tank.m_bItemShotArmed = 0;
@@ -169,6 +178,9 @@ void CBattle::OnItemShotFired(CTank& tank, const CRelayMessage& relay)
         }
         return;
     }
+    // As for a weapon's fire: a tank still walking or falling here, each client at its own point of the
+    // move, is put on its ground first, so the item flies over the same tanks on every client.
+    SettleTanksForSimulation();
     tank.m_bItemShotArmed = 1;
     tank.m_iX = tank.m_iTargetX = relay.iX;
     tank.m_iY = relay.iY;

@@ -28,7 +28,7 @@ void CBattle::Tick()
         else if (m_GameData.m_iOptVibration && shake != 0)
             shake = std::max(shake - shake / 6 - 1, 0);
     }
-    if (m_byPendingDeaths != 0 && !SimulationRunning()) MarkPendingDeaths();
+    if ((m_byPendingDeaths != 0 || !m_HeardPositions.empty()) && !SimulationRunning()) ApplyHeardDuringSimulation();
     if (m_iReadyTicks != 0 && ++m_iReadyTicks > kReadyDelay) {
         m_iReadyTicks = 0;
         Send(C_PLAY_READY);

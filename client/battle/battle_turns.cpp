@@ -79,6 +79,7 @@ void CBattle::ResetTurnState()
     m_iShotNumber = 0;
     m_bSimulating = 0;
     m_byPendingDeaths = 0;
+    m_HeardPositions.clear();
     m_bDarknessLifted = 0;
     m_bTornadoIdle = m_bFireWallIdle = 0;
     m_bMapEventActive = 0;
@@ -216,7 +217,9 @@ bool CBattle::ApplyTurnInfo(std::span<const std::uint8_t> body)
     // it (a turn passed or an item that ended it): its events run with no turn tank everywhere.
     EndTurnOfTurnTank();
     m_bSimulating = 0;
-    MarkPendingDeaths();
+    // The turn and its events start from the same tanks on every client, as a shot does: a tank still
+    // falling here, each client at its own point of the fall, is put on its ground.
+    SettleTanksForSimulation();
 
     // The room master's set-up values, as the room master keeps them: a set-up after a quiet one is
     // full; a full one that places or starts something, or that finds a column on the field, makes the
@@ -384,7 +387,7 @@ void CBattle::EndShot(int sub, int hit)
 void CBattle::FireSecondShot(CTank& shooter)
 {
     for (CTank* tank = FirstTank(); tank; tank = NextTank(tank)) tank->m_bShielded = 0;
-    SnapTanksToGround();
+    SettleTanksForSimulation();
     shooter.m_bDoubleShot = 0;
     if (m_pMyTank) m_pMyTank->m_bSecondShotReady = 0;
     shooter.SetAnim(CTank::kFiring, 1);
@@ -396,7 +399,7 @@ void CBattle::BeginShot(CTank& shooter)
     // The firing animation advances on the next tick on every client, whatever phase each was in, so
     // the shot leaves on the same tick everywhere.
     shooter.m_bAnimPhase = 1;
-    MarkPendingDeaths();
+    ApplyHeardDuringSimulation();
     m_bSimulating = 1;
     ++m_iShotNumber;
     if (m_Ports.pScreen) m_Ports.pScreen->ReportDigest(m_iShotNumber, Digest());
@@ -453,6 +456,21 @@ void CBattle::ApplyBossRule(const CTank& boss)
         MarkDead(*mate);
         if (mate == m_pMyTank) Send(C_PLAY_DEAD);
     }
+}
+
+void CBattle::ApplyHeardDuringSimulation()
+{
+    std::vector<CHeardPosition> positions;
+    positions.swap(m_HeardPositions);
+    for (const CHeardPosition& p : positions)
+        if (CTank* tank = Tank(p.iSlot); tank && !tank->m_bLocal) ApplyPosition(*tank, p.iX, p.iY, p.bFacingRight);
+    MarkPendingDeaths();
+}
+
+void CBattle::SettleTanksForSimulation()
+{
+    ApplyHeardDuringSimulation();
+    SnapTanksToGround();
 }
 
 void CBattle::MarkPendingDeaths()

@@ -111,16 +111,26 @@ void CGroundFire::Tick()
             Harm(*tank, damage);
         }
     }
+    FollowGround();
+}
+
+bool CGroundFire::FollowGround()
+{
     // The fire lives on the ground it stands on; with the ground gone it goes out.
     const int ground = m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY - kFireFollowAbove);
     if (ground <= m_iY)
         m_iY = ground;
     else
         m_bFinished = 1;
+    return !m_bFinished;
 }
 
 void CGroundFire::TurnStep()
 {
+    // Fires tick before shells: the ground the shot's last shell took puts a fire out in the tick after the
+    // shot, which some clients run only after the turn has started. Every client follows the ground here
+    // first, so a fire that lost it spreads nowhere.
+    if (!FollowGround()) return;
     if (--m_iTurnsLeft < 0) {
         m_bFinished = 1;
         return;

@@ -61,6 +61,8 @@ public:
     void Tick() override;
     void Draw(CGraphicsManager* g) override;
     void TurnStep() override;
+    // Onto the ground under it (from a little above); false, and out, when there is none there.
+    bool FollowGround();
 
     std::uint8_t m_bySpread;
 };

@@ -113,8 +113,6 @@ TEST(DigestTest, TheStatesHazardsColumnsAndWeatherCarriedFromShotToShotAreInIt)
         {"a fire shot", [](DigestWorld& t) { t.Tank1().m_bFireShot = 1; }},
         {"a gas shot", [](DigestWorld& t) { t.Tank1().m_bGasShot = 1; }},
         {"the thief's turns", [](DigestWorld& t) { t.Tank1().m_iItem23Turns = 2; }},
-        {"an item shot armed", [](DigestWorld& t) { t.Tank1().m_bItemShotArmed = 1; }},
-        {"the armed item", [](DigestWorld& t) { t.Tank1().m_iArmedItem = 4; }},
         {"a gas cloud's place", [](DigestWorld& t) { ++t.First<CGasCloud>(worldtype::kGasCloud).m_iX; }},
         {"a gas cloud's life", [](DigestWorld& t) { --t.First<CGasCloud>(worldtype::kGasCloud).m_iTurnsLeft; }},
         {"a gas cloud's harm clock", [](DigestWorld& t) { ++t.First<CGasCloud>(worldtype::kGasCloud).m_iHarmClock; }},
@@ -157,6 +155,10 @@ TEST(DigestTest, WhatEachClientDrawsOrTimesOnItsOwnIsNotInIt)
     tank.m_iShieldFlashCount = 9;
     tank.m_iFlipTurns = tank.m_iWaveTurns = tank.m_iLookAlikeTurns = tank.m_iDarkTurns = 2;   // the own screen
     tank.m_iInvisibleTurns = 2;
+    // An item shot the own player armed and did not fire before the turn ended (only the fire message
+    // arms it on the other clients).
+    tank.m_bItemShotArmed = 1;
+    tank.m_iArmedItem = 4;
     w.First<CGasCloud>(worldtype::kGasCloud).m_iFrame = 5;
     w.First<CGroundFire>(worldtype::kGroundFire).m_iFrame = 5;
     w.First<CMine>(worldtype::kGroundObject).m_iFrame = 3;

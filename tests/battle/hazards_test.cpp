@@ -109,6 +109,19 @@ TEST_F(HazardTest, RainAndLostGroundPutHazardsOutAlsoBetweenShots)
     EXPECT_TRUE(Clouds().empty()) << "and the clouds";
 }
 
+// A turn that starts before this client ran a tick after the shot (it was behind the others, and its own
+// shot's end was the last word the server waited for): the fire on the blown-away ledge is out all the
+// same and spreads nowhere, as on a client that ran that tick first.
+TEST_F(HazardTest, AFireWhoseGroundTheShotTookIsOutAtTheNextTurnStartAndSpreadsNowhere)
+{
+    bed.Battle().SpawnGroundFire(480, kLedgeTop - 10, CGroundFire::kSpreadBoth);
+    bed.Battle().SpawnGroundFire(1000, 700, 0);
+    bed.Tick();
+    bed.Terrain().CarveCrater(480, kLedgeTop + 10, 80);
+    bed.Battle().StepGroundHazards();
+    EXPECT_EQ(FireXs(), std::vector<int>{1000});
+}
+
 TEST_F(HazardTest, HazardsWaitForTheSimulationToDriftAndHarm)
 {
     CTank* tank = bed.Place(0, 1, 1000);

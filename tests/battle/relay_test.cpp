@@ -187,6 +187,45 @@ TEST_F(RelayTest, AnArmedItemShotFiresTheItem)
     EXPECT_EQ(static_cast<CItemShot*>(shells[0])->m_iItemIndex, 11);
 }
 
+// Two clients see an item shot while tanks are still on the move, each at its own point: the shooter
+// falling from its walk on one and already down on the other, a tank hit earlier falling at two speeds.
+// Both put every tank on its ground as a weapon's fire does, and agree from the shot's first tick.
+TEST(ItemShotRelayTest, TanksFallingApartAreOnTheGroundAlikeWhenTheItemShotGoes)
+{
+    struct Client {
+        int shooterY, shooterFall;   // shooter falling when shooterFall > 0
+        int otherY, otherFall;
+    };
+    const CRelayEncoder relay{kRoom};
+    std::vector<std::uint64_t> digests;
+    for (const Client c : {Client{640, 5, 610, 3}, Client{700, 0, 680, 9}}) {
+        BattleBed bed(BedTurns::kOwn);
+        ASSERT_TRUE(bed.FourPlayers(0));
+        CBattle& battle = bed.Battle();
+        CTank* shooter = battle.Tank(3);
+        CTank* other = battle.Tank(2);
+        const int shooterX = shooter->m_iX;
+        if (c.shooterFall > 0) {
+            shooter->SetAnim(CTank::kFalling, 0);
+            shooter->m_iFallSpeed = c.shooterFall;
+        }
+        shooter->m_iY = c.shooterY;
+        other->SetAnim(CTank::kFalling, 0);
+        other->m_iY = c.otherY;
+        other->m_iFallSpeed = c.otherFall;
+        bed.Echo(3, relay.ItemShot(shooterX, 700, 11, 0, 120, 30).Bytes());
+        EXPECT_EQ(other->m_iY, 700);
+        EXPECT_EQ(other->m_iFallSpeed, 0);
+        EXPECT_EQ(other->m_iAnim, CTank::kIdle);
+        EXPECT_EQ(shooter->m_iY, 700) << "where it fired";
+        EXPECT_EQ(shooter->m_iFallSpeed, 0);
+        EXPECT_EQ(shooter->m_iAnim, CTank::kFiring);
+        ASSERT_EQ(bed.screen.digests.size(), 1u);
+        digests.push_back(bed.screen.digests[0].value);
+    }
+    EXPECT_EQ(digests[0], digests[1]);
+}
+
 // One used item on a client that is not the sender's: what it does to the sender and its team.
 TEST_F(RelayTest, EveryItemUsedTakesItsEffect)
 {

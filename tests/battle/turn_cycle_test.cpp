@@ -67,6 +67,43 @@ TEST_F(TurnCycleTest, ATurnGoesToItsSlotsTankAndTheOneBeforeLosesIt)
     EXPECT_TRUE(Sent().empty());
 }
 
+// Two clients hear the next turn, with a supply drop to run, while a tank still falls, each at its own
+// point of the fall (each times the fall between the simulations itself); a dead tank falls too. The
+// turn puts every tank on its ground as a fire does, so its events run alike everywhere.
+TEST(TurnStartTest, EveryTankIsOnItsGroundWhenATurnAndItsEventsStart)
+{
+    std::vector<std::uint64_t> digests;
+    for (const auto& [y, fall] : {std::pair{610, 3}, std::pair{680, 9}}) {
+        BattleBed bed(BedTurns::kOwn);
+        ASSERT_TRUE(bed.FourPlayers(0));
+        CBattle& battle = bed.Battle();
+        CTank* faller = battle.Tank(2);
+        faller->SetAnim(CTank::kFalling, 0);
+        faller->m_iY = y;
+        faller->m_iFallSpeed = fall;
+        CTank* dead = battle.Tank(3);
+        dead->m_iHp = 0;
+        dead->m_bDead = 1;
+        dead->SetAnim(CTank::kDead, 1);
+        dead->m_iY = y;
+        dead->m_iFallSpeed = fall;
+        Bytes body(CTurnData::kTurnBytes, 0);
+        body[9] = 600 >> 8;   // a supply drop at x 600
+        body[10] = 600 & 0xFF;
+        body[16] = 1;
+        ASSERT_TRUE(battle.ApplyTurnInfo(body));
+        EXPECT_TRUE(battle.SimulationRunning()) << "the drop runs";
+        EXPECT_EQ(faller->m_iY, 700);
+        EXPECT_EQ(faller->m_iFallSpeed, 0);
+        EXPECT_EQ(faller->m_iAnim, CTank::kIdle);
+        EXPECT_EQ(dead->m_iY, 700);
+        EXPECT_EQ(dead->m_iAnim, CTank::kDead) << "still shown dead";
+        bed.Tick(5);
+        digests.push_back(battle.Digest());
+    }
+    EXPECT_EQ(digests[0], digests[1]);
+}
+
 TEST_F(TurnCycleTest, ATurnStartCountsDownTheTanksEffects)
 {
     CTank* own = battle.Tank(0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,26 @@ INSTANTIATE_TEST_SUITE_P(Games, PlaytestGameTest,
                                     (info.param.aimError == 0 ? "_aimed_true" : "");
                          });
 
+// The stage event and the boss mode asked for are the battle's (the peer starts it with them: the first
+// player of each of the two teams is its boss), and the game still agrees.
+TEST(Playtest, TheStageEventAndTheBossModeAskedForAreTheBattles)
+{
+    const auto result = testsupport::RunProgram({BinPath("playtest").string(), "--seed", "5", "--max-turns", "6",
+                                                 "--clients", "4", "--stage-event", "2", "--boss"},
+                                                {}, 600s);
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(result.exitCode, 0) << lines.back();
+    EXPECT_NE(lines.back().find(", digests agree, "), std::string::npos) << lines.back();
+    const auto start = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("peer: start "); });
+    ASSERT_NE(start, lines.end());
+    EXPECT_NE(start->find(" event 2 "), std::string::npos) << *start;
+    const std::size_t bosses = start->find(" boss slots ");
+    ASSERT_NE(bosses, std::string::npos) << *start;
+    const int mask = std::stoi(start->substr(bosses + 12), nullptr, 16);
+    EXPECT_EQ(std::popcount(static_cast<unsigned>(mask)), 2) << *start;
+}
+
 // A headless game of either program leaves a snapshot of every screen on each client's road, where a
 // person can look at them after the test (build/<tree>/snapshots/<program>/clientN).
 class PlaytestSnapshotTest : public testing::TestWithParam<const char*> {};
@@ -139,7 +160,7 @@ TEST(Playtest, RefusesArgumentsOutsideItsRange)
          {std::vector<std::string>{"--clients", "1"}, {"--clients", "5"}, {"--program", "other"}, {"--seed", "x"},
           {"--max-turns", "0"}, {"--aim-error", "-1"}, {"--aim-error", "1001"}, {"--clients"}, {"--unknown", "1"},
           {"--walker", "3", "--walk-ticks", "10"}, {"--walker", "1"}, {"--walk-ticks", "10"},
-          {"--walker", "1", "--walk-ticks", "0"}, {"--replay"}}) {
+          {"--walker", "1", "--walk-ticks", "0"}, {"--stage-event", "4"}, {"--stage-event", "-1"}, {"--replay"}}) {
         std::vector<std::string> argv = {BinPath("playtest").string()};
         argv.insert(argv.end(), args.begin(), args.end());
         const auto result = testsupport::RunProgram(argv, {}, 10s);

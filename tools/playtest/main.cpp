@@ -2,6 +2,7 @@
 //
 //   playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--aim-error E]
 //            [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE] [--walker N --walk-ticks T]
+//            [--stage-event K] [--boss]
 //   playtest --replay DIR
 //
 // Writes a data folder (`mkdata demo`) and each client's script, starts the peer (`testpeer serve`) and
@@ -16,7 +17,9 @@
 // "game K: ..." per game. --person-script (test tooling) is --person with client 1 headless on the given
 // script and every client on the fast clock.
 // --aim-error is the largest miss of the headless players' shots in pixels (0: every shot is aimed
-// true). --walker N has client N hold its walk key T ticks in each of its turns. --replay replays each
+// true). --walker N has client N hold its walk key T ticks in each of its turns. --stage-event K gives the
+// battle the stage event K (0 none, 1 meteors, 2 earthquake, 3 mines); --boss has client 1 pick the
+// boss mode (the first player of each team is its boss). --replay replays each
 // client of a kept game from its record and compares the digests with the kept ones.
 #include <charconv>
 #include <cstdio>
@@ -32,6 +35,7 @@ int Usage()
 {
     std::fputs("usage: playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--aim-error E]\n"
                "                [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE] [--walker N --walk-ticks T]\n"
+               "                [--stage-event K] [--boss]\n"
                "       playtest --replay DIR\n",
                stderr);
     return 2;
@@ -55,6 +59,10 @@ int main(int argc, char** argv)
             options.person = true;
             continue;
         }
+        if (a == "--boss") {
+            options.plan.bossMode = true;
+            continue;
+        }
         if (i + 1 >= argc) return Usage();
         const std::string_view value = argv[++i];
         long number = 0;
@@ -74,6 +82,8 @@ int main(int argc, char** argv)
             options.plan.walker = static_cast<int>(number);
         } else if (a == "--walk-ticks" && Number(value, 1, 100000, number)) {
             options.plan.walkTicks = static_cast<int>(number);
+        } else if (a == "--stage-event" && Number(value, 0, 3, number)) {
+            options.plan.stageEvent = static_cast<int>(number);
         } else if (a == "--snapshots" && !value.empty()) {
             options.snapshotsDir = std::string(value);
         } else if (a == "--person-script" && !value.empty()) {

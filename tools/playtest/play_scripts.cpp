@@ -14,6 +14,9 @@ constexpr const char* kLobbyToWait = "44 466";
 constexpr const char* kFirstRoomBox = "30 90";
 constexpr int kTeamButtonX = 25, kTeamButtonDx = 37, kTeamButtonY = 335;
 constexpr const char* kStartOrReady = "40 462";
+// The game mode's drop-down box, and its boss row (the third) once the list is open.
+constexpr const char* kModeBox = "395 355";
+constexpr const char* kBossModeRow = "395 342";
 
 // Ticks a road step may take: the clock of --fast runs ahead of the other processes.
 constexpr int kScreenTicks = 2000;
@@ -70,6 +73,14 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
         out += "keydown Control\nkey C\nkeyup Control\nwait 20\ntype Playtest\nkey Return\nkey Return\n";
         out += "wait-screen 5 " + r + "\nwait 20\nclick " + team + "\nwait 30\n";
         ready = "wait-room " + std::to_string(plan.clients) + " " + r + "\n";
+        // The bosses are the first of each team, set once the teams are known. The last player in changes
+        // its team after it came in, and the room's news may close the open list: the choice waits for
+        // the room to settle and is made twice (a second choice of the same mode changes nothing).
+        if (plan.bossMode) {
+            const std::string choose = std::string("move ") + kModeBox + "\nwait 3\nclick " + kModeBox +
+                                       "\nwait 10\nmove " + kBossModeRow + "\nwait 3\nclick " + kBossModeRow + "\nwait 30\n";
+            ready += "wait 100\n" + choose + choose;
+        }
         ready += std::string("click-until-screen ") + kStartOrReady + " 9 " + r + "\n";
     } else {
         out += std::string("move ") + kFirstRoomBox + "\nwait 3\n";

@@ -16,6 +16,9 @@ struct PlayPlan {
     int walker = 0;                     // this client (1-based) walks walkTicks ticks in each of its turns; 0: none
     int walkTicks = 0;
     int games = 1;                      // games each client plays before it quits; 0: game after game, until stopped
+    bool bossMode = false;              // client 1 picks the boss mode once everybody is in the room
+    int stageEvent = 0;                 // the stage event kind of the battle (the peer's --stage-event): 0 none,
+                                        // 1 meteors, 2 earthquake, 3 mines
 };
 
 // The team of client `client` (1-based) of `clients`: 0 and 1 in turn, so four clients play two against

@@ -147,7 +147,8 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     std::string error;
     if (!peer.Start({(bin / "testpeer").string(), "serve", "--settings", settings.string(), "--data", data.string(),
                      "--program", plan.program, "--broker-port", "0", "--max-turns", std::to_string(plan.maxTurns),
-                     "--seed", std::to_string(plan.seed), "--stage", std::to_string(PlayStage(plan, mapCount))},
+                     "--seed", std::to_string(plan.seed), "--stage", std::to_string(PlayStage(plan, mapCount)),
+                     "--stage-event", std::to_string(plan.stageEvent)},
                     &error))
         return fail("testpeer: " + error, 2);
     const int clients = plan.clients;

@@ -1,6 +1,7 @@
 #include "tools/testpeer/lib/game_room.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "client/net/body_reader.h"
 #include "client/net/message_ids.h"
@@ -370,7 +371,7 @@ void GameRoom::Start(GameClient& master, std::uint16_t map)
     }
     const Body body = GameStartBody(start);
     Log("start " + Tag() + " stage " + std::to_string(start.stage) + " event " + std::to_string(start.stageEvent) +
-        " players " + std::to_string(players.size()) + " by " + master.name);
+        " players " + std::to_string(players.size()) + " by " + master.name + BossSlots());
     for (const BattlePlayer& p : players) {
         Slot& s = m_slots[static_cast<std::size_t>(p.slot)];
         m_out.Send(s.client->id, S_CHAT_START, body);
@@ -447,6 +448,14 @@ void GameRoom::FollowBattle()
     if (m_battle->CurrentPhase() == GameBattle::Phase::GameOver) ++m_finishedGames;
     Log("battle-end " + Tag() + (m_battle->CurrentPhase() == GameBattle::Phase::GameOver ? "" : " (abandoned)"));
     m_battle.reset();
+}
+
+std::string GameRoom::BossSlots() const
+{
+    if (m_mode != kBossMode) return {};
+    char mask[8];
+    std::snprintf(mask, sizeof mask, "%x", m_bossMask);
+    return std::string(" boss slots ") + mask;
 }
 
 }  // namespace gamepeer

@@ -63,6 +63,8 @@ private:
     Slot& At(const GameClient& client) { return m_slots[static_cast<std::size_t>(client.slot)]; }
     RoomState State() const;
     std::string Tag() const { return "room " + std::to_string(m_number); }
+    // " boss slots MASK" (hexadecimal) in the boss mode, else nothing: the end of the start line.
+    std::string BossSlots() const;
     bool Refuse(const GameClient& client, const std::string& what, const std::string& why);
     // To every member whose screen is the room (these messages mean nothing elsewhere).
     void SendToRoom(std::uint16_t id, const Body& body);

@@ -7,7 +7,7 @@
 //   sent cN XXXX MESSAGE                 with the answers of the login road, whose lines these are
 //   wait cN                              cN entered the waiting room
 //   create room R cN slot 0 / join room R cN slot S / leave room R cN slot S / master room R slot S
-//   start room R stage N event K players N by cN
+//   start room R stage N event K players N by cN [boss slots MASK]   the mask (hexadecimal) in the boss mode
 //   loaded room R                        every client of the battle reported ready: the first set-up goes out
 //   turn room R K slot S                 the K-th S_PLAY_TURN of the battle, for slot S
 //   turn-end room R slot S played|events the turn's player acted, or only the turn's events ran
