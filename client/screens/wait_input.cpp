@@ -373,6 +373,10 @@ void GWaitMode::OnLeftButtonDown(int x, int y)
 {
     CGameApp& app = App();
     CServerData& data = Data();
+    // The room under the click itself: the pointer may have moved since the hover was last worked out, and
+    // the click joins what it was made on.
+    int clicked = -1, detail = -1;
+    if (RoomHoverAllowed() && !DialogOpen()) RoomsAt(x, y, clicked, detail);
     if (m_iSelectedRoom >= 0 && m_iSelectedRoom < kPageRooms) {
         const int room = m_iSelectedRoom;
         const int x0 = (room % 2) * kRoomColumnStep, y0 = (room / 2) * kRoomRowStep;
@@ -395,7 +399,7 @@ void GWaitMode::OnLeftButtonDown(int x, int y)
         return;
     }
 
-    const int room = m_iHoverRoom;
+    const int room = clicked;
     if (room < 0 || room >= kPageRooms || !m_bRoomActions || !Buttons().IsEnabled(kButtonLobby)) return;
     if (!app.m_bGameLoginOk) {
         OpenPictureDialog(kDialogNoLogin, kDialogStays);
@@ -407,6 +411,7 @@ void GWaitMode::OnLeftButtonDown(int x, int y)
     std::memcpy(data.m_szRoomTitleIn, data.m_aszRoomTitle[room], sizeof data.m_aszRoomTitle[room]);
     if (data.m_abyRoomLocked[room]) {
         m_bPasswordDialog = 1;
+        m_wPasswordRoom = data.m_awRoomNumber[room];
         app.m_pTextFields->AddField(kFieldPassword, kPasswordFieldX, kPasswordFieldY, kPasswordFieldPicture, kCaretPicture,
                                     kPasswordBytes, 1);
         app.m_pTextFields->Focus(kFieldPassword);
@@ -414,5 +419,5 @@ void GWaitMode::OnLeftButtonDown(int x, int y)
         return;
     }
     std::memset(data.m_szRoomPassword, 0, sizeof data.m_szRoomPassword);
-    SendJoin(room);
+    SendJoin(data.m_awRoomNumber[room]);
 }

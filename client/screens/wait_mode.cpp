@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "client/app/game_app.h"
 #include "client/base/debug_print.h"
@@ -312,17 +313,18 @@ void GWaitMode::OnPasswordDialogDone()
     CServerData& data = Data();
     app.m_pTextFields->GetText(kFieldPassword, data.m_szRoomPassword, sizeof data.m_szRoomPassword);
     app.m_pTextFields->RemoveField(kFieldPassword);
-    if (data.m_szRoomPassword[0] == '\0' || m_iHoverRoom < 0 || m_iHoverRoom >= kPageRooms) {
+    if (data.m_szRoomPassword[0] == '\0') {
         m_bPasswordDialog = 0;
         CloseDialogs();
         RoomButtonsBack();
         ClearInput();
         return;
     }
-    SendJoin(m_iHoverRoom);
+    // The password was typed for the room that was clicked, wherever the page has moved since.
+    SendJoin(m_wPasswordRoom);
 }
 
-void GWaitMode::SendJoin(int room)
+void GWaitMode::SendJoin(std::uint16_t number)
 {
     CGameApp& app = App();
     CServerData& data = Data();
@@ -333,7 +335,7 @@ void GWaitMode::SendJoin(int room)
     data.m_bJoinedRoom = 1;
     data.EnterRoom(m_iRoomLimit);
     data.m_bIAmMaster = 0;
-    data.m_wRoomNumber = data.m_awRoomNumber[room];
+    data.m_wRoomNumber = number;
     CMessage& message = *app.m_pMessage;
     message.SetMessage(C_WAIT_JOINROOM);
     message.Body().PutU16(data.m_wRoomNumber);
@@ -341,6 +343,15 @@ void GWaitMode::SendJoin(int room)
     message.SendMessage1(0, 1);
     m_iHoverRoom = -1;
     m_iSelectedRoom = -1;
+}
+
+bool GWaitMode::TakesClick(int id) const
+{
+    if (!Buttons().FindButton(id)) return false;
+    if (!DialogOpen()) return true;
+    // A click queued in the step a dialog opened (a hot key's, or the mouse's) would open the other dialog,
+    // ask for another page under this one or leave the screen with it up.
+    return id != kButtonServer && std::find(std::begin(kRoomButtons), std::end(kRoomButtons), id) == std::end(kRoomButtons);
 }
 
 void GWaitMode::OnUiEvent(int kind, int id)
@@ -364,7 +375,7 @@ void GWaitMode::OnUiEvent(int kind, int id)
         RoomButtonsBack();
         return;
     }
-    if (kind != kUiEventClick) return;
+    if (kind != kUiEventClick || !TakesClick(id)) return;
 
     switch (id) {
     case kButtonLobby: {
@@ -474,9 +485,7 @@ void GWaitMode::Update()
     UpdateDetail();
 
     CGameApp& app = App();
-    const bool hoverAllowed = !m_bCreateDialog && !app.m_pDialogs->IsOpen() && !m_bJoinPending &&
-                              Buttons().IsEnabled(kButtonLobby) && Buttons().IsEnabled(kButtonShop);
-    if (hoverAllowed)
+    if (RoomHoverAllowed())
         UpdateRoomHover();
     else if (!m_bPasswordDialog)
         m_iHoverRoom = -1;
@@ -514,7 +523,8 @@ void GWaitMode::UpdateDetail()
     }
     if (app.m_iReloginPhase == 2) {
         app.m_iReloginPhase = 3;
-        Buttons().Enable(kButtonServer, 1);
+        // Not under a dialog: its close brings the button back by its rule.
+        if (!DialogOpen()) Buttons().Enable(kButtonServer, 1);
     }
     if (m_iDetailTicks > 0 && Buttons().IsEnabled(kButtonCreate) && m_iDetailRoom != -1) {
         m_iSelectedRoom = -1;
@@ -522,22 +532,33 @@ void GWaitMode::UpdateDetail()
     }
 }
 
-void GWaitMode::UpdateRoomHover()
+bool GWaitMode::RoomHoverAllowed() const
+{
+    return !m_bCreateDialog && !App().m_pDialogs->IsOpen() && !m_bJoinPending && Buttons().IsEnabled(kButtonLobby) &&
+           Buttons().IsEnabled(kButtonShop);
+}
+
+void GWaitMode::RoomsAt(int x, int y, int& joinable, int& detail) const
 {
     const CServerData& data = Data();
-    const int x = App().m_pCursor->m_iX, y = App().m_pCursor->m_iY;
-    int hover = -1, candidate = -1;
+    joinable = detail = -1;
     if (m_iSelectedRoom >= 0 && m_iSelectedRoom < kPageRooms) {
         const int room = m_iSelectedRoom;
         if (InsideRoomBox(room, x, y, kDetailBoxBottom) && data.m_abyRoomState[room] != CServerData::kRoomStateEmpty)
-            hover = candidate = room;
-    } else {
-        for (int room = 0; room < kPageRooms; ++room) {
-            if (!InsideRoomBox(room, x, y, kRoomBoxBottom)) continue;
-            if (data.m_abyRoomState[room] == 0) hover = room;
-            if (data.m_abyRoomState[room] != CServerData::kRoomStateEmpty) candidate = room;
-        }
+            joinable = detail = room;
+        return;
     }
+    for (int room = 0; room < kPageRooms; ++room) {
+        if (!InsideRoomBox(room, x, y, kRoomBoxBottom)) continue;
+        if (data.m_abyRoomState[room] == 0) joinable = room;
+        if (data.m_abyRoomState[room] != CServerData::kRoomStateEmpty) detail = room;
+    }
+}
+
+void GWaitMode::UpdateRoomHover()
+{
+    int hover = -1, candidate = -1;
+    RoomsAt(App().m_pCursor->m_iX, App().m_pCursor->m_iY, hover, candidate);
     if (hover != m_iHoverRoom && hover != -1) App().m_pSound->PlayEffect(kHoverSound, 0);
     m_iHoverRoom = hover;
 

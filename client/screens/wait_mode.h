@@ -108,6 +108,8 @@ public:
     int m_iDetailRoom = -1;
     int m_bCreateDialog = 0;
     int m_bPasswordDialog = 0;
+    // The room whose password the dialog asks for: its number is joined, whatever the page shows by then.
+    std::uint16_t m_wPasswordRoom = 0;
     int m_bJoinPending = 0;
     char m_szHoverUser[kNameBufferSize] = {};
     char m_szHoverSpare[kNameBufferSize] = {};
@@ -127,6 +129,8 @@ private:
     // ---- buttons (wait_mode.cpp) ----
     // The create or the password dialog is up: the page under it takes no clicks.
     bool DialogOpen() const { return m_bCreateDialog || m_bPasswordDialog; }
+    // A queued click the page takes now: not of a button that is gone, nor of a room button under a dialog.
+    bool TakesClick(int id) const;
     void DisableRoomButtons();
     // The shop and a new room leave the list: refused while leaving, while room actions are off, and without a
     // game login (with its dialog); otherwise the screen counts as leaving from now on.
@@ -146,6 +150,11 @@ private:
 
     // ---- update steps (wait_mode.cpp) ----
     void UpdateDetail();
+    // Rooms may be pointed at: no dialog, no join pending, and the lobby and shop buttons on.
+    bool RoomHoverAllowed() const;
+    // The room at (x, y) that a click joins (open for joining), and the one whose detail it would show (any
+    // but an empty entry); -1 for none. With a room selected only that room counts, in its larger box.
+    void RoomsAt(int x, int y, int& joinable, int& detail) const;
     void UpdateRoomHover();
     void UpdateUserHover();
     void CompleteTarget();
@@ -154,7 +163,7 @@ private:
     // ---- requests ----
     void SendRoomList(int page);
     void SendUserList();
-    void SendJoin(int room);
+    void SendJoin(std::uint16_t number);
 
     // ---- draw (wait_draw.cpp) ----
     void DrawRoom(int room, bool detail);

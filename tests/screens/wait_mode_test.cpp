@@ -188,7 +188,8 @@ TEST_P(WaitModeTest, CreateClickOnTheTickTheDetailRestEndsLeavesNoRoomButtonOnUn
 }
 
 // The same with a click of the page's own that one tick takes together with the create click (the mouse and
-// Ctrl+C): whichever comes first, its answer leaves the buttons off under the dialog.
+// Ctrl+C): coming first, its request goes out and its answer leaves the buttons off under the dialog; coming
+// after the dialog opened, it asks for nothing.
 TEST_P(WaitModeTest, AnswerToAPageRequestOfTheCreateClicksTickLeavesTheButtonsOffUnderTheDialog)
 {
     struct Row {
@@ -212,8 +213,12 @@ TEST_P(WaitModeTest, AnswerToAPageRequestOfTheCreateClicksTickLeavesTheButtonsOf
         App().m_pEvents->Post(kUiEventClick, row.first, 0);
         Click(row.second);
         ASSERT_EQ(Wait().m_bCreateDialog, 1);
-        ASSERT_EQ(SentIds(), (std::vector<std::uint16_t>{row.request}));
-        Deliver(row.answer, row.answer == S_WAIT_LOOKWAIT ? gamepeer::AllRoomsBody(rooms) : gamepeer::RoomPageBody(rooms));
+        if (row.first == GWaitMode::kButtonCreate) {
+            EXPECT_TRUE(SentIds(50).empty()) << "no request under the dialog";
+        } else {
+            ASSERT_EQ(SentIds(), (std::vector<std::uint16_t>{row.request}));
+            Deliver(row.answer, row.answer == S_WAIT_LOOKWAIT ? gamepeer::AllRoomsBody(rooms) : gamepeer::RoomPageBody(rooms));
+        }
         for (const int id : kRoomButtonIds) EXPECT_FALSE(Buttons().IsEnabled(id)) << "button " << id;
 
         Key(platform::WM_KEYDOWN, platform::VK_ESCAPE);
