@@ -412,6 +412,7 @@ void GWaitMode::OnLeftButtonDown(int x, int y)
     if (data.m_abyRoomLocked[room]) {
         m_bPasswordDialog = 1;
         m_wPasswordRoom = data.m_awRoomNumber[room];
+        m_iHoverRoom = room;   // lit under the dialog: the room the password is for
         app.m_pTextFields->AddField(kFieldPassword, kPasswordFieldX, kPasswordFieldY, kPasswordFieldPicture, kCaretPicture,
                                     kPasswordBytes, 1);
         app.m_pTextFields->Focus(kFieldPassword);

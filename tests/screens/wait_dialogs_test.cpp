@@ -385,26 +385,50 @@ TEST_P(WaitDialogsTest, JoinFromThePasswordDialogNamesTheClickedRoomWhateverTheP
     EXPECT_TRUE(StartsWithThenZeros(again[0].body, {0, 3}));
 }
 
-// A click joins the room it is made on, though the pointer rested on another one at the last step.
+// A click joins the room it is made on, though the pointer rested on another place at the last step; a click
+// on a button joins nothing.
 TEST_P(WaitDialogsTest, AClickJoinsTheRoomUnderItNotTheOneLitAtTheLastStep)
 {
-    Begin();   // resting on the locked room
-    ClickAt(RoomX(1), RoomY(1));
-    EXPECT_EQ(Wait().m_bPasswordDialog, 0);
-    auto sent = Sent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_TRUE(StartsWithThenZeros(sent[0].body, Join({{0, 8}, Field("", 12)})));
-    Deliver(S_WAIT_JOINROOM, {0xFF});
-
-    // And a click on a button (here the create button) joins nothing, wherever the pointer rested.
-    MovePointer(RoomX(1), RoomY(1));
-    Updates(1);
-    ASSERT_EQ(Wait().m_iHoverRoom, 1);
-    ClickButton(GWaitMode::kButtonCreate, 92 + 8, 452 + 8);
-    EXPECT_TRUE(Sent().empty());
-    Updates(1);
-    EXPECT_EQ(Wait().m_bCreateDialog, 1);
-    EXPECT_EQ(Wait().m_bPasswordDialog, 0);
+    struct Row {
+        const char* name;
+        int rest;                 // room the pointer rests on at the last step
+        int click;                // room clicked in the next step, -1: the create button
+        std::uint16_t joined;     // room the join names, 0: no join
+    };
+    const Row rows[] = {
+        {"open room after resting on the locked one", 0, 1, kOpen.number},
+        {"locked room after resting on the open one", 1, 0, kLocked.number},
+        {"create button after resting on the open one", 1, -1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Begin();
+        MovePointer(RoomX(row.rest), RoomY(row.rest));
+        Updates(1);
+        ASSERT_EQ(Wait().m_iHoverRoom, row.rest);
+        if (row.click < 0)
+            ClickButton(GWaitMode::kButtonCreate, 92 + 8, 452 + 8);
+        else
+            ClickAt(RoomX(row.click), RoomY(row.click));
+        if (row.joined == kLocked.number) {
+            ASSERT_EQ(Wait().m_bPasswordDialog, 1);
+            EXPECT_EQ(Wait().m_iHoverRoom, row.click) << "the room the password is for is lit";
+            EnterInField(kPassword);
+        }
+        Updates(1);
+        const auto sent = Sent();
+        if (row.joined == 0) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(Wait().m_bCreateDialog, 1);
+            EXPECT_EQ(Wait().m_bPasswordDialog, 0);
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_TRUE(StartsWithThenZeros(
+            sent[0].body,
+            Join({{0, static_cast<std::uint8_t>(row.joined)}, Field(row.joined == kLocked.number ? kPassword : "", 12)})));
+        Deliver(S_WAIT_JOINROOM, {0xFF});
+    }
 }
 
 // The relogin's phase 2 becomes 3 under either dialog without turning the server button on; a click of it
