@@ -39,9 +39,9 @@ std::string PeerNoticeText()
 {
     std::string text;
     for (const PeerNoticeLine& line : kLines) {
+        if (!text.empty()) text += "\r\n";
         text += line.colour;
         text += line.text;
-        text += "\r\n";
     }
     return text;
 }

@@ -17,5 +17,5 @@ inline constexpr std::string_view kNoticeContentsMarker = "[contents]";
 
 // The board's lines in order: the titles, then the marker and the lines of each notice.
 std::span<const PeerNoticeLine> PeerNoticeLines();
-// The text of the notice message: each line its colour letter and text, lines ended by CR LF.
+// The text of the notice message: each line its colour letter and text, lines parted by CR LF.
 std::string PeerNoticeText();
