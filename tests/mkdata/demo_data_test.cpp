@@ -111,9 +111,9 @@ constexpr PictureCase kBattlePictures[] = {
     {"load!!.i16", 2},     {"play!!.i16", 240},   {"event_item.i16", 1}, {"explo.i16", 28},   {"explos.i16", 18},
     {"here.i16", 8},       {"Flame.i16", 1},      {"Smoke.i16", 7},      {"Rain.i16", 1},     {"pwall.i16", 9},
     {"Tornado.i16", 8},    {"Laser.i16", 11},     {"Powerup.i16", 8},    {"Shield.i16", 5},   {"Fire.i16", 1},
-    {"Chemi.i16", 1},      {"Mine.i16", 1},       {"ion.i16", 18},       {"transfer.i16", 10}, {"Item.i16", 1},
+    {"Chemi.i16", 1},      {"Mine.i16", 4},       {"ion.i16", 18},       {"transfer.i16", 10}, {"Item.i16", 49},
     {"homming.i16", 1},    {"meteor.i16", 80},    {"playitem!.i16", 1},  {"eventspr.i16", 18}, {"FItem.i16", 8},
-    {"ItemUp!.i16", 5},    {"BRock.i16", 20},     {"BSWater.i16", 18},   {"BLWater.i16", 18}, {"BLaser.i16", 20},
+    {"ItemUp!.i16", 192},  {"BRock.i16", 20},     {"BSWater.i16", 18},   {"BLWater.i16", 18}, {"BLaser.i16", 20},
     {"notice.i16", 1},     {"zucomix.i16", 1},
 };
 
