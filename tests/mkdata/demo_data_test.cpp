@@ -30,6 +30,8 @@
 #include "platform/random.h"
 #include "platform/tcp_socket.h"
 #include "tests/support/test_support.h"
+#include "tools/mkdata/lib/caption_probe.h"
+#include "tools/mkdata/lib/item_captions.h"
 #include "tools/mkdata/lib/label_font.h"
 
 namespace {
@@ -109,9 +111,9 @@ constexpr PictureCase kBattlePictures[] = {
     {"load!!.i16", 2},     {"play!!.i16", 240},   {"event_item.i16", 1}, {"explo.i16", 28},   {"explos.i16", 18},
     {"here.i16", 8},       {"Flame.i16", 1},      {"Smoke.i16", 7},      {"Rain.i16", 1},     {"pwall.i16", 9},
     {"Tornado.i16", 8},    {"Laser.i16", 11},     {"Powerup.i16", 8},    {"Shield.i16", 5},   {"Fire.i16", 1},
-    {"Chemi.i16", 1},      {"Mine.i16", 1},       {"ion.i16", 18},       {"transfer.i16", 10}, {"Item.i16", 1},
+    {"Chemi.i16", 1},      {"Mine.i16", 4},       {"ion.i16", 18},       {"transfer.i16", 10}, {"Item.i16", 49},
     {"homming.i16", 1},    {"meteor.i16", 80},    {"playitem!.i16", 1},  {"eventspr.i16", 18}, {"FItem.i16", 8},
-    {"ItemUp!.i16", 5},    {"BRock.i16", 20},     {"BSWater.i16", 18},   {"BLWater.i16", 18}, {"BLaser.i16", 20},
+    {"ItemUp!.i16", 192},  {"BRock.i16", 20},     {"BSWater.i16", 18},   {"BLWater.i16", 18}, {"BLaser.i16", 20},
     {"notice.i16", 1},     {"zucomix.i16", 1},
 };
 
@@ -509,32 +511,49 @@ constexpr CaptionCase kCaptions[] = {
     {"Result!!.i16", 1000, 1050, false, "TEAM 7 WINS"},
     {"Result!!.i16", 1000, 1053, false, "GIFT"},
     {"Result!!.i16", 1000, 1078, false, "GIFT"},
+    // The room's team buttons (four looks a team, then the no-team button), the slots' team marks and
+    // the countdown's warning, which a master (START) and a guest (READY) both read.
+    {"Chat!!.i16", 1000, 1074, false, "TEAM"},
+    {"Chat!!.i16", 1000, 1077, false, "TEAM"},
+    {"Chat!!.i16", 1000, 1102, false, "7"},
+    {"Chat!!.i16", 1000, 1237, false, "TEAM"},
+    {"Chat!!.i16", 1000, 1106, false, "TEAM 0"},
+    {"Chat!!.i16", 1000, 1113, false, "TEAM 7"},
+    {"Chat!!.i16", 1000, 1169, false, "PRESS READY OR START"},
+    {"Chat!!.i16", 1000, 1170, false, "PRESS READY OR START"},
+    // The battle's objects over the field: item boxes on the ground and falling, event boxes, the mine,
+    // the supply transport, a collected event item and the gift boxes over a tank.
+    {"Item.i16", 2050, 2050, true, "ITEM"},
+    {"Item.i16", 2050, 2054, true, "ITEM"},
+    {"Item.i16", 2050, 2060, true, "EVENT"},
+    {"Item.i16", 2050, 2068, true, "EVENT"},
+    {"Item.i16", 2050, 2069, true, "EVENT"},
+    {"Item.i16", 2050, 2085, true, "EVENT"},
+    {"Item.i16", 2050, 2098, true, "EVENT"},
+    {"Mine.i16", 1900, 1900, true, "MINE"},
+    {"Mine.i16", 1900, 1903, true, "MINE"},
+    {"transfer.i16", 2000, 2000, true, "SUPPLY"},
+    {"transfer.i16", 2000, 2009, true, "SUPPLY"},
+    {"event_item.i16", 4000, 4000, true, "EVENT"},
+    {"ItemUp!.i16", 2150, 2330, true, "GIFT"},
+    {"ItemUp!.i16", 2150, 2341, true, "GIFT"},
 };
 
 constexpr int kCanvasWidth = 320, kCanvasHeight = 120;
 
-// Whether `caption` stands in the label font at `scale` with its cell's top left at (x, y): every font
-// pixel of it in one colour, no other pixel of its cells in that colour.
-bool CaptionAt(const std::vector<std::uint16_t>& pixels, std::string_view caption, int x, int y, int scale)
+// Picture `id` of `file` (loaded at `base`) drawn on a canvas of one ground colour: at its middle for a
+// picture anchored at its centre or under it (dialogs, the battle's objects), else at (kDrawAt, kDrawAt).
+datagen::ProbeFrame DrawnOnCanvas(const char* file, int base, int id, bool centred, int alternate = 0)
 {
-    const int width = (static_cast<int>(caption.size()) * datagen::kLabelAdvance - 1) * scale;
-    const int height = kLabelGlyphHeight * scale;
-    if (x + width > kCanvasWidth || y + height > kCanvasHeight) return false;
-    const auto at = [&](int px, int py) { return pixels[static_cast<std::size_t>(py * kCanvasWidth + px)]; };
-    const auto bit = [&](int dx, int dy) {
-        const int cell = dx / (datagen::kLabelAdvance * scale), col = dx % (datagen::kLabelAdvance * scale) / scale;
-        return GlyphBit(caption[static_cast<std::size_t>(cell)], col, dy / scale);
-    };
-    int inkX = -1, inkY = -1;
-    for (int dy = 0; dy < height && inkX < 0; ++dy)
-        for (int dx = 0; dx < width && inkX < 0; ++dx)
-            if (bit(dx, dy)) inkX = dx, inkY = dy;
-    if (inkX < 0) return false;
-    const std::uint16_t ink = at(x + inkX, y + inkY);
-    for (int dy = 0; dy < height; ++dy)
-        for (int dx = 0; dx < width; ++dx)
-            if ((at(x + dx, y + dy) == ink) != bit(dx, dy)) return false;
-    return true;
+    CLzhCodec codecA, codecB;
+    CGraphicsManager g(&codecA, &codecB, kCanvasWidth, kCanvasHeight);
+    if (g.LoadPictureFile(base, file) <= 0) return {};
+    if (g.OutputState() != kOutput565Direct) g.SetBrightness(100);
+    g.BeginFrame(0x55);
+    g.DrawPicture(id, centred ? kCanvasWidth / 2 : kDrawAt, centred ? kCanvasHeight / 2 : kDrawAt, 100, alternate, nullptr);
+    std::vector<std::uint16_t> pixels(kCanvasWidth * kCanvasHeight);
+    g.ComposeFrame(pixels.data(), kCanvasWidth * 2);
+    return {kCanvasWidth, kCanvasHeight, std::vector<std::uint32_t>(pixels.begin(), pixels.end())};
 }
 
 // Every picture a person reads shows its caption, whole and legible, in the label font at some size.
@@ -543,19 +562,140 @@ TEST_F(DemoData, MessageAndMarkPicturesShowTheirCaptions)
     platform::SetDataFolder(Dir().string());
     for (const CaptionCase& c : kCaptions) {
         SCOPED_TRACE(std::string(c.file) + " picture " + std::to_string(c.id) + " \"" + c.caption + "\"");
-        CLzhCodec codecA, codecB;
-        CGraphicsManager g(&codecA, &codecB, kCanvasWidth, kCanvasHeight);
-        ASSERT_GT(g.LoadPictureFile(c.base, c.file), 0);
-        if (g.OutputState() != kOutput565Direct) g.SetBrightness(100);
-        g.BeginFrame(0x55);
-        g.DrawPicture(c.id, c.centred ? kCanvasWidth / 2 : kDrawAt, c.centred ? kCanvasHeight / 2 : kDrawAt, 100, 0, nullptr);
-        std::vector<std::uint16_t> pixels(kCanvasWidth * kCanvasHeight);
-        g.ComposeFrame(pixels.data(), kCanvasWidth * 2);
-        bool found = false;
-        for (int scale = 1; scale <= 3 && !found; ++scale)
-            for (int y = 0; y < kCanvasHeight && !found; ++y)
-                for (int x = 0; x < kCanvasWidth && !found; ++x) found = CaptionAt(pixels, c.caption, x, y, scale);
-        EXPECT_TRUE(found);
+        const datagen::ProbeFrame frame = DrawnOnCanvas(c.file, c.base, c.id, c.centred);
+        ASSERT_FALSE(frame.pixels.empty());
+        EXPECT_TRUE(datagen::ShowsCaption(frame, c.caption));
+    }
+    platform::SetDataFolder("");
+}
+
+// The battle's objects are shapes, not labelled boxes: each picture has see-through pixels around its
+// shape (a box fills its whole frame), and the transport, which the battle turns to face its way, keeps
+// its caption readable in both directions.
+TEST_F(DemoData, TheBattlesObjectsAreShapesOnAClearGround)
+{
+    struct Shape {
+        const char* file;
+        int base, first, last;
+    };
+    constexpr Shape kShapes[] = {{"Item.i16", 2050, 2050, 2098}, {"Mine.i16", 1900, 1900, 1903},
+                                 {"transfer.i16", 2000, 2000, 2009}, {"ItemUp!.i16", 2150, 2330, 2341},
+                                 {"event_item.i16", 4000, 4000, 4000}};
+    platform::SetDataFolder(Dir().string());
+    for (const Shape& shape : kShapes) {
+        const auto frames = Pictures(shape.file, shape.base);
+        ASSERT_GT(static_cast<int>(frames.size()), shape.last - shape.base) << shape.file;
+        for (int id = shape.first; id <= shape.last; ++id) {
+            const CPictureFrame& frame = *frames[static_cast<std::size_t>(id - shape.base)];
+            EXPECT_FALSE(frame.m_bRaw) << shape.file << " " << id << ": its ground shows through";
+            const datagen::ProbeFrame drawn = DrawnOnCanvas(shape.file, shape.base, id, true);
+            const int clear = static_cast<int>(std::count(drawn.pixels.begin(), drawn.pixels.end(), 0x55u)) -
+                              (kCanvasWidth * kCanvasHeight - frame.m_iWidth * frame.m_iHeight);
+            EXPECT_GT(clear, frame.m_iWidth * frame.m_iHeight / 4) << shape.file << " " << id;
+        }
+    }
+    for (const int alternate : {0, 1})
+        EXPECT_TRUE(datagen::ShowsCaption(DrawnOnCanvas("transfer.i16", 2000, 2003, true, alternate), "SUPPLY"))
+            << "alternate " << alternate;
+    platform::SetDataFolder("");
+}
+
+struct ArrowCase {
+    const char* file;
+    int id;
+    datagen::Arrow way;
+    const char* caption;   // beside the arrow on the button; "" none
+};
+
+// The buttons that step through pages, scroll and change the chat filter, in each of their four looks.
+constexpr ArrowCase kArrows[] = {
+    {"Lobby!!.i16", 1030, datagen::Arrow::Left, "NEWER"}, {"Lobby!!.i16", 1034, datagen::Arrow::Right, "OLDER"},
+    {"Lobby!!.i16", 1064, datagen::Arrow::Left, "PREV"},  {"Lobby!!.i16", 1076, datagen::Arrow::Right, "NEXT"},
+    {"Lobby!!.i16", 1084, datagen::Arrow::Up, "UP"},      {"Lobby!!.i16", 1088, datagen::Arrow::Down, "DN"},
+    {"Lobby!!.i16", 1098, datagen::Arrow::Up, "UP"},      {"Lobby!!.i16", 1102, datagen::Arrow::Down, "DN"},
+    {"Wait!!.i16", 1020, datagen::Arrow::Left, ""},       {"Wait!!.i16", 1024, datagen::Arrow::Right, ""},
+    {"Wait!!.i16", 1031, datagen::Arrow::Up, "UP"},       {"Wait!!.i16", 1035, datagen::Arrow::Down, "DOWN"},
+    {"Wait!!.i16", 1044, datagen::Arrow::Left, ""},       {"Wait!!.i16", 1048, datagen::Arrow::Right, ""},
+    {"Wait!!.i16", 1081, datagen::Arrow::Right, ""},
+};
+
+TEST_F(DemoData, ArrowButtonsShowArrowsThatPointTheirWay)
+{
+    platform::SetDataFolder(Dir().string());
+    for (const ArrowCase& c : kArrows) {
+        for (int look = 0; look < 4; ++look) {
+            SCOPED_TRACE(std::string(c.file) + " picture " + std::to_string(c.id + look));
+            const datagen::ProbeFrame frame = DrawnOnCanvas(c.file, 1000, c.id + look, false);
+            ASSERT_FALSE(frame.pixels.empty());
+            const auto way = datagen::ArrowIn(frame);
+            ASSERT_TRUE(way.has_value()) << "no arrow";
+            EXPECT_EQ(static_cast<int>(*way), static_cast<int>(c.way));
+            if (*c.caption) {
+                EXPECT_TRUE(datagen::ShowsCaption(frame, c.caption, {}, 1));
+            }
+        }
+    }
+    platform::SetDataFolder("");
+}
+
+// The waiting room as it stands: its ground and its small buttons where the screen puts them; each
+// group of buttons has its caption on the ground beside it.
+TEST_F(DemoData, TheWaitingRoomsSmallButtonsHaveCaptions)
+{
+    platform::SetDataFolder(Dir().string());
+    CLzhCodec codecA, codecB;
+    CGraphicsManager g(&codecA, &codecB, 640, 480);
+    ASSERT_GT(g.LoadPictureFile(1000, "Wait!!.i16"), 0);
+    if (g.OutputState() != kOutput565Direct) g.SetBrightness(100);
+    g.BeginFrame(0);
+    g.DrawPicture(1000, 0, 0, 0, 0, nullptr);
+    struct Placed {
+        int picture, x, y;
+    };
+    constexpr Placed kButtons[] = {{1020, 432, 231}, {1024, 467, 231}, {1044, 521, 228}, {1067, 561, 229},
+                                   {1048, 596, 228}, {1031, 600, 282}, {1035, 600, 377}, {1081, 287, 235}};
+    for (const Placed& b : kButtons) g.DrawPicture(b.picture, b.x, b.y, 65534, 0, nullptr);
+    std::vector<std::uint16_t> pixels(640 * 480);
+    g.ComposeFrame(pixels.data(), 640 * 2);
+    const datagen::ProbeFrame frame{640, 480, std::vector<std::uint32_t>(pixels.begin(), pixels.end())};
+    struct Caption {
+        const char* text;
+        datagen::ProbeArea area;   // where its top left stands: beside or under its buttons
+    };
+    constexpr Caption kCaptions[] = {{"ROOM PAGE", {420, 251, 90, 12}}, {"PLAYERS", {515, 249, 110, 12}},
+                                     {"CHAT", {590, 302, 40, 75}},       {"FILTER", {270, 255, 60, 10}},
+                                     {"LIST", {561, 229, 30, 20}}};
+    for (const Caption& c : kCaptions) EXPECT_TRUE(datagen::ShowsCaption(frame, c.text, c.area, 1)) << c.text;
+    platform::SetDataFolder("");
+}
+
+// One name for each item, all 36 of them: the shop's list and slot pictures and the battle's item flash
+// over a tank show the name whole; the battle panel's slot shows the short form, every letter of it taken
+// from the name in order.
+TEST_F(DemoData, EveryItemHasOneNameInTheShopAndInTheBattle)
+{
+    platform::SetDataFolder(Dir().string());
+    for (int id = 1; id <= 36; ++id) {
+        const std::string name(datagen::ItemName(id)), shortForm(datagen::ItemCaption(id));
+        SCOPED_TRACE("item " + std::to_string(id) + " \"" + name + "\" / \"" + shortForm + "\"");
+        ASSERT_FALSE(name.empty());
+        EXPECT_TRUE(datagen::ShowsCaption(DrawnOnCanvas("ItemList!.i16", 2000, 1999 + id, false), name, {}, 1)) << "shop list";
+        EXPECT_TRUE(datagen::ShowsCaption(DrawnOnCanvas("Sitem!.i16", 3000, 2999 + id, false), name, {}, 1)) << "shop slot";
+        for (int f = 0; f < 5; ++f)
+            EXPECT_TRUE(datagen::ShowsCaption(DrawnOnCanvas("ItemUp!.i16", 2150, 2150 + 5 * (id - 1) + f, true), name, {}, 1))
+                << "item flash, frame " << f;
+        EXPECT_TRUE(datagen::ShowsCaption(DrawnOnCanvas("playitem!.i16", 2400, 2399 + id, false), shortForm, {}, 1))
+            << "battle panel slot";
+        std::size_t at = 0;
+        for (const char c : shortForm) {
+            at = name.find(c, at);
+            ASSERT_NE(at, std::string::npos) << "'" << c << "' of the short form is not drawn from the name";
+            ++at;
+        }
+        for (int other = 1; other < id; ++other) {
+            EXPECT_NE(datagen::ItemName(other), name) << "item " << other;
+            EXPECT_NE(datagen::ItemCaption(other), shortForm) << "item " << other;
+        }
     }
     platform::SetDataFolder("");
 }

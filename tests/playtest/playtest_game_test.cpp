@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/png_file.h"
 #include "tests/support/test_support.h"
+#include "tools/mkdata/lib/caption_probe.h"
 #include "tools/playtest/play_scripts.h"
 
 namespace {
@@ -122,8 +125,55 @@ TEST(Playtest, TheStageEventAndTheBossModeAskedForAreTheBattles)
     EXPECT_EQ(std::popcount(static_cast<unsigned>(mask)), 2) << *start;
 }
 
+// A snapshot as a frame to probe: each pixel 0xRRGGBB.
+datagen::ProbeFrame ReadSnapshot(const std::filesystem::path& file)
+{
+    platform::RgbImage image;
+    std::string error;
+    if (!platform::ReadPng(file.string(), image, &error)) return {};
+    datagen::ProbeFrame frame{image.width, image.height, {}};
+    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+        frame.pixels.push_back(static_cast<std::uint32_t>(image.rgb[i]) << 16 | image.rgb[i + 1] << 8 | image.rgb[i + 2]);
+    return frame;
+}
+
+// Pixels of `area` within a few steps of the colour (a snapshot keeps 5-6-5 colours).
+int PixelsNear(const datagen::ProbeFrame& frame, datagen::ProbeArea area, int r, int g, int b)
+{
+    int count = 0;
+    for (int y = area.y; y < area.y + area.height && y < frame.height; ++y)
+        for (int x = area.x; x < area.x + area.width && x < frame.width; ++x) {
+            const std::uint32_t p = frame.At(x, y);
+            if (std::abs(static_cast<int>(p >> 16) - r) <= 8 && std::abs(static_cast<int>(p >> 8 & 0xFF) - g) <= 8 &&
+                std::abs(static_cast<int>(p & 0xFF) - b) <= 8)
+                ++count;
+        }
+    return count;
+}
+
+// The lobby as the snapshot shows it: the peer's notice board filled (its five titles, in the grey of
+// a title or the white of the chosen one, and the chosen notice's text under them) and its scroll
+// buttons drawn as arrows.
+void ExpectLobbyNoticeShown(const std::filesystem::path& shot)
+{
+    SCOPED_TRACE(shot.string());
+    const datagen::ProbeFrame lobby = ReadSnapshot(shot);
+    ASSERT_EQ(lobby.width, 640);
+    for (int k = 0; k < 5; ++k) {
+        const datagen::ProbeArea title{25, 118 + 20 * k, 400, 16};
+        const int ink = PixelsNear(lobby, title, 150, 150, 150) + PixelsNear(lobby, title, 250, 250, 250) +
+                        PixelsNear(lobby, title, 250, 200, 200);
+        EXPECT_GT(ink, 30) << "notice title " << k;
+    }
+    const datagen::ProbeArea text{20, 242, 410, 160};
+    EXPECT_GT(PixelsNear(lobby, text, 255, 255, 128) + PixelsNear(lobby, text, 255, 255, 255), 100) << "the notice's text";
+    EXPECT_EQ(datagen::ArrowIn(lobby, {426, 225, 16, 24}), datagen::Arrow::Up);
+    EXPECT_EQ(datagen::ArrowIn(lobby, {426, 380, 16, 24}), datagen::Arrow::Down);
+}
+
 // A headless game of either program leaves a snapshot of every screen on each client's road, where a
-// person can look at them after the test (build/<tree>/snapshots/<program>/clientN).
+// person can look at them after the test (build/<tree>/snapshots/<program>/clientN); the lobby's shows
+// the notice the peer serves.
 class PlaytestSnapshotTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(PlaytestSnapshotTest, EveryScreenOnTheRoadLeavesASnapshot)
@@ -149,6 +199,7 @@ TEST_P(PlaytestSnapshotTest, EveryScreenOnTheRoadLeavesASnapshot)
             EXPECT_EQ(head[18] << 8 | head[19], 640) << shot;
             EXPECT_EQ(head[22] << 8 | head[23], 480) << shot;
         }
+        ExpectLobbyNoticeShown(shots / ("client" + std::to_string(client)) / "04-screen-2.png");
     }
 }
 

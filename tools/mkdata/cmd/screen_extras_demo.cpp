@@ -9,7 +9,15 @@ namespace {
 
 using namespace datagen;
 
-constexpr const char* kCommonNotice = "Welcome to the demo server. Have a good game!\r\n";
+// A notice board as the lobby shows it: five titles, then each title's notice after a "[contents]"
+// line; the letter that begins each line is its colour (W white, Y yellow), which the client takes off.
+constexpr const char* kCommonNotice =
+    "Y[Demo] Welcome\r\nWThe game server's notice\r\nWThe message board\r\nWThe ranking\r\nWHave a good game\r\n"
+    "W[contents]\r\nYThis notice comes with the demo data.\r\n"
+    "W[contents]\r\nWA game server sends its own notice, shown in place of this one.\r\n"
+    "W[contents]\r\nWThe board button opens the posts of the server's board.\r\n"
+    "W[contents]\r\nWThe rank button opens the ranking of the players.\r\n"
+    "W[contents]\r\nWMake a room in the waiting room and start a battle.\r\n";
 
 bool WriteScreenExtras(const std::filesystem::path& dir, std::string* error)
 {

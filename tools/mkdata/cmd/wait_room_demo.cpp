@@ -9,6 +9,7 @@
 #include "tools/mkdata/lib/caption_pictures.h"
 #include "tools/mkdata/lib/palette_file.h"
 #include "tools/mkdata/lib/picture_file.h"
+#include "tools/mkdata/lib/screen_grounds.h"
 
 namespace {
 
@@ -44,16 +45,10 @@ std::vector<Frame> SheetFrames()
     AddButton(frames, 8, "EXIT", 68, 28);
     AddButton(frames, 12, "SHOP", 88, 28);
     AddButton(frames, 16, "ROOMS", 88, 28);
-    AddButton(frames, 20, "P-", 30, 20);
-    AddButton(frames, 24, "P+", 30, 20);
     for (int state = 0; state < 3; ++state)
         frames.push_back({28 + state, state == 0 ? "OPEN" : "PLAY", 40, 14, MakeColor565(60, 140 - 40 * state, 60)});
-    AddButton(frames, 31, "UP", 24, 20);
-    AddButton(frames, 35, "DN", 24, 20);
     AddButton(frames, 39, "SERVER", 88, 28);
     frames.push_back({43, "", 245, 168, MakeColor565(20, 30, 60)});         // detail box
-    AddButton(frames, 44, "U-", 24, 20);
-    AddButton(frames, 48, "U+", 24, 20);
     AddButton(frames, 52, "4", 24, 20, 3);
     AddButton(frames, 55, "6", 24, 20, 3);
     AddButton(frames, 58, "8", 24, 20, 3);
@@ -62,24 +57,46 @@ std::vector<Frame> SheetFrames()
     frames.push_back({63, "", 245, 4, MakeColor565(255, 200, 0)});           // detail hover mark
     for (int limit = 0; limit < 3; ++limit)
         frames.push_back({64 + limit, std::to_string(4 + 2 * limit), 16, 14, MakeColor565(90, 90, 140)});
-    AddButton(frames, 67, "R", 30, 20);
+    AddButton(frames, 67, "LIST", 30, 20);   // the user list asked for again
     frames.push_back({74, "L", 16, 14, MakeColor565(200, 60, 60)});
     frames.push_back({75, "", 16, 14, MakeColor565(60, 60, 60)});
-    AddButton(frames, 81, "F", 24, 20);
     AddButton(frames, 85, "I", 24, 20);
     AddButton(frames, 89, "II", 24, 20);
     AddButton(frames, 93, "III", 24, 20);
     return frames;
 }
 
+// The small buttons that step through pages, scroll the chat and change its filter: arrows (the ground
+// says what they step through).
+struct ArrowButton {
+    int index;
+    Arrow direction;
+    const char* caption;
+    int width, height;
+};
+constexpr ArrowButton kArrowButtons[] = {
+    {20, Arrow::Left, "", 30, 20},      // room page back
+    {24, Arrow::Right, "", 30, 20},     // room page on
+    {31, Arrow::Up, "UP", 24, 20},      // chat log up
+    {35, Arrow::Down, "DOWN", 24, 20},  // chat log down
+    {44, Arrow::Left, "", 24, 20},      // user page back
+    {48, Arrow::Right, "", 24, 20},     // user page on
+    {81, Arrow::Right, "", 24, 20},     // the next chat filter
+};
+
 Bytes WaitSheet()
 {
     std::vector<PictureFrame> pictures(kSheetFrames);
     // Unused ids stay as 1 x 1 transparent frames so that the ids after them keep their numbers.
     for (PictureFrame& picture : pictures) picture.image = Image::Filled(1, 1, kKeyColour);
-    pictures[0].image = PlaceholderImage(640, 480, MakeColor565(24, 32, 48), "");
+    pictures[0].image = WaitGround();
     for (const Frame& f : SheetFrames())
         pictures[static_cast<std::size_t>(f.index)].image = PlaceholderImage(f.width, f.height, f.colour, f.label);
+    for (const ArrowButton& a : kArrowButtons) {
+        auto looks = ArrowButtonLooks(a.width, a.height, a.direction, a.caption);
+        for (std::size_t look = 0; look < looks.size(); ++look)
+            pictures[static_cast<std::size_t>(a.index) + look].image = std::move(looks[look]);
+    }
     // The room-creation dialog is its two fields' pictures (title at (178, 146), password at (179, 190)),
     // with a hole where the player-limit buttons sit (220-294, 215-234); the join password's dialog is
     // its one field's picture (182, 169).

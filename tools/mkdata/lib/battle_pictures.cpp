@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/mkdata/lib/battle_objects.h"
 #include "tools/mkdata/lib/picture_file.h"
 #include "tools/mkdata/lib/play_sheet.h"
 #include "tools/mkdata/lib/shape_pictures.h"
@@ -19,7 +20,7 @@ constexpr int kShellWidth = 12, kShellHeight = 6;
 constexpr int kShellSpin = 4;         // four spin frames a direction
 constexpr int kExplosionFrames = 24;
 
-enum class Shape { Burst, Ring, Flame, Puff, Beam, Drop, Column, Marker, Box, Banner };
+enum class Shape { Burst, Ring, Flame, Puff, Beam, Drop, Column, Marker, Banner };
 
 struct EffectFile {
     const char* file;
@@ -36,11 +37,8 @@ constexpr EffectFile kEffects[] = {
     {"Rain.i16", 8, 3, 10, Shape::Drop, 140, 170, 250},         {"pwall.i16", 10, 40, 75, Shape::Column, 230, 80, 40},
     {"Tornado.i16", 10, 40, 75, Shape::Column, 170, 170, 180},  {"Powerup.i16", 8, 16, 16, Shape::Ring, 250, 250, 120},
     {"Shield.i16", 5, 48, 48, Shape::Ring, 90, 160, 250},       {"Fire.i16", 20, 16, 24, Shape::Flame, 250, 80, 20},
-    {"Chemi.i16", 20, 32, 32, Shape::Puff, 120, 220, 80},       {"Mine.i16", 8, 10, 6, Shape::Box, 90, 90, 90},
-    {"ion.i16", 20, 24, 48, Shape::Beam, 200, 120, 250},        {"transfer.i16", 10, 40, 30, Shape::Box, 120, 140, 160},
-    {"Item.i16", 20, 20, 20, Shape::Box, 240, 200, 90},         {"homming.i16", 8, 16, 16, Shape::Marker, 250, 60, 60},
-    {"ItemUp!.i16", 50, 24, 24, Shape::Box, 100, 200, 120},
-    {"eventspr.i16", 18, 320, 100, Shape::Banner, 60, 90, 160}, {"event_item.i16", 10, 24, 24, Shape::Box, 240, 170, 60},
+    {"Chemi.i16", 20, 32, 32, Shape::Puff, 120, 220, 80},       {"ion.i16", 20, 24, 48, Shape::Beam, 200, 120, 250},
+    {"homming.i16", 8, 16, 16, Shape::Marker, 250, 60, 60},     {"eventspr.i16", 18, 320, 100, Shape::Banner, 60, 90, 160},
     {"BRock.i16", 20, 32, 32, Shape::Burst, 150, 110, 70},      {"BSWater.i16", 18, 32, 32, Shape::Puff, 90, 150, 240},
     {"BLWater.i16", 18, 48, 48, Shape::Puff, 70, 120, 230},     {"BLaser.i16", 20, 32, 32, Shape::Ring, 120, 250, 250},
 };
@@ -95,9 +93,8 @@ PictureFrame EffectFrame(const EffectFile& e, int f)
         frame.offsetY = static_cast<std::int16_t>(-h);
         for (int row = 0; row < h / 2; ++row) FillRect(image, row, row + f % 4, w - 2 * row, 1, colour);
         break;
-    case Shape::Box:
     case Shape::Banner: {
-        const std::string label = std::string(e.shape == Shape::Banner ? "EVENT " : "") + std::to_string(f);
+        const std::string label = "EVENT " + std::to_string(f);
         image = PlaceholderImage(w, h, colour, w >= 6 * static_cast<int>(label.size()) ? label : std::string());
         break;
     }
@@ -215,6 +212,11 @@ bool WriteBattlePictures(const std::filesystem::path& dir, std::string* error)
         for (int f = 0; f < e.frames; ++f) frames.push_back(EffectFrame(e, f));
         if (!WriteDataFile(dir / e.file, BuildPictureFile(frames), error)) return false;
     }
+    if (!WriteDataFile(dir / "Item.i16", BuildItemBoxFile(), error) || !WriteDataFile(dir / "Mine.i16", BuildMineFile(), error) ||
+        !WriteDataFile(dir / "transfer.i16", BuildTransportFile(), error) ||
+        !WriteDataFile(dir / "ItemUp!.i16", BuildItemFlashFile(), error) ||
+        !WriteDataFile(dir / "event_item.i16", BuildEventItemFile(), error))
+        return false;
     // The item shot and the meteor fly like shells.
     if (!WriteDataFile(dir / "FItem.i16", BuildShellPictureFile(0), error) ||
         !WriteDataFile(dir / "meteor.i16", BuildShellPictureFile(kBattleTankTypes + 1), error))

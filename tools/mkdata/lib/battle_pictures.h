@@ -20,8 +20,8 @@ Bytes BuildTankPictureFile(int type);
 // 0 is the rotation self-test's picture.
 Bytes BuildShellPictureFile(int type);
 
-// Every battle picture file: load!!.i16, play!!.i16, the effect strips, char01-13, bullet01-13 and the
-// explosions of each type.
+// Every battle picture file: load!!.i16, play!!.i16, the effect strips, the field objects' pictures
+// (battle_objects.h), char01-13, bullet01-13 and the explosions of each type.
 bool WriteBattlePictures(const std::filesystem::path& dir, std::string* error);
 
 }  // namespace datagen

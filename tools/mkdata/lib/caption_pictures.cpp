@@ -1,5 +1,6 @@
 #include "tools/mkdata/lib/caption_pictures.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "tools/mkdata/lib/label_font.h"
@@ -58,11 +59,79 @@ Image CharacterImage(char c, int width, int height, std::uint16_t ink, int scale
     return image;
 }
 
+std::array<std::uint16_t, 4> ButtonLookColours(std::uint16_t colour)
+{
+    return {colour, MakeColor565(250, 230, 120), MakeColor565(120, 200, 250), MakeColor565(90, 90, 90)};
+}
+
 std::array<Image, 4> ButtonLooks(int width, int height, std::uint16_t colour, std::string_view caption)
 {
-    return {CaptionBox(width, height, colour, caption), CaptionBox(width, height, MakeColor565(250, 230, 120), caption),
-            CaptionBox(width, height, MakeColor565(120, 200, 250), caption),
-            CaptionBox(width, height, MakeColor565(90, 90, 90), caption)};
+    std::array<Image, 4> looks;
+    const auto grounds = ButtonLookColours(colour);
+    for (std::size_t look = 0; look < looks.size(); ++look) looks[look] = CaptionBox(width, height, grounds[look], caption);
+    return looks;
+}
+
+void FillArrow(Image& image, int cx, int cy, int length, Arrow direction, std::uint16_t colour)
+{
+    // Step k from the tip is a line 2k + 1 pixels long across the arrow's way.
+    const int first = (direction == Arrow::Left || direction == Arrow::Right ? cx : cy) - length / 2;
+    for (int k = 0; k < length; ++k) {
+        const int towardsStart = first + k, towardsEnd = first + length - 1 - k;
+        switch (direction) {
+        case Arrow::Left: FillRect(image, towardsStart, cy - k, 1, 2 * k + 1, colour); break;
+        case Arrow::Right: FillRect(image, towardsEnd, cy - k, 1, 2 * k + 1, colour); break;
+        case Arrow::Up: FillRect(image, cx - k, towardsStart, 2 * k + 1, 1, colour); break;
+        case Arrow::Down: FillRect(image, cx - k, towardsEnd, 2 * k + 1, 1, colour); break;
+        }
+    }
+}
+
+namespace {
+
+Image ArrowBox(int width, int height, std::uint16_t colour, Arrow direction, std::string_view caption)
+{
+    Image image = CaptionBox(width, height, colour, "");
+    const std::uint16_t ink = InkOn(colour);
+    constexpr int kGap = 3;
+    const int textWidth = LabelWidth(caption), textHeight = caption.empty() ? 0 : LabelHeight();
+    if (direction == Arrow::Left || direction == Arrow::Right) {
+        const int length = std::max(2, std::min((height - 6) / 2, 5));
+        const int whole = length + (caption.empty() ? 0 : kGap + textWidth);
+        const int left = (width - whole) / 2;
+        const bool arrowFirst = direction == Arrow::Left;
+        FillArrow(image, arrowFirst ? left + length / 2 : left + whole - length + length / 2, height / 2, length, direction, ink);
+        DrawLabel(image, caption, arrowFirst ? left + length + kGap : left, (height - textHeight + 1) / 2, ink);
+    } else {
+        const int length = std::max(2, std::min((width - 4) / 2, 4));
+        const int whole = length + (caption.empty() ? 0 : 2 + textHeight);
+        const int top = (height - whole) / 2;
+        const bool arrowFirst = direction == Arrow::Up;
+        FillArrow(image, width / 2, arrowFirst ? top + length / 2 : top + whole - length + length / 2, length, direction, ink);
+        DrawLabel(image, caption, (width - textWidth) / 2, arrowFirst ? top + length + 2 : top, ink);
+    }
+    return image;
+}
+
+}  // namespace
+
+std::array<Image, 4> ArrowButtonLooks(int width, int height, Arrow direction, std::string_view caption)
+{
+    std::array<Image, 4> looks;
+    const auto grounds = ButtonLookColours(kDemoButtonColour);
+    for (std::size_t look = 0; look < looks.size(); ++look)
+        looks[look] = ArrowBox(width, height, grounds[look], direction, caption);
+    return looks;
+}
+
+Image TwoLineCaptionBox(int width, int height, std::uint16_t colour, std::string_view first, std::string_view second)
+{
+    Image image = CaptionBox(width, height, colour, "");
+    const std::uint16_t ink = InkOn(colour);
+    const int top = (height - 2 * LabelHeight() - 2) / 2;
+    DrawLabel(image, first, (width - LabelWidth(first)) / 2, top, ink);
+    DrawLabel(image, second, (width - LabelWidth(second)) / 2, top + LabelHeight() + 2, ink);
+    return image;
 }
 
 Image TitledPanel(int width, int height, std::uint16_t colour, std::string_view title)

@@ -30,8 +30,21 @@ void DrawOutlinedLabel(Image& image, std::string_view text, int x, int y, std::u
 // font pixel, outlined, centred in a width x height frame that is transparent around it.
 Image CharacterImage(char c, int width, int height, std::uint16_t ink, int scale = 1);
 
+// The grounds of a push button's four looks: `colour`, then pressed or latched, hovered and disabled.
+std::array<std::uint16_t, 4> ButtonLookColours(std::uint16_t colour);
 // The four looks of a push button (normal, pressed or latched, hovered, disabled), each captioned.
 std::array<Image, 4> ButtonLooks(int width, int height, std::uint16_t colour, std::string_view caption);
+
+// A solid triangle pointing `direction`, `length` pixels from its base to its tip (its base 2 x length
+// - 1 pixels wide), centred on (cx, cy).
+enum class Arrow { Left, Right, Up, Down };
+void FillArrow(Image& image, int cx, int cy, int length, Arrow direction, std::uint16_t colour);
+// The four looks of an arrow button: the arrow drawn on the side it points to, beside `caption` (left
+// and right) or over or under it (up and down); the arrow alone when the caption is empty.
+std::array<Image, 4> ArrowButtonLooks(int width, int height, Arrow direction, std::string_view caption);
+
+// A box with two centred lines of the label font (a caption too wide for one line of a small button).
+Image TwoLineCaptionBox(int width, int height, std::uint16_t colour, std::string_view first, std::string_view second);
 
 // A window or screen ground: a filled box with a lighter border and `title` at its top left at twice
 // the label size (nothing when the title is empty).

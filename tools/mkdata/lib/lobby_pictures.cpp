@@ -32,8 +32,8 @@ std::vector<PlaceholderFrame> LobbySheet()
     f.push_back({"", 630, 370, false, BoardPanel()});   // 1021 board
     Add(f, ButtonFrames("CLOSE", 68, 24));     // 1022
     Add(f, ButtonFrames("WRITE", 68, 24));     // 1026
-    Add(f, ButtonFrames("<", 40, 24));         // 1030 newer page
-    Add(f, ButtonFrames(">", 40, 24));         // 1034 older page
+    Add(f, ArrowButtonFrames(Arrow::Left, "NEWER", 54, 24));    // 1030 newer page
+    Add(f, ArrowButtonFrames(Arrow::Right, "OLDER", 54, 24));   // 1034 older page
     f.push_back({"", 500, 320, false, PostPanel()});   // 1038 post
     Add(f, ButtonFrames("PREV", 68, 24));      // 1039
     Add(f, ButtonFrames("DEL", 68, 24));       // 1043
@@ -42,21 +42,21 @@ std::vector<PlaceholderFrame> LobbySheet()
     Add(f, ButtonFrames("CLOSE", 68, 24));     // 1055
     Add(f, ButtonFrames("NEXT", 68, 24));      // 1059
     f.push_back({"", 360, 360, false, RankingPanel()});   // 1063 ranking
-    Add(f, ButtonFrames("<", 60, 24));         // 1064 previous page
+    Add(f, ArrowButtonFrames(Arrow::Left, "PREV", 60, 24));     // 1064 previous page
     Add(f, ButtonFrames("FIND", 60, 24));      // 1068 search (board and ranking)
     Add(f, ButtonFrames("CLOSE", 60, 24));     // 1072
-    Add(f, ButtonFrames(">", 60, 24));         // 1076 next page
+    Add(f, ArrowButtonFrames(Arrow::Right, "NEXT", 60, 24));    // 1076 next page
     Add(f, "", 6, 12);                         // 1080 caret
     Add(f, "", 6, 12);                         // 1081
     Add(f, "TITLE", 300, 14);                  // 1082 title field
     Add(f, "NAME", 80, 14);                    // 1083 ranking search field
-    Add(f, ButtonFrames("^", 16, 16));         // 1084 scroll up
-    Add(f, ButtonFrames("v", 16, 16));         // 1088 scroll down
+    Add(f, ArrowButtonFrames(Arrow::Up, "UP", 16, 24));         // 1084 scroll up
+    Add(f, ArrowButtonFrames(Arrow::Down, "DN", 16, 24));       // 1088 scroll down
     Add(f, "NUMBER", 80, 14);                  // 1092 board search number
     Add(f, "WRITER", 80, 14);                  // 1093 board search writer
-    Add(f, ButtonFrames("NEW", 60, 24));       // 1094 refresh
-    Add(f, ButtonFrames("^", 16, 16));         // 1098 notice up
-    Add(f, ButtonFrames("v", 16, 16));         // 1102 notice down
+    Add(f, ButtonFrames("RELOAD", 42, 24));    // 1094 refresh (between the page buttons)
+    Add(f, ArrowButtonFrames(Arrow::Up, "UP", 16, 24));         // 1098 notice up
+    Add(f, ArrowButtonFrames(Arrow::Down, "DN", 16, 24));       // 1102 notice down
     return f;
 }
 

@@ -109,13 +109,12 @@ Image BorderedBox(int width, int height, std::uint16_t colour)
     return image;
 }
 
-// Black on light colours, white on dark ones.
+}  // namespace
+
 std::uint16_t InkOn(std::uint16_t colour)
 {
     return Red(colour) * 30 + Green(colour) * 59 + Blue(colour) * 11 > 128 * 100 ? kBlack : kWhite;
 }
-
-}  // namespace
 
 Image PlaceholderImage(int width, int height, std::uint16_t colour, std::string_view label)
 {

@@ -41,6 +41,8 @@ Image Mirrored(const Image& image);
 Image PlaceholderImage(int width, int height, std::uint16_t colour, std::string_view label);
 // The same box with `caption` centred at the font's own size.
 Image CaptionBox(int width, int height, std::uint16_t colour, std::string_view caption);
+// The ink that reads on a ground of `colour`: black on light colours, white on dark ones.
+std::uint16_t InkOn(std::uint16_t colour);
 
 struct AlternatePlane {
     Image image;              // must have the frame's size (it is cut or padded with the key colour)

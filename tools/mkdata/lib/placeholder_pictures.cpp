@@ -21,6 +21,14 @@ std::vector<PlaceholderFrame> ButtonFrames(const std::string& label, int width, 
     return frames;
 }
 
+std::vector<PlaceholderFrame> ArrowButtonFrames(Arrow direction, const std::string& caption, int width, int height)
+{
+    std::vector<PlaceholderFrame> frames;
+    for (Image& look : ArrowButtonLooks(width, height, direction, caption))
+        frames.push_back({caption, width, height, false, std::move(look)});
+    return frames;
+}
+
 bool WritePlaceholderPictures(const std::filesystem::path& dir, const std::vector<PlaceholderPicture>& pictures,
                               std::string* error)
 {

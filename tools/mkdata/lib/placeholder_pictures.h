@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/mkdata/lib/caption_pictures.h"
 #include "tools/mkdata/lib/picture_file.h"
 
 namespace datagen {
@@ -31,6 +32,8 @@ std::vector<PlaceholderFrame> Frames(std::initializer_list<const char*> labels, 
                                      bool centred = false);
 // The four looks of a push button (normal, pressed, hover, disabled), captioned `label`.
 std::vector<PlaceholderFrame> ButtonFrames(const std::string& label, int width, int height);
+// The four looks of an arrow button, the arrow beside (or over) `caption`.
+std::vector<PlaceholderFrame> ArrowButtonFrames(Arrow direction, const std::string& caption, int width, int height);
 
 bool WritePlaceholderPictures(const std::filesystem::path& dir, const std::vector<PlaceholderPicture>& pictures,
                               std::string* error);

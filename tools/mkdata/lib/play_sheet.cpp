@@ -149,12 +149,15 @@ Bytes BuildPlayItemFile()
     for (int frame = 0; frame < kPlayItemFrames; ++frame) {
         PictureFrame picture;
         const int item = frame + 1;   // picture 2399 + item
-        Image image = Image::Filled(24, 24, MakeColor565(200, 140, 220));
+        // An item fills the whole well of its slot (from one pixel left of where the slot draws), so that
+        // a short form of four characters stands clear of the border.
+        Image image = Image::Filled(item <= kItemCount ? 26 : 24, 24, MakeColor565(200, 140, 220));
         DrawBorder(image, MakeColor565(100, 70, 110));
         if (item <= kItemCount) {
+            picture.offsetX = -1;
             const std::string number = std::to_string(item);
-            DrawLabel(image, number, (24 - LabelWidth(number)) / 2, 3, MakeColor565(0, 0, 0));
-            DrawLabel(image, ItemCaption(item), (24 - LabelWidth(ItemCaption(item))) / 2, 13, MakeColor565(0, 0, 0));
+            DrawLabel(image, number, (image.width - LabelWidth(number)) / 2, 3, MakeColor565(0, 0, 0));
+            DrawLabel(image, ItemCaption(item), (image.width - LabelWidth(ItemCaption(item))) / 2, 13, MakeColor565(0, 0, 0));
         } else if (item == kItemCount + 1) {   // the pick frame over a slot: a hollow yellow square
             image = Image::Filled(24, 24, kKeyColour);
             DrawBorder(image, MakeColor565(255, 230, 60));

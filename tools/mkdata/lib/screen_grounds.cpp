@@ -69,16 +69,23 @@ Image BoardPanel()
                        {{"NO.", 18, 118}, {"WRITER", 80, 118}, {"TITLE", 172, 118}, {"DATE", 491, 118}, {"READ", 598, 118}});
 }
 
-// A post's header values stand on row 97: number at x 43, writer 180, date 360, read count 426.
-Image PostPanel()
-{
-    return LobbyWindow(500, 320, 18, 75, {{"NO.", 43, 88}, {"WRITER", 180, 88}, {"DATE", 360, 88}, {"READ", 426, 88}});
-}
+// The post's header names its values itself ("Num", "ID", "Date", "Title", "Cnt").
+Image PostPanel() { return LobbyWindow(500, 320, 18, 75, {}); }
 
 // Ranking rows start at row 131: place at x 173, name 276, score 404.
 Image RankingPanel()
 {
     return LobbyWindow(360, 360, 142, 72, {{"PLACE", 173, 118}, {"NAME", 276, 118}, {"SCORE", 404, 118}});
+}
+
+Image WaitGround()
+{
+    Image image = Image::Filled(640, 480, MakeColor565(24, 32, 48));
+    // Under the page buttons of the rooms (432-497, 231) and of the players with their list button
+    // (521-620, 228); beside the chat's scroll buttons (600, 282 and 377); under the filter button
+    // (287, 235), whose name the screen writes beside it.
+    Captions(image, {{"ROOM PAGE", 438, 255}, {"PLAYERS", 550, 253}, {"CHAT", 600, 335}, {"FILTER", 282, 258}});
+    return image;
 }
 
 Image OptionGround()

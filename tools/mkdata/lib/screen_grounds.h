@@ -12,6 +12,8 @@ Image LobbyGround();
 Image BoardPanel();
 Image PostPanel();
 Image RankingPanel();
+// The waiting room's background: captions of its small buttons.
+Image WaitGround();
 Image OptionGround();
 Image ShopGround();
 Image ResultWonGround();

@@ -1,6 +1,7 @@
 // What the standing peer (`testpeer serve`) answers at the front door: as broker, the server list (its
 // own game server under a few names) and the notice; as game server, the login road for any id and
-// password: approval, the login reply, the game login with its notice, and the way to the waiting room.
+// password: approval, the login reply, the game login with its notice board (peer_notice.h), and the way
+// to the waiting room.
 #include <string>
 #include <vector>
 
@@ -8,13 +9,13 @@
 #include "client/net/packet_cipher.h"
 #include "client/variant/build_profile.h"
 #include "tools/testpeer/lib/front_door_bodies.h"
+#include "tools/testpeer/lib/peer_notice.h"
 #include "tools/testpeer/lib/serve_answers.h"
 
 namespace {
 
 constexpr const char* kBrokerNotice =
     "Welcome to the loopback test server.\r\nEvery server of this list is this machine.";
-constexpr const char* kLoginNotice = "W[Loopback]\r\nThis game server is the test peer.";
 
 std::vector<std::uint8_t> Text(const char* text) { return std::vector<std::uint8_t>(text, text + std::char_traits<char>::length(text)); }
 
@@ -55,7 +56,8 @@ bool Answer(ServeSession& session, const PeerFrame& frame)
     case C_WAIT_LOGIN:
         if (ReadLogin(session, frame, LoginKind::GameLogin)) {
             session.Reply(S_WAIT_LOGIN, {0});
-            session.Reply(S_LGIN_NOTICE, Text(kLoginNotice));
+            const std::string notice = PeerNoticeText();
+            session.Reply(S_LGIN_NOTICE, std::vector<std::uint8_t>(notice.begin(), notice.end()));
         }
         return true;
     case C_LOBY_WAIT: session.Reply(S_LOBY_WAIT, {0}); return true;
