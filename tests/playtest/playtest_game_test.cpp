@@ -2,7 +2,7 @@
 // program on one demo data folder. Every client passes the road from the logo to the room and back
 // after the result, the game ends with its closing line, and the typed passwords show in no line of
 // any process. With the aim's error off, every shot finds its target and the game ends by knock-out
-// (deaths, the game over of one team left), long before its turn limit.
+// (deaths, the game over of one team left: a knock-out), long before its turn limit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,7 +66,7 @@ TEST_P(PlaytestGameTest, EveryClientPassesTheRoadAndTheGameEnds)
     if (c.aimError == 0) {
         const auto over = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("peer: gameover "); });
         ASSERT_NE(over, lines.end());
-        EXPECT_NE(over->find("(one team left"), std::string::npos) << *over;
+        EXPECT_NE(over->find("(knock-out)"), std::string::npos) << *over;
         EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("peer: dead "); }),
                   lines.end());
     }

@@ -153,6 +153,11 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
         return fail("testpeer: " + error, 2);
     const int clients = plan.clients;
     GameWatch watch(clients);
+    if (options.person) {
+        std::vector<std::string> opponents;
+        for (int c = 2; c <= clients; ++c) opponents.push_back(PlayAccount(c));
+        watch.PersonBeside(opponents);
+    }
     // Every line of the peer, its traced frames too, goes to peer.log in the working folder.
     std::ofstream peerLog(work.Path() / "peer.log");
     const auto peerLines = [&]() {
@@ -273,10 +278,14 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
         if (watch.Failure() || watch.AllEnded()) break;
         if (interrupt.Interrupted()) {
             if (!options.person) watch.GiveUp("interrupted");
+            watch.CutShort();
             break;
         }
         // The opponent and the peer are there for the person only.
-        if (options.person && reported[0]) break;
+        if (options.person && reported[0]) {
+            watch.CutShort();
+            break;
+        }
         if (!options.person && Clock::now() - start > std::chrono::seconds(options.timeLimitSeconds)) {
             watch.GiveUp("no game over within " + std::to_string(options.timeLimitSeconds) + " seconds");
             break;
