@@ -298,8 +298,12 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     // Clients still running (a person's opponents, the clients of a kept game) are ended at their next
     // step, which keeps a kept client's record whole; the rest are done and killed.
     constexpr int kClientStopMs = 5000;
+    const bool stopAtNextStep = !options.keepDir.empty() || options.person;
+    // All at once, as a terminal's Ctrl+C reaches them all: none goes on to answer another's end first.
+    if (stopAtNextStep)
+        for (auto& player : players) player->Interrupt();
     for (std::size_t i = 0; i < players.size(); ++i) {
-        if (options.keepDir.empty() && !options.person) {
+        if (!stopAtNextStep) {
             players[i]->Kill();
             continue;
         }
