@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -363,22 +362,17 @@ const RoomView kNotYetKnown{false, {}, false, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptConditionTest,
-    testing::Values(ConditionCase{"the screen", "if-screen 4", 4, {}, true},
-                    ConditionCase{"another screen", "if-screen 4", 5, {}, false},
-                    ConditionCase{"only the players named", "if-room-only player2 player3", 5, kOpponentsOnly, true},
-                    ConditionCase{"another player is there", "if-room-only player2 player3", 5, kWithPerson, false},
-                    ConditionCase{"a room not yet known", "if-room-only player2", 5, kNotYetKnown, false},
-                    ConditionCase{"the master", "if-master", 5, kOpponentsOnly, true},
-                    ConditionCase{"not the master", "if-master", 5, kWithPerson, false},
-                    ConditionCase{"a master not yet known", "if-master", 5, RoomView{false, {}, true, true}, false},
-                    ConditionCase{"ready", "if-ready", 5, kOpponentsOnly, true},
-                    ConditionCase{"not ready", "if-ready", 5, kWithPerson, false}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    testing::Values(ConditionCase{"TheScreen", "if-screen 4", 4, {}, true},
+                    ConditionCase{"AnotherScreen", "if-screen 4", 5, {}, false},
+                    ConditionCase{"OnlyThePlayersNamed", "if-room-only player2 player3", 5, kOpponentsOnly, true},
+                    ConditionCase{"AnotherPlayerIsThere", "if-room-only player2 player3", 5, kWithPerson, false},
+                    ConditionCase{"ARoomNotYetKnown", "if-room-only player2", 5, kNotYetKnown, false},
+                    ConditionCase{"TheMaster", "if-master", 5, kOpponentsOnly, true},
+                    ConditionCase{"NotTheMaster", "if-master", 5, kWithPerson, false},
+                    ConditionCase{"AMasterNotYetKnown", "if-master", 5, RoomView{false, {}, true, true}, false},
+                    ConditionCase{"Ready", "if-ready", 5, kOpponentsOnly, true},
+                    ConditionCase{"NotReady", "if-ready", 5, kWithPerson, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptRunTest, RoomConditionsFailWithoutARoomView)
 {

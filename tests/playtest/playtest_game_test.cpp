@@ -199,6 +199,16 @@ TEST(Playtest, EndsWhenThePersonsClientEnds)
     EXPECT_NE(opponent, lines.end()) << "the opponent had started";
 }
 
+// playtest beside a scripted person (`script`), with the turn limit 2, kept in `dir`/run.
+testsupport::ProcessResult RunPersonScript(const testsupport::TempDir& dir, const std::string& script,
+                                           std::chrono::seconds bound)
+{
+    testsupport::WriteFile(dir / "person.script", script);
+    return testsupport::RunProgram({BinPath("playtest").string(), "--person-script", (dir / "person.script").string(),
+                                    "--max-turns", "2", "--keep", (dir / "run").string()},
+                                   {}, bound);
+}
+
 // Beside a person the opponent plays game after game: a scripted person starts a game, plays it to the
 // turn limit, goes back to the room, starts a second one and quits in the room. The opponent gets ready
 // again after the first game, both games' digests are compared shot by shot, and the run ends as soon as
@@ -209,11 +219,7 @@ TEST(Playtest, BesideAPersonTheOpponentPlaysGameAfterGame)
     PlayPlan person;
     person.maxTurns = 2;
     person.games = 2;
-    testsupport::WriteFile(dir / "person.script", PlayScript(person, 1));
-    const auto result = testsupport::RunProgram({BinPath("playtest").string(), "--person-script",
-                                                 (dir / "person.script").string(), "--max-turns", "2", "--keep",
-                                                 (dir / "run").string()},
-                                                {}, 120s);
+    const auto result = RunPersonScript(dir, PlayScript(person, 1), 120s);
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_GE(lines.size(), 2u) << "the run was stopped after 120 s";
     EXPECT_EQ(result.exitCode, 0) << lines.back();
@@ -261,11 +267,7 @@ TEST(Playtest, TheOpponentFollowsAPersonTheStartCountdownPutsOut)
     person.maxTurns = 2;
     person.games = 3;
     person.roomReadTicks = 800;
-    testsupport::WriteFile(dir / "person.script", PlayScript(person, 1));
-    const auto result = testsupport::RunProgram({BinPath("playtest").string(), "--person-script",
-                                                 (dir / "person.script").string(), "--max-turns", "2", "--keep",
-                                                 (dir / "run").string()},
-                                                {}, 600s);
+    const auto result = RunPersonScript(dir, PlayScript(person, 1), 600s);
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_GE(lines.size(), 3u) << "the run was stopped after 600 s";
     EXPECT_EQ(result.exitCode, 0) << lines.back();

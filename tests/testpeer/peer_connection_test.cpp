@@ -4,7 +4,6 @@
 // only times out.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,15 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Each look at the clock finds 40 s gone: the length comes 40 s into a wait of 60 s, and the body
         // is looked for 80 s in, past the wait's deadline but within its own.
-        DeadlineCase{"a body read after the length's deadline", 6, 40000, 60000, PeerConnection::Read::Frame, ""},
-        DeadlineCase{"silence only times out", 0, 0, 50, PeerConnection::Read::TimedOut, ""},
-        DeadlineCase{"a length whose body never comes", 2, 0, 100, PeerConnection::Read::Broken,
+        DeadlineCase{"BodyReadAfterTheLengthsDeadline", 6, 40000, 60000, PeerConnection::Read::Frame, ""},
+        DeadlineCase{"SilenceOnlyTimesOut", 0, 0, 50, PeerConnection::Read::TimedOut, ""},
+        DeadlineCase{"ALengthWhoseBodyNeverComes", 2, 0, 100, PeerConnection::Read::Broken,
                      "the connection ended inside a frame of 4 bytes"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
