@@ -117,7 +117,8 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
     const bool endless = plan.games == 0;
     const bool follows = plan.person && client != 1;
     if (endless && !follows) out += "label game\n";
-    for (int game = 1; game <= (endless ? 1 : plan.games); ++game) {
+    // A follower's game is one block of its loop, however many games there are.
+    for (int game = 1; game <= (endless || follows ? 1 : plan.games); ++game) {
         out += ready + "wait-screen 6 " + r + "\n";
         for (int b = 0; b < blocks; ++b) {
             out += "# turn block " + std::to_string(b + 1) + "\n";
