@@ -14,6 +14,7 @@ std::atomic<int> g_currentScreen{0};
 std::mutex g_outputMutex;
 std::mutex g_receivedMutex;
 std::map<std::uint16_t, std::uint32_t> g_received;
+std::map<std::uint16_t, std::uint32_t> g_receivedOnScreen;
 
 void PrintLine(const char* format, std::uint32_t value)
 {
@@ -28,6 +29,10 @@ void ReportEvent(EventKind kind, std::uint32_t value)
 {
     switch (kind) {
     case EventKind::Screen:
+        {
+            std::lock_guard lock(g_receivedMutex);
+            g_receivedOnScreen.clear();
+        }
         g_currentScreen = static_cast<int>(value);
         if (g_screens) PrintLine("screen %u\n", value);
         return;
@@ -41,6 +46,7 @@ void ReportEvent(EventKind kind, std::uint32_t value)
         {
             std::lock_guard lock(g_receivedMutex);
             ++g_received[static_cast<std::uint16_t>(value)];
+            ++g_receivedOnScreen[static_cast<std::uint16_t>(value)];
         }
         if (g_frames) PrintLine("recv %04X\n", value & 0xFFFFu);
         return;
@@ -69,6 +75,13 @@ std::uint32_t ReceivedCount(std::uint16_t id)
     std::lock_guard lock(g_receivedMutex);
     const auto found = g_received.find(id);
     return found == g_received.end() ? 0 : found->second;
+}
+
+std::uint32_t ReceivedOnScreen(std::uint16_t id)
+{
+    std::lock_guard lock(g_receivedMutex);
+    const auto found = g_receivedOnScreen.find(id);
+    return found == g_receivedOnScreen.end() ? 0 : found->second;
 }
 
 }  // namespace platform

@@ -28,5 +28,7 @@ int CurrentScreen();
 // How many frames with this message id were reported received so far (counted whether or not the
 // lines are printed; the script driver waits on them).
 std::uint32_t ReceivedCount(std::uint16_t id);
+// The same, counted since the last screen switch was reported.
+std::uint32_t ReceivedOnScreen(std::uint16_t id);
 
 }  // namespace platform

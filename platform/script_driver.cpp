@@ -80,7 +80,7 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
     m_aimHeld = {};
     // Labels by name (their command's index), and the gotos to resolve once every label is known.
     std::map<std::string, int, std::less<>> labels;
-    std::vector<std::size_t> gotos;
+    std::vector<std::pair<std::size_t, std::string>> gotos;   // the jump's command and its word
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -209,10 +209,29 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
             command.text = NextWord(rest);
             if (command.text.empty()) return fail(word + ": the label name is missing");
             if (command.op == Op::Goto) {
-                gotos.push_back(m_commands.size());
+                gotos.emplace_back(m_commands.size(), word);
             } else if (!labels.try_emplace(command.text, static_cast<int>(m_commands.size())).second) {
                 return fail("label: \"" + command.text + "\" is already a label");
             }
+        } else if (word == "if-screen" || word == "if-room-only" || word == "if-master" || word == "if-ready") {
+            command.op = word == "if-screen"      ? Op::IfScreen
+                         : word == "if-room-only" ? Op::IfRoomOnly
+                         : word == "if-master"    ? Op::IfMaster
+                                                  : Op::IfReady;
+            if (command.op == Op::IfScreen && !number("the screen id", 0, kMaxScreenId, command.a)) return false;
+            // The words left: the players (if-room-only), then the label.
+            std::vector<std::string> words;
+            for (std::string_view w = NextWord(rest); !w.empty(); w = NextWord(rest)) words.emplace_back(w);
+            if (words.empty()) return fail(word + ": the label name is missing");
+            command.text = words.back();
+            words.pop_back();
+            if (command.op == Op::IfRoomOnly) {
+                if (words.empty()) return fail(word + ": the players are missing");
+                command.players = std::move(words);
+            } else if (!words.empty()) {
+                return fail(word + ": unexpected \"" + words.front() + "\"");
+            }
+            gotos.emplace_back(m_commands.size(), word);
         } else if (word == "quit") {
             command.op = Op::Quit;
         } else {
@@ -221,15 +240,17 @@ bool ScriptDriver::Parse(std::string_view text, std::string_view name, std::stri
         if (!rest.empty()) return fail(word + ": unexpected \"" + std::string(rest) + "\"");
         m_commands.push_back(std::move(command));
     }
-    for (const std::size_t i : gotos) {
+    for (const auto& [i, word] : gotos) {
         Command& command = m_commands[i];
         const auto label = labels.find(command.text);
         if (label == labels.end()) {
-            if (error) *error = m_name + ":" + std::to_string(command.line) + ": goto: no label is called \"" + command.text + "\"";
+            if (error)
+                *error = m_name + ":" + std::to_string(command.line) + ": " + word + ": no label is called \"" +
+                         command.text + "\"";
             m_commands.clear();
             return false;
         }
-        command.a = label->second;
+        command.target = label->second;
     }
     return true;
 }
@@ -459,9 +480,37 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
         case Op::Label:
             break;
         case Op::Goto:
-            m_next = static_cast<std::size_t>(command.a);
+            m_next = static_cast<std::size_t>(command.target);
             m_started = false;
             return Progress::Waiting;
+        case Op::IfScreen:
+        case Op::IfRoomOnly:
+        case Op::IfMaster:
+        case Op::IfReady: {
+            bool jump = false;
+            if (command.op == Op::IfScreen) {
+                jump = CurrentScreen() == command.a;
+            } else {
+                if (!m_roomViewProbe) {
+                    Fail(window, command, "this program has no room to look at");
+                    return Progress::Finished;
+                }
+                const RoomView view = m_roomViewProbe();
+                if (command.op == Op::IfMaster) {
+                    jump = view.known && view.master;
+                } else if (command.op == Op::IfReady) {
+                    jump = view.known && view.ready;
+                } else {
+                    jump = view.known && std::all_of(view.players.begin(), view.players.end(), [&](const std::string& p) {
+                               return std::find(command.players.begin(), command.players.end(), p) != command.players.end();
+                           });
+                }
+            }
+            if (!jump) break;
+            m_next = static_cast<std::size_t>(command.target);
+            m_started = false;
+            return Progress::Waiting;
+        }
         case Op::Quit:
             Finish(window);
             return Progress::Finished;

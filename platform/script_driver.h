@@ -47,6 +47,18 @@
 //   goto NAME                go on at label NAME, before or after this line (a loop: a player that plays
 //                            game after game); the jump gives the main loop one idle step, so a loop
 //                            without waits cannot hold the program
+//   if-screen ID NAME        go on at label NAME when screen ID is current, else at the next line
+//   if-room-only PLAYER... NAME
+//                            go on at label NAME when the room screen is current, its state has come in
+//                            this visit and every player it shows is one of the PLAYERs (a player who
+//                            follows another sees that the other has left), as the program's room view
+//                            tells; else at the next line
+//   if-master NAME           go on at label NAME when the room's state has come and the own player is its
+//                            master
+//   if-ready NAME            go on at label NAME when the room's state has come and the own player is
+//                            ready
+//                            (A jump of these gives the main loop one idle step, as goto's does; the room
+//                            conditions fail the script when the program installed no room view.)
 //   quit                     destroy the window (WM_DESTROY, then the program's quit message)
 // The end of the script acts as quit.
 //
@@ -100,6 +112,14 @@ struct AimKeys {
     bool operator==(const AimKeys&) const = default;
 };
 
+// What the program's room screen shows, for the room conditions of a script.
+struct RoomView {
+    bool known = false;                 // the room screen is current and its state has come in this visit
+    std::vector<std::string> players;   // the names of its occupied slots
+    bool master = false;                // the own player is the room's master
+    bool ready = false;                 // the own player is ready
+};
+
 // What the program says of its battle for `wait-turn`.
 enum class ScriptTurn {
     Waiting,     // no battle yet, or another player's turn
@@ -111,6 +131,7 @@ class ScriptDriver {
 public:
     using TurnProbe = std::function<ScriptTurn()>;
     using RoomProbe = std::function<int()>;   // players the room screen shows; 0 off the room screen
+    using RoomViewProbe = std::function<RoomView()>;
     // The program's answer for `aim`: the keys to hold now; `begin` is set on the command's first call.
     using AimProbe = std::function<AimKeys(const AimRequest& request, bool begin)>;
 
@@ -134,6 +155,8 @@ public:
     void SetRoomProbe(RoomProbe probe) { m_roomProbe = std::move(probe); }
     // The program's answer for `aim`.
     void SetAimProbe(AimProbe probe) { m_aimProbe = std::move(probe); }
+    // The program's answer for the room conditions (`if-room-only`, `if-master`, `if-ready`).
+    void SetRoomViewProbe(RoomViewProbe probe) { m_roomViewProbe = std::move(probe); }
 
     bool Failed() const { return m_failed; }
     const std::string& Error() const { return m_error; }
@@ -141,8 +164,10 @@ public:
 
 private:
     struct Command {
-        enum class Op { Wait, WaitScreen, ExpectScreen, WaitRecv, WaitTurn, WaitRoom, Aim, ClickUntilScreen, SkipUnlessScreen, SnapshotScreens, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Label, Goto, Quit } op;
+        enum class Op { Wait, WaitScreen, ExpectScreen, WaitRecv, WaitTurn, WaitRoom, Aim, ClickUntilScreen, SkipUnlessScreen, SnapshotScreens, Move, Click, Key, KeyDown, KeyUp, Type, Snapshot, Label, Goto, IfScreen, IfRoomOnly, IfMaster, IfReady, Quit } op;
         int line = 0;
+        int target = 0;                   // goto and the conditions: the command a jump goes on at
+        std::vector<std::string> players; // if-room-only
         int a = 0;
         int b = 0;
         int c = 0;
@@ -168,6 +193,7 @@ private:
     TurnProbe m_turnProbe;
     RoomProbe m_roomProbe;
     AimProbe m_aimProbe;
+    RoomViewProbe m_roomViewProbe;
     AimKeys m_aimHeld;               // aim: the keys it holds down
     bool m_aimBegins = false;        // aim: the next probe call is the command's first
     // Presses and releases the keys whose state differs from m_aimHeld; true when any changed.

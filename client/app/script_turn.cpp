@@ -1,9 +1,13 @@
 #include "client/app/script_turn.h"
 
+#include <cstring>
+
 #include "client/app/game_app.h"
 #include "client/battle/battle.h"
 #include "client/battle/tank.h"
+#include "client/net/message_ids.h"
 #include "client/server_data/server_data.h"
+#include "platform/event_lines.h"
 
 bool OwnTurnOpen(const CBattle& battle)
 {
@@ -22,10 +26,19 @@ platform::ScriptTurn CScriptTurnProbe::Probe(const CGameApp& app)
     return m_bBattleSeen ? ScriptTurn::Left : ScriptTurn::Waiting;
 }
 
-int RoomPlayersShown(const CGameApp& app)
+int RoomPlayersShown(const CGameApp& app) { return static_cast<int>(RoomViewShown(app).players.size()); }
+
+platform::RoomView RoomViewShown(const CGameApp& app)
 {
-    if (app.m_iMode != kModeRoom || !app.m_pServerData) return 0;
-    int players = 0;
-    for (const std::uint8_t status : app.m_pServerData->m_abySlotStatus) players += status != 0;
-    return players;
+    platform::RoomView view;
+    if (app.m_iMode != kModeRoom || !app.m_pServerData || platform::ReceivedOnScreen(S_CHAT_STATUS_EXT) == 0)
+        return view;
+    const CServerData& data = *app.m_pServerData;
+    view.known = true;
+    for (std::size_t slot = 0; slot < std::size(data.m_abySlotStatus); ++slot)
+        if (data.m_abySlotStatus[slot] != 0)
+            view.players.emplace_back(data.m_aszName[slot], strnlen(data.m_aszName[slot], sizeof data.m_aszName[slot]));
+    view.master = data.m_bIAmMaster != 0;
+    view.ready = data.m_bMyReady != 0;
+    return view;
 }

@@ -1,6 +1,7 @@
 // The scripted driver's view of the battle (`wait-turn`): whether the own turn is open for input, and
-// whether the battle has been left; and of the room (`wait-room`): how many players it shows. The driver lives on the platform floor and cannot see the battle, so
-// the program installs this probe on it.
+// whether the battle has been left; and of the room (`wait-room`, the room conditions): how many players
+// it shows, who they are, and the own player's role. The driver lives on the platform floor and cannot
+// see the battle, so the program installs these probes on it.
 #pragma once
 
 #include "platform/script_driver.h"
@@ -12,8 +13,12 @@ class CGameApp;
 // not fired and is not out.
 bool OwnTurnOpen(const CBattle& battle);
 
-// Players the room screen shows (occupied slots); 0 off the room screen.
+// Players the room screen shows (occupied slots); 0 off the room screen and until its state has come.
 int RoomPlayersShown(const CGameApp& app);
+
+// The room screen's players and the own role, known once the room's full state (S_CHAT_STATUS_EXT) has
+// come in this visit: until then the record still holds what an earlier room showed.
+platform::RoomView RoomViewShown(const CGameApp& app);
 
 class CScriptTurnProbe {
 public:

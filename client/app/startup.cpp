@@ -335,6 +335,7 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
             return g_pApp ? probe.Probe(*g_pApp) : platform::ScriptTurn::Waiting;
         });
         script.SetRoomProbe([] { return g_pApp ? RoomPlayersShown(*g_pApp) : 0; });
+        script.SetRoomViewProbe([] { return g_pApp ? RoomViewShown(*g_pApp) : platform::RoomView{}; });
         script.SetAimProbe([probe = CScriptAimProbe()](const platform::AimRequest& request, bool begin) mutable {
             return g_pApp ? probe.Probe(*g_pApp, request, begin) : platform::AimKeys{.done = true};
         });

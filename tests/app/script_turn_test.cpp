@@ -1,10 +1,16 @@
 // The scripted driver's turn probe: the own turn is open only while the own tank holds it and may still
-// fire; the battle counts as left once the play screen has gone, until the next loading screen.
+// fire; the battle counts as left once the play screen has gone, until the next loading screen. Its room
+// view: the room's players and the own role, once the room's state has come.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "client/app/script_turn.h"
 #include "client/battle/battle.h"
 #include "client/battle/tank.h"
+#include "client/net/message_ids.h"
+#include "client/server_data/server_data.h"
+#include "platform/event_lines.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -71,16 +77,35 @@ TEST_P(ScriptTurnTest, TheBattleIsLeftOnceThePlayScreenHasGoneUntilTheNextLoadin
     EXPECT_EQ(probe.Probe(App()), ScriptTurn::Waiting) << "a new battle begins";
 }
 
-TEST_P(ScriptTurnTest, TheRoomShowsItsOccupiedSlotsOnlyOnTheRoomScreen)
+// The room's players and the own role count only on the room screen, and only once the room's state has
+// come in this visit: until then the record still holds the room shown before.
+TEST_P(ScriptTurnTest, TheRoomShowsItsPlayersOnlyOnTheRoomScreenOnceItsStateHasCome)
 {
     CServerData& data = *App().m_pServerData;
     data.m_abySlotStatus[0] = 14;
     data.m_abySlotStatus[3] = 13;
     data.m_abySlotStatus[7] = 14;
+    std::strcpy(data.m_aszName[0], "player1");
+    std::strcpy(data.m_aszName[3], "player2");
+    std::strcpy(data.m_aszName[7], "player3");
+    data.m_bIAmMaster = 1;
     Enter(kModeWait);
+    platform::ReportEvent(platform::EventKind::Recv, S_CHAT_STATUS_EXT);
     EXPECT_EQ(RoomPlayersShown(App()), 0);
+    EXPECT_FALSE(RoomViewShown(App()).known);
     Enter(kModeRoom);
+    EXPECT_EQ(RoomPlayersShown(App()), 0) << "the state of the room has not come yet";
+    EXPECT_FALSE(RoomViewShown(App()).known);
+    platform::ReportEvent(platform::EventKind::Recv, S_CHAT_STATUS_EXT);
     EXPECT_EQ(RoomPlayersShown(App()), 3) << "a player in the shop is in the room too";
+    const platform::RoomView view = RoomViewShown(App());
+    EXPECT_TRUE(view.known);
+    EXPECT_EQ(view.players, (std::vector<std::string>{"player1", "player2", "player3"}));
+    EXPECT_TRUE(view.master);
+    EXPECT_FALSE(view.ready);
+    Enter(kModeWait);
+    Enter(kModeRoom);
+    EXPECT_FALSE(RoomViewShown(App()).known) << "a new visit waits for its own state";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ScriptTurnTest, testing::ValuesIn(kBothProfiles));

@@ -86,7 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"wait 1\ngoto\n", "s.txt:2: goto: the label name is missing"},
         ParseCase{"label a\nwait 1\nlabel a\n", "s.txt:3: label: \"a\" is already a label"},
         ParseCase{"label a\ngoto b\n", "s.txt:2: goto: no label is called \"b\""},
-        ParseCase{"label a b\n", "s.txt:1: label: unexpected \"b\""}));
+        ParseCase{"label a b\n", "s.txt:1: label: unexpected \"b\""},
+        ParseCase{"label a\nif-screen 5 a\nif-room-only player2 player3 a\nif-master a\nif-ready b\nlabel b\n", nullptr},
+        ParseCase{"label a\nif-screen 5\n", "s.txt:2: if-screen: the label name is missing"},
+        ParseCase{"label a\nif-screen a\n", "s.txt:2: if-screen: the screen id must be a number from 0 to 1000000, not \"a\""},
+        ParseCase{"label a\nif-room-only a\n", "s.txt:2: if-room-only: the players are missing"},
+        ParseCase{"label a\nif-master x a\n", "s.txt:2: if-master: unexpected \"x\""},
+        ParseCase{"if-ready nowhere\n", "s.txt:1: if-ready: no label is called \"nowhere\""}));
 
 class ScriptRunTest : public testing::Test {
 protected:
@@ -317,6 +323,64 @@ TEST_F(ScriptRunTest, GotoLoopsUntilTheScreenChanges)
     EXPECT_EQ(keys.back().wParam, WPARAM{'C'});
     EXPECT_EQ(stepsAtKeys.back(), 4);
     EXPECT_EQ(steps, 6);
+}
+
+// The conditions jump to their label or go on at the next line: the screen, and what the program's room
+// view shows (nothing counts before the room's state has come).
+struct ConditionCase {
+    const char* name;
+    const char* condition;   // the command without its label
+    int screen;
+    RoomView view;
+    bool jumps;
+};
+
+void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptConditionTest : public ScriptRunTest, public testing::WithParamInterface<ConditionCase> {};
+
+TEST_P(ScriptConditionTest, JumpsOnlyWhenTheConditionHolds)
+{
+    const ConditionCase& c = GetParam();
+    ReportEvent(EventKind::Screen, c.screen);
+    int views = 0;
+    driver.SetRoomViewProbe([&] {
+        ++views;
+        return c.view;
+    });
+    EXPECT_EQ(Run(std::string(c.condition) + " yes\nkey A\nquit\nlabel yes\nkey B\n"), 0);
+    EXPECT_FALSE(driver.Failed()) << driver.Error();
+    const auto keys = HandledOf(WM_KEYDOWN);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].wParam, c.jumps ? WPARAM{'B'} : WPARAM{'A'});
+    EXPECT_EQ(views, std::string_view(c.condition).starts_with("if-screen") ? 0 : 1);
+}
+
+const RoomView kWithPerson{true, {"player2", "someone"}, false, false};
+const RoomView kOpponentsOnly{true, {"player3", "player2"}, true, true};
+const RoomView kNotYetKnown{false, {}, false, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptConditionTest,
+    testing::Values(ConditionCase{"TheScreen", "if-screen 4", 4, {}, true},
+                    ConditionCase{"AnotherScreen", "if-screen 4", 5, {}, false},
+                    ConditionCase{"OnlyThePlayersNamed", "if-room-only player2 player3", 5, kOpponentsOnly, true},
+                    ConditionCase{"AnotherPlayerIsThere", "if-room-only player2 player3", 5, kWithPerson, false},
+                    ConditionCase{"ARoomNotYetKnown", "if-room-only player2", 5, kNotYetKnown, false},
+                    ConditionCase{"TheMaster", "if-master", 5, kOpponentsOnly, true},
+                    ConditionCase{"NotTheMaster", "if-master", 5, kWithPerson, false},
+                    ConditionCase{"AMasterNotYetKnown", "if-master", 5, RoomView{false, {}, true, true}, false},
+                    ConditionCase{"Ready", "if-ready", 5, kOpponentsOnly, true},
+                    ConditionCase{"NotReady", "if-ready", 5, kWithPerson, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptRunTest, RoomConditionsFailWithoutARoomView)
+{
+    testing::internal::CaptureStderr();
+    Run("label a\nwait 1\nif-master a\nwait 100\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver.Error(), "script s.txt:3: this program has no room to look at");
+    EXPECT_EQ(steps, 1);
 }
 
 // aim holds what the program's probe names at each step, as key presses and releases, and lets every

@@ -80,7 +80,7 @@ TEST(GameWatch, ClosingLineFromThePeersGameOver)
     GameWatch watch(2);
     EXPECT_FALSE(watch.GameOver());
     watch.PeerLine("turn room 0 3 slot 1");
-    watch.PeerLine("gameover room 0 winner 1 turns 7 (one team left)");
+    watch.PeerLine("gameover room 0 winner 1 turns 7 (knock-out)");
     for (const char* line : {"screen 12", "screen 11", "screen 6", "digest 1 0123456789ABCDEF"}) watch.ClientLine(1, line);
     watch.ClientLine(2, "digest 1 0123456789ABCDEF");
     watch.ClientEnded(1, 0);
@@ -88,16 +88,21 @@ TEST(GameWatch, ClosingLineFromThePeersGameOver)
     watch.ClientEnded(2, 0);
     EXPECT_TRUE(watch.AllEnded());
     EXPECT_TRUE(watch.GameOver());
-    EXPECT_EQ(watch.Summary(), "game: 2 clients, 7 turns, digests agree, winner team 1");
+    EXPECT_EQ(watch.Summary(), "game: 2 clients, 7 turns, digests agree, winner team 1, knock-out");
     EXPECT_EQ(watch.Screens(1), (std::vector<int>{12, 11, 6}));
     EXPECT_EQ(watch.DigestsCompared(), 1u);
 }
 
-// Beside a person the closing lines name every game the peer started, in order: its result, that every
-// player left it, or that the person's client ended during it.
+// Beside a person the closing lines name every game the peer started, in order: its result with how it
+// ended and the person's team, that every player left it, or that the person's client ended during it
+// (a game over that came after a player's client ended, or after the run took its end, decides nothing).
+// Every case begins so: the person logs in on connection c1 with any account, the opponent on c2.
+const char* const kLogins[] = {"login c2 player2", "login c1 a person", "wait c1", "create room 0 c1 slot 0"};
+constexpr const char* kStart = "start room 0 stage 2 event 0 players 2 by c1 teams c1:0 c2:1";
+
 struct PersonCase {
     const char* name;
-    std::vector<const char*> peerLines;
+    std::vector<const char*> peerLines;   // after kLogins; "(cut short)": the run takes its end there
     std::vector<std::string> closing;
 };
 
@@ -108,32 +113,60 @@ class PersonSummaryTest : public testing::TestWithParam<PersonCase> {};
 TEST_P(PersonSummaryTest, OneLinePerGame)
 {
     GameWatch watch(2);
-    for (const char* line : GetParam().peerLines) watch.PeerLine(line);
+    watch.PersonBeside({"player2"});
+    for (const char* line : kLogins) watch.PeerLine(line);
+    for (const char* line : GetParam().peerLines) {
+        if (std::string_view(line) == "(cut short)")
+            watch.CutShort();
+        else
+            watch.PeerLine(line);
+    }
     EXPECT_EQ(watch.PersonSummary(), GetParam().closing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PersonSummaryTest,
     testing::Values(
-        PersonCase{"no game began", {"wait c1", "create room 0 c1 slot 0"}, {"game: the person's client ended before the game was over"}},
+        PersonCase{"no game began", {}, {"game: the person's client ended before the game was over"}},
         PersonCase{"two games over, a third running",
-                   {"start room 0 stage 2 event 0 players 2 by c1", "gameover room 0 winner 1 turns 5 (one team left)",
-                    "battle-end room 0", "start room 0 stage 2 event 0 players 2 by c1",
-                    "gameover room 0 winner 0 turns 2 (turn limit, most living: 1)", "battle-end room 0",
-                    "start room 0 stage 2 event 0 players 2 by c1", "turn room 0 1 slot 0"},
-                   {"game 1: 2 clients, 5 turns, digests agree, winner team 1",
-                    "game 2: 2 clients, 2 turns, digests agree, winner team 0",
+                   {kStart, "gameover room 0 winner 1 turns 5 (knock-out)", "battle-end room 0", kStart,
+                    "gameover room 0 winner 0 turns 2 (turn limit: more living tanks)", "battle-end room 0", kStart,
+                    "turn room 0 1 slot 0"},
+                   {"game 1: 2 clients, 5 turns, digests agree, winner team 1, knock-out, the person's team 0",
+                    "game 2: 2 clients, 2 turns, digests agree, winner team 0, turn limit: more living tanks, the "
+                    "person's team 0",
                     "game 3: the person's client ended before the game was over"}},
+        PersonCase{"the person on team 3, a tie at the limit",
+                   {"start room 0 stage 2 event 0 players 2 by c1 boss slots 3 teams c1:3 c2:1",
+                    "gameover room 0 winner 1 turns 20 (turn limit: a tie drawn from the seed)"},
+                   {"game 1: 2 clients, 20 turns, digests agree, winner team 1, turn limit: a tie drawn from the seed, "
+                    "the person's team 3"}},
         PersonCase{"a game every player left, then one over",
-                   {"start room 0 stage 2 event 0 players 2 by c1", "battle-end room 0 (abandoned)",
-                    "start room 0 stage 2 event 0 players 2 by c1", "gameover room 0 winner 1 turns 3 (one team left)"},
+                   {kStart, "left room 0 slot 0", "left room 0 slot 1", "battle-end room 0 (abandoned)", kStart,
+                    "gameover room 0 winner 1 turns 3 (knock-out)"},
                    {"game 1: every player left before the game was over",
-                    "game 2: 2 clients, 3 turns, digests agree, winner team 1"}},
+                    "game 2: 2 clients, 3 turns, digests agree, winner team 1, knock-out, the person's team 0"}},
+        // The person's client ends during the battle: the peer hands the game to the team left.
+        PersonCase{"a game over after a player's client ended",
+                   {kStart, "closed c1", "left room 0 slot 0", "dead room 0 slot 0",
+                    "gameover room 0 winner 1 turns 1 (knock-out)", "leave room 0 c1 slot 0"},
+                   {"game 1: the person's client ended before the game was over"}},
+        PersonCase{"a game over after the run took its end",
+                   {kStart, "(cut short)", "gameover room 0 winner 1 turns 4 (knock-out)"},
+                   {"game 1: the person's client ended before the game was over"}},
+        PersonCase{"a game over before the end keeps its winner",
+                   {kStart, "gameover room 0 winner 0 turns 4 (knock-out)", "(cut short)", "closed c1",
+                    "battle-end room 0"},
+                   {"game 1: 2 clients, 4 turns, digests agree, winner team 0, knock-out, the person's team 0"}},
+        PersonCase{"a connection of no player of the game cuts nothing",
+                   {"login c3 player3", kStart, "closed c3", "closed 41000/2",
+                    "gameover room 0 winner 0 turns 4 (knock-out)"},
+                   {"game 1: 2 clients, 4 turns, digests agree, winner team 0, knock-out, the person's team 0"}},
         PersonCase{"games of two rooms at once each end their own",
-                   {"start room 0 stage 2 event 0 players 2 by c1", "start room 1 stage 3 event 0 players 2 by c3",
-                    "gameover room 1 winner 0 turns 4 (one team left)"},
+                   {kStart, "start room 1 stage 3 event 0 players 2 by c3 teams c3:0 c4:1",
+                    "gameover room 1 winner 0 turns 4 (knock-out)"},
                    {"game 1: the person's client ended before the game was over",
-                    "game 2: 2 clients, 4 turns, digests agree, winner team 0"}}),
+                    "game 2: 2 clients, 4 turns, digests agree, winner team 0, knock-out"}}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)

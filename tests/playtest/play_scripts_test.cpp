@@ -6,6 +6,10 @@
 #include <sstream>
 #include <tuple>
 
+#include "platform/backends/headless_window.h"
+#include "platform/clock.h"
+#include "platform/event_lines.h"
+#include "platform/main_loop.h"
 #include "platform/script_driver.h"
 #include "tools/playtest/play_scripts.h"
 
@@ -203,6 +207,140 @@ TEST(PlayScripts, TheWalkerHoldsItsWalkKeyTheGivenTicksInEveryTurnAndNothingElse
         std::string error;
         EXPECT_TRUE(driver.Parse(after, "walker", &error)) << error;
     }
+}
+
+// An opponent beside a person, run on its script against a small stand-in for its program and the
+// server: the waiting room's first room box joins the next room, the room's button at the bottom left
+// readies a guest (a second press would take the ready back) or, for the master, starts the game once
+// the person is ready, and the exit button leaves for the waiting room. The opponent joins the person's
+// room and gets ready once; when the person has gone it leaves and joins the next room, where it is the
+// master: it starts the game only once the person is ready there; after the game it gets ready again.
+class FollowWorld {
+public:
+    FollowWorld()
+    {
+        platform::UseVirtualClock(1000);
+        platform::ReportEvent(platform::EventKind::Screen, 4);
+    }
+    ~FollowWorld() { platform::UseRealClock(); }
+
+    // The room the next join leads to.
+    std::vector<platform::RoomView> rooms;
+    platform::RoomView view;
+    bool personReady = false;
+    std::vector<std::string> actions;   // what the opponent's presses did
+    int refusedStarts = 0;              // presses of a start that was not on
+    std::function<void(int)> onStep;
+
+    void Screen(int id)
+    {
+        m_screen = id;
+        m_since = m_steps;
+        platform::ReportEvent(platform::EventKind::Screen, static_cast<std::uint32_t>(id));
+    }
+    int Steps() const { return m_steps; }
+    int SinceScreen() const { return m_steps - m_since; }
+    int ScreenNow() const { return m_screen; }
+
+    // Runs the script until a step hook destroys the window.
+    int Run(const std::string& script, platform::HeadlessWindow& window, platform::ScriptDriver& driver)
+    {
+        std::string error;
+        if (!driver.Parse(script, "opponent", &error)) {
+            ADD_FAILURE() << error;
+            return -1;
+        }
+        driver.SetRoomViewProbe([this] { return m_screen == 5 ? view : platform::RoomView{}; });
+        driver.SetTurnProbe([this] {
+            return m_screen == 6 ? platform::ScriptTurn::Waiting : platform::ScriptTurn::Left;
+        });
+        window.Queue().SetProcedure([&](const platform::Message& m) -> platform::LRESULT {
+            if (m.message == platform::WM_LBUTTONUP) Press(platform::MouseX(m.lParam), platform::MouseY(m.lParam));
+            if (m.message == platform::WM_DESTROY) window.Queue().PostQuit(0);
+            return platform::DefWindowProc(window, m);
+        });
+        std::uint32_t last = platform::Milliseconds();
+        const platform::MainLoopHooks hooks{[&] {
+                                                if (platform::Milliseconds() - last < platform::kTickMilliseconds) return;
+                                                last += platform::kTickMilliseconds;
+                                                ++m_steps;
+                                                if (onStep) onStep(m_steps);
+                                            },
+                                            {}};
+        return platform::RunMessageLoop(window, hooks, &driver);
+    }
+
+private:
+    static bool Within(int x, int y, int left, int top, int width, int height)
+    {
+        return x >= left && x < left + width && y >= top && y < top + height;
+    }
+    void Press(int x, int y)
+    {
+        if (m_screen == 4 && Within(x, y, 10, 80, 140, 60) && !rooms.empty()) {
+            actions.push_back("join");
+            view = rooms.front();
+            rooms.erase(rooms.begin());
+            Screen(5);
+        } else if (m_screen == 5 && Within(x, y, 0, 452, 90, 24)) {
+            if (!view.master) {
+                actions.push_back(view.ready ? "unready" : "ready");
+                view.ready = !view.ready;
+            } else if (personReady) {
+                actions.push_back("start");
+                Screen(9);
+            } else {
+                ++refusedStarts;
+            }
+        } else if (m_screen == 5 && Within(x, y, 572, 452, 60, 24)) {
+            actions.push_back("exit");
+            Screen(4);
+        }
+    }
+
+    int m_screen = 4;
+    int m_steps = 0;
+    int m_since = 0;
+};
+
+TEST(PlayScripts, BesideAPersonTheOpponentFollowsThePersonAndStartsAsMaster)
+{
+    PlayPlan plan{2, "quorvane2", 6, 2};
+    plan.person = true;
+    plan.games = 0;
+    const std::string script = PlayScript(plan, 2);
+    const std::size_t waiting = script.find("label waiting\n");
+    ASSERT_NE(waiting, std::string::npos);
+
+    platform::HeadlessWindow window{platform::WindowOptions{}};
+    platform::ScriptDriver driver;
+    FollowWorld world;
+    // The person's room, where the opponent is a guest; then a room the opponent is the master of.
+    world.rooms = {{true, {"player1", "player2"}, false, false}, {true, {"player2", "player1"}, true, false}};
+    int readyAt = -1, personReadyAt = -1;
+    world.onStep = [&](int step) {
+        const auto& a = world.actions;
+        // The person leaves the first room a while after the opponent got ready (its master role passes
+        // to the opponent, and with it the ready flag goes).
+        if (a.size() == 2 && a.back() == "ready" && readyAt < 0) readyAt = step;
+        if (readyAt >= 0 && step == readyAt + 40 && world.ScreenNow() == 5) world.view = {true, {"player2"}, true, false};
+        // In the second room the person gets ready after a while.
+        if (a.size() == 4 && personReadyAt < 0) personReadyAt = step + 60;
+        if (step == personReadyAt) world.personReady = true;
+        // The game: loading, play, result, and back in the room, where the master role is the person's.
+        if (world.ScreenNow() == 9 && world.SinceScreen() == 5) world.Screen(6);
+        if (world.ScreenNow() == 6 && world.SinceScreen() == 5) world.Screen(7);
+        if (world.ScreenNow() == 7 && world.SinceScreen() == 5) {
+            world.view = {true, {"player2", "player1"}, false, false};
+            world.Screen(5);
+        }
+        if (a.size() == 6 || step > 20000) window.Destroy();
+    };
+    EXPECT_EQ(world.Run(script.substr(waiting), window, driver), 0);
+    EXPECT_FALSE(driver.Failed()) << driver.Error();
+    EXPECT_EQ(world.actions, (std::vector<std::string>{"join", "ready", "exit", "join", "start", "ready"}));
+    EXPECT_GT(world.refusedStarts, 0) << "the start was pressed while the person was not ready, and did nothing";
+    EXPECT_LE(world.Steps(), 20000);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // program on one demo data folder. Every client passes the road from the logo to the room and back
 // after the result, the game ends with its closing line, and the typed passwords show in no line of
 // any process. With the aim's error off, every shot finds its target and the game ends by knock-out
-// (deaths, the game over of one team left), long before its turn limit.
+// (deaths, the game over of one team left: a knock-out), long before its turn limit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "platform/png_file.h"
@@ -69,7 +70,7 @@ TEST_P(PlaytestGameTest, EveryClientPassesTheRoadAndTheGameEnds)
     if (c.aimError == 0) {
         const auto over = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("peer: gameover "); });
         ASSERT_NE(over, lines.end());
-        EXPECT_NE(over->find("(one team left"), std::string::npos) << *over;
+        EXPECT_NE(over->find("(knock-out)"), std::string::npos) << *over;
         EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("peer: dead "); }),
                   lines.end());
     }
@@ -249,6 +250,16 @@ TEST(Playtest, EndsWhenThePersonsClientEnds)
     EXPECT_NE(opponent, lines.end()) << "the opponent had started";
 }
 
+// playtest beside a scripted person (`script`), with the turn limit 2, kept in `dir`/run.
+testsupport::ProcessResult RunPersonScript(const testsupport::TempDir& dir, const std::string& script,
+                                           std::chrono::seconds bound)
+{
+    testsupport::WriteFile(dir / "person.script", script);
+    return testsupport::RunProgram({BinPath("playtest").string(), "--person-script", (dir / "person.script").string(),
+                                    "--max-turns", "2", "--keep", (dir / "run").string()},
+                                   {}, bound);
+}
+
 // Beside a person the opponent plays game after game: a scripted person starts a game, plays it to the
 // turn limit, goes back to the room, starts a second one and quits in the room. The opponent gets ready
 // again after the first game, both games' digests are compared shot by shot, and the run ends as soon as
@@ -259,11 +270,7 @@ TEST(Playtest, BesideAPersonTheOpponentPlaysGameAfterGame)
     PlayPlan person;
     person.maxTurns = 2;
     person.games = 2;
-    testsupport::WriteFile(dir / "person.script", PlayScript(person, 1));
-    const auto result = testsupport::RunProgram({BinPath("playtest").string(), "--person-script",
-                                                 (dir / "person.script").string(), "--max-turns", "2", "--keep",
-                                                 (dir / "run").string()},
-                                                {}, 120s);
+    const auto result = RunPersonScript(dir, PlayScript(person, 1), 120s);
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_GE(lines.size(), 2u) << "the run was stopped after 120 s";
     EXPECT_EQ(result.exitCode, 0) << lines.back();
@@ -288,5 +295,54 @@ TEST(Playtest, BesideAPersonTheOpponentPlaysGameAfterGame)
     }
 }
 
-}  // namespace
+// The screens client `client` went through, from its "N: screen S" lines.
+std::vector<int> ScreensOf(const std::vector<std::string>& lines, int client)
+{
+    std::vector<int> screens;
+    const std::string prefix = std::to_string(client) + ": screen ";
+    for (const std::string& line : lines)
+        if (line.starts_with(prefix)) screens.push_back(std::stoi(line.substr(prefix.size())));
+    return screens;
+}
 
+// A person who reads the room for 40 s of game time before every start: the room's 30-second start
+// countdown puts the person out each time (the first game's room and every room after a game), the
+// person makes a new room, and the opponent leaves the old one and follows into the new one, where it
+// gets ready. Three games are played, and each closing line says how its game ended and the person's
+// team.
+TEST(Playtest, TheOpponentFollowsAPersonTheStartCountdownPutsOut)
+{
+    testsupport::TempDir dir;
+    PlayPlan person;
+    person.person = true;   // the person's waits have no limit of their own: the run's bound below holds
+    person.maxTurns = 2;
+    person.games = 3;
+    person.roomReadTicks = 800;
+    const auto result = RunPersonScript(dir, PlayScript(person, 1), 600s);
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_GE(lines.size(), 3u) << "the run was stopped after 600 s";
+    EXPECT_EQ(result.exitCode, 0) << lines.back();
+    const std::regex closing(R"(game [123]: 2 clients, \d+ turns, digests agree, winner team [01], )"
+                             R"((knock-out|turn limit: more living tanks|turn limit: a tie drawn from the seed), )"
+                             R"(the person's team 0)");
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string& line = lines[lines.size() - 3 + k];
+        EXPECT_TRUE(line.starts_with("game " + std::to_string(k + 1) + ": ")) << line;
+        EXPECT_TRUE(std::regex_match(line, closing)) << line;
+    }
+
+    // The person: put out of the room by the countdown (4) before each game, then a new room (5) and the
+    // game; the opponent went the same way, room for room.
+    const std::vector<int> game = {4, 5, 9, 6, 7, 5};
+    std::vector<int> road = {12, 11, 1, 2, 4, 5};
+    for (int k = 0; k < 3; ++k) road.insert(road.end(), game.begin(), game.end());
+    EXPECT_EQ(ScreensOf(lines, 1), road);
+    std::vector<int> opponent = ScreensOf(lines, 2);
+    if (opponent.size() == road.size() + 1 && opponent.back() == 4) opponent.pop_back();   // it followed the person out
+    EXPECT_EQ(opponent, road);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("peer: create room "); }),
+              4)
+        << "the first room, and a new room before each game";
+}
+
+}  // namespace

@@ -154,8 +154,8 @@ std::vector<std::string> KeptScreens(const fs::path& kept, int client)
 }
 
 // A kept game beside a (scripted) person who plays a game and quits in the room: the opponent, back in
-// the room too, whose screen refuses a close request, is stopped at its next step all the same, so its
-// record is whole and the kept game replays.
+// the room too (or already in the waiting room, following the person out), is stopped at its next step,
+// so its record is whole and the kept game replays.
 TEST(RecordReplay, AKeptPersonRunReplaysWithTheStoppedOpponent)
 {
     testsupport::TempDir dir;
@@ -170,7 +170,7 @@ TEST(RecordReplay, AKeptPersonRunReplaysWithTheStoppedOpponent)
     ASSERT_EQ(game.exitCode, 0) << game.out;
     const std::vector<std::string> screens = KeptScreens(kept, 2);
     ASSERT_FALSE(screens.empty());
-    EXPECT_EQ(screens.back(), "screen 5") << "the opponent was stopped in the room";
+    EXPECT_TRUE(screens.back() == "screen 5" || screens.back() == "screen 4") << screens.back();
     ExpectKeptGameReplays(kept);
 }
 

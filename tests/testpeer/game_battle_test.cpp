@@ -327,7 +327,7 @@ TEST_F(BattleTest, TheTurnLimitEndsTheGameWithTheTeamOfMoreLivingPlayers)
     EXPECT_EQ(battle->CurrentPhase(), GameBattle::Phase::GameOver);
     EXPECT_EQ(out.SlotsOf(S_PLAY_GAMEOVER), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(out.Last(S_PLAY_GAMEOVER)->body, Body{1});
-    EXPECT_TRUE(out.Logged("gameover room 7 winner 1 turns 3 (turn limit, most living: 2)"));
+    EXPECT_TRUE(out.Logged("gameover room 7 winner 1 turns 3 (turn limit: more living tanks)"));
 }
 
 TEST_F(BattleTest, ATieAtTheTurnLimitGoesToATeamDrawnFromTheSeedAndSaysSo)
@@ -345,7 +345,7 @@ TEST_F(BattleTest, ATieAtTheTurnLimitGoesToATeamDrawnFromTheSeedAndSaysSo)
     EXPECT_EQ(battle->Winner(), drawn);
     EXPECT_EQ(out.Last(S_PLAY_GAMEOVER)->body, Body{static_cast<std::uint8_t>(drawn)});
     EXPECT_TRUE(out.Logged("gameover room 7 winner " + std::to_string(drawn) +
-                           " turns 2 (turn limit, 2 teams tied on 1 living: drawn from the seed)"));
+                           " turns 2 (turn limit: a tie drawn from the seed)"));
 }
 
 TEST_F(BattleTest, OneTeamLeftEndsTheGameAtTheTurnsEnd)
@@ -361,6 +361,43 @@ TEST_F(BattleTest, OneTeamLeftEndsTheGameAtTheTurnsEnd)
     ASSERT_TRUE(battle->Ready(1));   // the dead player's client still reports
     EXPECT_EQ(out.Last(S_PLAY_GAMEOVER)->body, Body{0});
     EXPECT_TRUE(out.SlotsOf(S_PLAY_SETUP).empty());
+    EXPECT_TRUE(out.Logged("gameover room 7 winner 0 turns 1 (knock-out)"));
+}
+
+// Every client left during another player's turn (all ended at once, as on an interrupt): nobody is
+// left to be told a winner, so no game over is decided; the room ends the battle as abandoned.
+TEST_F(BattleTest, ABattleEveryClientLeftHasNoGameOver)
+{
+    Begin(2);
+    AllReady(2);
+    Turn();
+    Shoot(2);
+    ASSERT_EQ(Turn(), 1);
+    battle->Leave(0);
+    EXPECT_EQ(battle->CurrentPhase(), GameBattle::Phase::Turn) << "slot 1's turn still runs";
+    battle->Leave(1);
+    EXPECT_TRUE(battle->Empty());
+    EXPECT_NE(battle->CurrentPhase(), GameBattle::Phase::GameOver);
+    EXPECT_EQ(battle->Winner(), -1);
+    EXPECT_TRUE(out.SlotsOf(S_PLAY_GAMEOVER).empty());
+    EXPECT_FALSE(out.Logged("gameover")) << out.lines.back();
+}
+
+// When every tank is out at once (the last shot took the shooter's too) the game is still decided: the
+// teams tie on none and the seed draws the winner, and the line names that rule alone.
+TEST_F(BattleTest, EveryTankOutAtOnceIsATieDrawnFromTheSeed)
+{
+    Begin(2);
+    AllReady(2);
+    Turn();
+    ASSERT_TRUE(battle->Relay(0, C_PLAY_RELAY, Body{121}, Body{1}));
+    ASSERT_TRUE(battle->Dead(0));
+    ASSERT_TRUE(battle->Dead(1));
+    ASSERT_TRUE(battle->TurnDone(0, true, 100));
+    ASSERT_TRUE(battle->Ready(1));
+    ASSERT_EQ(battle->CurrentPhase(), GameBattle::Phase::GameOver);
+    EXPECT_TRUE(out.Logged("gameover room 7 winner " + std::to_string(battle->Winner()) +
+                           " turns 1 (every tank out: a tie drawn from the seed)"));
 }
 
 TEST_F(BattleTest, AGiveUpWhileTheSetUpIsOutEndsTheGameAtOnce)

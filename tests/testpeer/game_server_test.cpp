@@ -88,7 +88,7 @@ protected:
         EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0);
         const std::vector<std::string>& printed = program.Lines();
         const std::string over = "gameover room 0 winner " + std::to_string(winner) +
-                                 " turns 2 (turn limit, 2 teams tied on 1 living: drawn from the seed)";
+                                 " turns 2 (turn limit: a tie drawn from the seed)";
         EXPECT_NE(std::find(printed.begin(), printed.end(), over), printed.end());
         for (const std::string& line : printed) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
     }
@@ -375,7 +375,7 @@ TEST_P(GameServerTest, TwoClientsPlayUntilOneTeamIsLeft)
     clients[1]->Send(C_PLAY_SHOTEND, [](CBodyWriter& b) { b.PutU16(300); });
     clients[0]->Send(C_PLAY_READY);
     FinishGame(1);
-    EXPECT_TRUE(LoggedSoon("gameover room 0 winner 1 turns 2 (one team left, most living: 1)")) << AllLines();
+    EXPECT_TRUE(LoggedSoon("gameover room 0 winner 1 turns 2 (knock-out)")) << AllLines();
     EXPECT_FALSE(Logged(kPassword));
     EXPECT_FALSE(Logged("refused")) << AllLines();
 }
@@ -404,7 +404,7 @@ TEST_P(GameServerTest, FourClientsReachTheTurnLimitWithADeadPlayerSkipped)
     Fire(1, 0, false);
     // Team 1 (slots 1 and 3) has more living players than team 0 (slot 0).
     FinishGame(1);
-    EXPECT_TRUE(LoggedSoon("gameover room 0 winner 1 turns 5 (turn limit, most living: 2)")) << AllLines();
+    EXPECT_TRUE(LoggedSoon("gameover room 0 winner 1 turns 5 (turn limit: more living tanks)")) << AllLines();
     EXPECT_TRUE(LoggedSoon("dead room 0 slot 2"));
     EXPECT_FALSE(Logged(kPassword));
 }

@@ -110,10 +110,17 @@ bool PlayChild::AwaitEnd(int milliseconds, std::vector<std::string>& lines)
     return Ended() && m_fd < 0;
 }
 
+void PlayChild::Interrupt()
+{
+    if (m_pid <= 0 || m_exit || m_bInterrupted) return;
+    kill(m_pid, SIGINT);
+    m_bInterrupted = true;
+}
+
 void PlayChild::Stop(int graceMilliseconds, std::vector<std::string>& lines)
 {
     constexpr int kCloseMs = 1000;
-    if (m_pid > 0 && !m_exit) kill(m_pid, SIGINT);
+    Interrupt();
     if (!AwaitEnd(graceMilliseconds, lines) && m_pid > 0 && !m_exit) {
         kill(m_pid, SIGTERM);
         AwaitEnd(kCloseMs, lines);

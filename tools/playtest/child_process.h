@@ -28,6 +28,8 @@ public:
     std::optional<int> ExitCode() const { return m_exit; }
     // Ends the program (SIGKILL) and collects it.
     void Kill();
+    // Asks the program to end at its next step (SIGINT, sent once); Stop then waits for it.
+    void Interrupt();
     // Ends the program at its next step (SIGINT, which the clients take as a script's quit, whatever
     // screen they show: their records stay whole) and collects it, appending its last lines to `lines`.
     // If it has not ended after `graceMilliseconds` it is asked to close (SIGTERM), as a desktop would,
@@ -42,6 +44,7 @@ private:
     int m_fd = -1;
     std::string m_partial;
     std::optional<int> m_exit;
+    bool m_bInterrupted = false;
 };
 
 // Waits up to `milliseconds` for output on any of the children.

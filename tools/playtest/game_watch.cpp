@@ -1,5 +1,6 @@
 #include "tools/playtest/game_watch.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -31,6 +32,7 @@ void GameWatch::Fail(const std::string& reason)
 namespace {
 
 constexpr int kPlayScreen = 6;
+constexpr int kNoTeam = 200;   // the start line's team of an observer
 
 }  // namespace
 
@@ -67,11 +69,30 @@ GameWatch::Game* GameWatch::Running(long room)
 void GameWatch::PeerLine(std::string_view line)
 {
     const std::vector<std::string> words = Words(line);
+    // login cN ACCOUNT (the account may hold blanks)
+    if (words.size() >= 3 && words[0] == "login" && line.starts_with("login " + words[1] + " ")) {
+        m_logins[words[1]] = std::string(line.substr(words[1].size() + 7));
+        return;
+    }
+    // closed cN: a game of that connection that is not over yet is over for it
+    if (words.size() == 2 && words[0] == "closed") {
+        for (Game& game : m_games)
+            if (game.winner < 0 && !game.abandoned && game.teams.contains(words[1])) game.cutShort = true;
+        return;
+    }
     long room = 0;
     if (words.size() < 3 || words[1] != "room" || !ParseInt(words[2], room)) return;
-    // start room R stage N event K players N by cN
+    // start room R stage N event K players N by cN [boss slots M] teams cN:T ...
     if (words[0] == "start") {
-        m_games.push_back(Game{room});
+        Game& game = m_games.emplace_back();
+        game.room = room;
+        const auto teams = std::find(words.begin(), words.end(), "teams");
+        for (auto it = teams == words.end() ? teams : teams + 1; it != words.end(); ++it) {
+            const std::size_t colon = it->rfind(':');
+            long team = 0;
+            if (colon != std::string::npos && ParseInt(std::string_view(*it).substr(colon + 1), team))
+                game.teams[it->substr(0, colon)] = static_cast<int>(team);
+        }
         return;
     }
     // battle-end room R (abandoned)
@@ -84,10 +105,22 @@ void GameWatch::PeerLine(std::string_view line)
     if (words.size() >= 7 && words[0] == "gameover" && words[3] == "winner" && words[5] == "turns" &&
         ParseInt(words[4], winner) && ParseInt(words[6], turns)) {
         Game* game = Running(room);
-        if (!game) game = &m_games.emplace_back(Game{room});
+        if (!game) {
+            game = &m_games.emplace_back();
+            game->room = room;
+        }
         game->winner = static_cast<int>(winner);
         game->turns = static_cast<int>(turns);
+        if (m_bCutShort) game->cutShort = true;
+        const std::size_t open = line.find('('), close = line.rfind(')');
+        if (open != std::string_view::npos && close != std::string_view::npos && close > open)
+            game->ending = std::string(line.substr(open + 1, close - open - 1));
     }
+}
+
+void GameWatch::PersonBeside(const std::vector<std::string>& opponentAccounts)
+{
+    m_opponents.emplace(opponentAccounts.begin(), opponentAccounts.end());
 }
 
 void GameWatch::ClientEnded(int client, int exitCode)
@@ -120,8 +153,18 @@ const GameWatch::Game* GameWatch::LastOver() const
 
 std::string GameWatch::Result(const Game& game) const
 {
-    return std::to_string(m_clients.size()) + " clients, " + std::to_string(game.turns) +
-           " turns, digests agree, winner team " + std::to_string(game.winner);
+    std::string result = std::to_string(m_clients.size()) + " clients, " + std::to_string(game.turns) +
+                         " turns, digests agree, winner team " + std::to_string(game.winner);
+    if (!game.ending.empty()) result += ", " + game.ending;
+    if (!m_opponents) return result;
+    // The person's connection: one that logged in with an account no opponent has.
+    for (const auto& [connection, team] : game.teams) {
+        const auto login = m_logins.find(connection);
+        if (login == m_logins.end() || m_opponents->contains(login->second)) continue;
+        if (team != kNoTeam) result += ", the person's team " + std::to_string(team);
+        break;
+    }
+    return result;
 }
 
 std::string GameWatch::Summary() const
@@ -138,9 +181,10 @@ std::vector<std::string> GameWatch::PersonSummary() const
     for (std::size_t i = 0; i < m_games.size(); ++i) {
         const Game& game = m_games[i];
         lines.push_back("game " + std::to_string(i + 1) + ": " +
-                        (game.winner >= 0 ? Result(game)
-                         : game.abandoned ? std::string("every player left before the game was over")
-                                          : std::string(kPersonEnded)));
+                        (game.cutShort        ? std::string(kPersonEnded)
+                         : game.winner >= 0   ? Result(game)
+                         : game.abandoned     ? std::string("every player left before the game was over")
+                                              : std::string(kPersonEnded)));
     }
     return lines;
 }

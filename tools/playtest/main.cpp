@@ -7,15 +7,17 @@
 //
 // Writes a data folder (`mkdata demo`) and each client's script, starts the peer (`testpeer serve`) and
 // the clients, and prints every client's lines as "N: LINE" and the peer's event lines as "peer: LINE".
-// The last line is "game: N clients, T turns, digests agree, winner team W" (exit 0), or the reason the
-// game failed (exit 1): an error line, digests that differ for one shot, a crash or a failed script, no
-// game over in time. --keep keeps the working folder (data, settings, scripts, the peer's whole log in
+// The last line is "game: N clients, T turns, digests agree, winner team W, ENDING" (ENDING: how the peer
+// says it ended, "knock-out", "turn limit: more living tanks" or "turn limit: a tie drawn from the seed";
+// exit 0), or the reason the game failed (exit 1): an error line, digests that differ for one shot, a
+// crash or a failed script, no game over in time. --keep keeps the working folder (data, settings, scripts, the peer's whole log in
 // peer.log, and each client's record clientN.rec and lines clientN.log); --snapshots has every
 // client write a snapshot of each screen on its road; --person puts client 1 in a window for a person:
-// the opponent waits for the person as long as it takes and, after each game, goes back to the room and
+// the opponent waits for the person as long as it takes, follows the person into every room the person
+// makes or sits in (leaving a room the person has left), and after each game goes back to the room and
 // gets ready for the next one; the run ends as soon as the person's client ends, with one closing line
-// "game K: ..." per game. --person-script (test tooling) is --person with client 1 headless on the given
-// script and every client on the fast clock.
+// "game K: ..., the person's team P" per game. --person-script (test tooling) is --person with client 1
+// headless on the given script and every client on the fast clock.
 // --aim-error is the largest miss of the headless players' shots in pixels (0: every shot is aimed
 // true). --walker N has client N hold its walk key T ticks in each of its turns. --stage-event K gives the
 // battle the stage event K (0 none, 1 meteors, 2 earthquake, 3 mines); --boss has client 1 pick the

@@ -14,6 +14,7 @@ constexpr const char* kLobbyToWait = "44 466";
 constexpr const char* kFirstRoomBox = "30 90";
 constexpr int kTeamButtonX = 25, kTeamButtonDx = 37, kTeamButtonY = 335;
 constexpr const char* kStartOrReady = "40 462";
+constexpr const char* kRoomExit = "600 464";
 // The game mode's drop-down box, and its boss row (the third) once the list is open.
 constexpr const char* kModeBox = "395 355";
 constexpr const char* kBossModeRow = "395 342";
@@ -66,13 +67,19 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
     const std::string team = std::to_string(kTeamButtonX + kTeamButtonDx * PlayTeam(client, plan.clients)) + " " +
                              std::to_string(kTeamButtonY);
     const std::string r = ticks(kRoomTicks);
+    // Client 1 makes a room in the waiting room and takes its team there.
+    const std::string makeRoom = "keydown Control\nkey C\nkeyup Control\nwait 20\ntype Playtest\nkey Return\nkey Return\n"
+                                 "wait-screen 5 " + r + "\nwait 20\nclick " + team + "\nwait 30\n";
     // Before every game: the first starts once everybody else is ready on balanced teams, the others get
     // ready (the battle's start clears the flag) and wait for the loading screen.
     std::string ready;
     if (client == 1) {
-        out += "keydown Control\nkey C\nkeyup Control\nwait 20\ntype Playtest\nkey Return\nkey Return\n";
-        out += "wait-screen 5 " + r + "\nwait 20\nclick " + team + "\nwait 30\n";
+        out += makeRoom;
         ready = "wait-room " + std::to_string(plan.clients) + " " + r + "\n";
+        // Reading the room past the start countdown: it puts the master out, and a new room is made.
+        if (plan.roomReadTicks > 0)
+            ready += "wait " + std::to_string(plan.roomReadTicks) + "\nwait-screen 4 " + r + "\nwait 100\n" + makeRoom +
+                     "wait-room " + std::to_string(plan.clients) + " " + r + "\n";
         // The bosses are the first of each team, set once the teams are known. The last player in changes
         // its team after it came in, and the room's news may close the open list: the choice waits for
         // the room to settle and is made twice (a second choice of the same mode changes nothing).
@@ -82,18 +89,36 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
             ready += "wait 100\n" + choose + choose;
         }
         ready += std::string("click-until-screen ") + kStartOrReady + " 9 " + r + "\n";
-    } else {
+    } else if (!plan.person) {
         out += std::string("move ") + kFirstRoomBox + "\nwait 3\n";
         out += std::string("click-until-screen ") + kFirstRoomBox + " 5 " + r + "\n";
         out += "wait 20\nclick " + team + "\nwait 30\n";
         ready = std::string("click ") + kStartOrReady + "\nwait-screen 9 " + r + "\n";
+    } else {
+        // Beside a person the others follow the person, game after game: in the waiting room they join
+        // the first room (the one the person makes or sits in); in the room they get ready, or start the
+        // game as its master once the person is ready; when the person has left the room (or its start
+        // countdown put the person out) they leave it too and join the person's next room.
+        std::string opponents;
+        for (int c = 2; c <= plan.clients; ++c) opponents += PlayAccount(c) + " ";
+        out += "label waiting\n";
+        out += std::string("move ") + kFirstRoomBox + "\nwait 3\n";
+        out += std::string("click-until-screen ") + kFirstRoomBox + " 5 " + r + "\n";
+        out += "wait 20\nclick " + team + "\nwait 30\n";
+        out += "label room\nif-screen 9 battle\nif-screen 4 waiting\nif-room-only " + opponents + "leave\n";
+        out += std::string("if-master start\nif-ready idle\nclick ") + kStartOrReady + "\nlabel idle\nwait 10\ngoto room\n";
+        out += std::string("label start\nclick ") + kStartOrReady + "\nwait 10\ngoto room\n";
+        out += std::string("label leave\nclick ") + kRoomExit + "\nwait-screen 4 " + r + "\nwait 20\ngoto waiting\n";
+        out += "label battle\n";
     }
 
     std::mt19937 draw(plan.seed * 104729u + static_cast<std::uint32_t>(client));
     const int blocks = plan.maxTurns + kExtraBlocks;
     const bool endless = plan.games == 0;
-    if (endless) out += "label game\n";
-    for (int game = 1; game <= (endless ? 1 : plan.games); ++game) {
+    const bool follows = plan.person && client != 1;
+    if (endless && !follows) out += "label game\n";
+    // A follower's game is one block of its loop, however many games there are.
+    for (int game = 1; game <= (endless || follows ? 1 : plan.games); ++game) {
         out += ready + "wait-screen 6 " + r + "\n";
         for (int b = 0; b < blocks; ++b) {
             out += "# turn block " + std::to_string(b + 1) + "\n";
@@ -115,7 +140,8 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
         // The result screen may already have gone while the blocks left over ran out; it leads back to
         // the room.
         out += "wait-screen 5 " + ticks(kTurnTicks) + "\nwait 30\n";
+        if (follows) out += "goto room\n";
     }
-    out += endless ? "goto game\n" : "quit\n";
+    if (!follows) out += endless ? "goto game\n" : "quit\n";
     return out;
 }

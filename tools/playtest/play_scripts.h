@@ -19,6 +19,9 @@ struct PlayPlan {
     bool bossMode = false;              // client 1 picks the boss mode once everybody is in the room
     int stageEvent = 0;                 // the stage event kind of the battle (the peer's --stage-event): 0 none,
                                         // 1 meteors, 2 earthquake, 3 mines
+    int roomReadTicks = 0;              // client 1 reads the room this long before each start, and on until the
+                                        // room's start countdown puts it out; it then makes a new room and starts
+                                        // there (0: it starts as soon as it can)
 };
 
 // The team of client `client` (1-based) of `clients`: 0 and 1 in turn, so four clients play two against
@@ -35,7 +38,8 @@ std::string PlayAccount(int client);
 // The password client `client` types at login, drawn from the seed (never printed by anyone).
 std::string PlayPassword(const PlayPlan& plan, int client);
 
-// The whole script of client `client`; client 1 creates the room and starts the battle. `snapshots`,
-// when not empty, names a folder where the client writes a snapshot of every screen on its road (in a
-// folder clientN of its own).
+// The whole script of client `client`; client 1 creates the room and starts the battle. Beside a person
+// (plan.person) the others follow client 1 from room to room, game after game, and start a game
+// themselves when one of them is the room's master. `snapshots`, when not empty, names a folder where the
+// client writes a snapshot of every screen on its road (in a folder clientN of its own).
 std::string PlayScript(const PlayPlan& plan, int client, const std::string& snapshots = {});

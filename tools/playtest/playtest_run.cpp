@@ -153,6 +153,11 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
         return fail("testpeer: " + error, 2);
     const int clients = plan.clients;
     GameWatch watch(clients);
+    if (options.person) {
+        std::vector<std::string> opponents;
+        for (int c = 2; c <= clients; ++c) opponents.push_back(PlayAccount(c));
+        watch.PersonBeside(opponents);
+    }
     // Every line of the peer, its traced frames too, goes to peer.log in the working folder.
     std::ofstream peerLog(work.Path() / "peer.log");
     const auto peerLines = [&]() {
@@ -273,10 +278,14 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
         if (watch.Failure() || watch.AllEnded()) break;
         if (interrupt.Interrupted()) {
             if (!options.person) watch.GiveUp("interrupted");
+            watch.CutShort();
             break;
         }
         // The opponent and the peer are there for the person only.
-        if (options.person && reported[0]) break;
+        if (options.person && reported[0]) {
+            watch.CutShort();
+            break;
+        }
         if (!options.person && Clock::now() - start > std::chrono::seconds(options.timeLimitSeconds)) {
             watch.GiveUp("no game over within " + std::to_string(options.timeLimitSeconds) + " seconds");
             break;
@@ -289,8 +298,12 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     // Clients still running (a person's opponents, the clients of a kept game) are ended at their next
     // step, which keeps a kept client's record whole; the rest are done and killed.
     constexpr int kClientStopMs = 5000;
+    const bool stopAtNextStep = !options.keepDir.empty() || options.person;
+    // All at once, as a terminal's Ctrl+C reaches them all: none goes on to answer another's end first.
+    if (stopAtNextStep)
+        for (auto& player : players) player->Interrupt();
     for (std::size_t i = 0; i < players.size(); ++i) {
-        if (options.keepDir.empty() && !options.person) {
+        if (!stopAtNextStep) {
             players[i]->Kill();
             continue;
         }

@@ -168,17 +168,22 @@ void GameBattle::AskForSetup()
     m_out.SendToSlot(m_master, S_PLAY_SETUP, U8Body(kNoBonus));
 }
 
-const char* GameBattle::GameOverReason() const
+bool GameBattle::GameOverDue() const
 {
-    if (LivingTeams(Teams(), AliveFlags()) <= 1) return "one team left";
-    if (m_maxTurns > 0 && m_playedTurns >= m_maxTurns) return "turn limit";
-    return nullptr;
+    return LivingTeams(Teams(), AliveFlags()) <= 1 || (m_maxTurns > 0 && m_playedTurns >= m_maxTurns);
+}
+
+std::string GameBattle::Ending(int livingTeams, const Verdict& verdict)
+{
+    if (livingTeams == 1) return "knock-out";
+    const std::string rule = livingTeams == 0 ? "every tank out" : "turn limit";
+    return rule + (verdict.tied > 1 ? ": a tie drawn from the seed" : ": more living tanks");
 }
 
 void GameBattle::NextTurn()
 {
-    if (const char* reason = GameOverReason()) {
-        EndGame(reason);
+    if (GameOverDue()) {
+        EndGame();
         return;
     }
     m_phase = Phase::Setup;
@@ -187,23 +192,16 @@ void GameBattle::NextTurn()
 
 void GameBattle::EndGameIfDueBeforeTurn()
 {
-    if (m_phase != Phase::Setup) return;
-    if (const char* reason = GameOverReason()) EndGame(reason);
+    if (m_phase == Phase::Setup && GameOverDue()) EndGame();
 }
 
-void GameBattle::EndGame(const char* reason)
+void GameBattle::EndGame()
 {
     m_phase = Phase::GameOver;
     const Verdict verdict = DecideWinner(Teams(), AliveFlags(), m_seed);
     m_winner = verdict.winner;
-    std::string why = reason;
-    if (verdict.tied > 1)
-        why += ", " + std::to_string(verdict.tied) + " teams tied on " + std::to_string(verdict.living) +
-               " living: drawn from the seed";
-    else if (m_winner >= 0)
-        why += ", most living: " + std::to_string(verdict.living);
     Log("gameover room " + Tag() + " winner " + std::to_string(m_winner) + " turns " + std::to_string(m_playedTurns) +
-        " (" + why + ")");
+        " (" + Ending(LivingTeams(Teams(), AliveFlags()), verdict) + ")");
     SendAll(S_PLAY_GAMEOVER, U8Body(static_cast<std::uint8_t>(m_winner < 0 ? 0 : m_winner)));
 }
 
@@ -341,7 +339,11 @@ void GameBattle::Leave(int slot)
     if (!InBattle(slot)) return;
     m_slots[static_cast<std::size_t>(slot)].inBattle = false;
     Log("left room " + Tag() + " slot " + std::to_string(slot));
-    if (m_phase != Phase::GameOver) MarkDead(slot);
+    if (m_phase != Phase::GameOver) {
+        MarkDead(slot);
+        // Nobody is left to play it or to be told its end: the battle ends without a game over.
+        if (Empty()) return;
+    }
     if (slot == m_master) {
         ChooseMaster();
         if (m_phase == Phase::Setup) AskForSetup();

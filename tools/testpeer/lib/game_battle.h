@@ -89,6 +89,10 @@ public:
                                 std::uint32_t seed);
     // Teams that still have living players.
     static int LivingTeams(const std::array<std::uint8_t, kSlots>& teams, const std::array<bool, kSlots>& alive);
+    // The one rule that decided a game over, as the game-over line names it: "knock-out" (one team has
+    // living tanks), "turn limit: more living tanks", "turn limit: a tie drawn from the seed", or, when no
+    // tank is left at all, "every tank out: a tie drawn from the seed".
+    static std::string Ending(int livingTeams, const Verdict& verdict);
 
 private:
     struct SlotState {
@@ -110,8 +114,9 @@ private:
     bool AllReady(int except) const;
     void MarkDead(int slot);
     void ChooseMaster();
-    // Why the game is over before the next turn (one team left, the turn limit), or null.
-    const char* GameOverReason() const;
+    // The game is over before the next turn: one team (or none) has living tanks, or the turn limit
+    // was reached.
+    bool GameOverDue() const;
     // The game over when it is due, else the next set-up.
     void NextTurn();
     // While a set-up is out, a death or a departure may leave one team: the game ends at once.
@@ -119,7 +124,7 @@ private:
     void AskForSetup();
     void CheckTurnEnd();
     void EndTurn(TurnEnd end);
-    void EndGame(const char* reason);
+    void EndGame();
 
     BattleOutput& m_out;
     std::array<SlotState, kSlots> m_slots;

@@ -9,7 +9,8 @@ namespace gamepeer {
 
 namespace {
 
-constexpr int kIdleMs = 60000;        // a read waits this long before looking again; Stop wakes it at once
+constexpr int kIdleMs = 60000;        // a read waits this long before looking again (silence never ends a
+                                      // connection), a frame's body as long after its length; Stop wakes it
 constexpr int kAcceptSliceMs = 200;
 
 std::string Describe(std::uint16_t id)

@@ -357,6 +357,7 @@ void GameRoom::Start(GameClient& master, std::uint16_t map)
     start.music = static_cast<std::uint16_t>(m_random.Next());
     start.itemsOn = m_itemsOn;
     std::vector<BattlePlayer> players;
+    std::string teams;   // " cN:T" for every player, in slot order (T 200: an observer)
     for (int i = 0; i < kSlots; ++i) {
         const Slot& s = m_slots[static_cast<std::size_t>(i)];
         if (!s.client || (s.client->place != Place::Room && s.client->place != Place::Shop)) continue;
@@ -368,10 +369,11 @@ void GameRoom::Start(GameClient& master, std::uint16_t map)
         p.startValue = static_cast<std::uint16_t>(m_random.Next() * 2 + (m_random.Next() & 1));
         start.players.push_back(p);
         players.push_back({i, s.team});
+        teams += " " + s.client->name + ":" + std::to_string(s.team);
     }
     const Body body = GameStartBody(start);
     Log("start " + Tag() + " stage " + std::to_string(start.stage) + " event " + std::to_string(start.stageEvent) +
-        " players " + std::to_string(players.size()) + " by " + master.name + BossSlots());
+        " players " + std::to_string(players.size()) + " by " + master.name + BossSlots() + " teams" + teams);
     for (const BattlePlayer& p : players) {
         Slot& s = m_slots[static_cast<std::size_t>(p.slot)];
         m_out.Send(s.client->id, S_CHAT_START, body);

@@ -89,11 +89,12 @@ void GameServer::Disconnect(GameClientId id)
 {
     GameClient* client = Find(id);
     if (!client) return;
+    // Logged first: what the departure ends in its room (a battle, a game) comes after it.
+    m_out.Log("closed " + client->name);
     if (GameRoom* room = RoomOf(*client)) {
         room->Leave(*client);
         if (room->Empty()) m_rooms.erase(room->Number());
     }
-    m_out.Log("closed " + client->name);
     m_clients.erase(id);
     PushPages();
 }

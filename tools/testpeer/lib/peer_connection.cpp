@@ -7,12 +7,6 @@
 
 namespace {
 
-std::int64_t NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void AppendU16(std::vector<std::uint8_t>& out, std::size_t value)
 {
     out.push_back(static_cast<std::uint8_t>(value >> 8));
@@ -38,6 +32,13 @@ PeerConnection::PeerConnection(bool frameChecks)
 {
 }
 
+std::int64_t PeerConnection::NowMs() const
+{
+    if (m_clock) return m_clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 PeerConnection::Read PeerConnection::ReceiveExact(std::uint8_t* out, std::size_t n, std::int64_t deadline, bool started)
 {
     std::size_t got = 0;
@@ -54,9 +55,8 @@ PeerConnection::Read PeerConnection::ReceiveExact(std::uint8_t* out, std::size_t
 
 PeerConnection::Read PeerConnection::ReadFrame(int timeoutMs, PeerFrame& out, std::string& error)
 {
-    const std::int64_t deadline = NowMs() + timeoutMs;
     std::uint8_t length[kFrameLengthSize];
-    Read r = ReceiveExact(length, sizeof length, deadline, false);
+    Read r = ReceiveExact(length, sizeof length, NowMs() + timeoutMs, false);
     if (r != Read::Frame) {
         if (r == Read::Broken) error = "the connection ended inside a frame's length";
         return r;
@@ -67,7 +67,7 @@ PeerConnection::Read PeerConnection::ReadFrame(int timeoutMs, PeerFrame& out, st
         return Read::Broken;
     }
     std::vector<std::uint8_t> frame(n);
-    r = ReceiveExact(frame.data(), n, deadline, true);
+    r = ReceiveExact(frame.data(), n, NowMs() + timeoutMs, true);
     if (r != Read::Frame) {
         error = "the connection ended inside a frame of " + std::to_string(n) + " bytes";
         return Read::Broken;
