@@ -233,10 +233,10 @@ void CGameData::LoadHitRates()
         auto entries = platform::ReadJournal(journal, {kHitRateFile, kHitCheckFile}, &damaged, &error);
         if (!error.empty()) DebugPrint("%s \n", error.c_str());
         if (entries) {
-            table = std::move((*entries)[0].bytes);
-            check = std::move((*entries)[1].bytes);
             if (pair.Held() && !platform::FinishJournal(journal, *entries, &error))
                 DebugPrint("statistics not finished : %s \n", error.c_str());
+            table = std::move((*entries)[0].bytes);
+            check = std::move((*entries)[1].bytes);
         } else {
             if (damaged && pair.Held()) platform::RemoveJournal(journal);
             table = ReadPlayerFile(kHitRateFile);
