@@ -21,13 +21,9 @@ gid_t UsersPrimaryGroup()
     return ::getegid();
 }
 
-}  // namespace
-
-FileFacts InspectFile(const std::string& path)
+FileFacts FactsOf(const struct stat& info)
 {
     FileFacts facts;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return facts;
     facts.exists = true;
     facts.regular = S_ISREG(info.st_mode);
     facts.link = S_ISLNK(info.st_mode);
@@ -39,7 +35,25 @@ FileFacts InspectFile(const std::string& path)
     facts.usersOwnGroup = info.st_gid == UsersPrimaryGroup();
     facts.othersWritable = (info.st_mode & S_IWOTH) != 0;
     facts.permissions = info.st_mode & 07777;
+    facts.device = info.st_dev;
+    facts.inode = info.st_ino;
     return facts;
+}
+
+}  // namespace
+
+FileFacts InspectFile(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    return FactsOf(info);
+}
+
+FileFacts InspectDescriptor(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return {};
+    return FactsOf(info);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // A symbolic link is reported as itself, never as the file it points to.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -18,8 +19,12 @@ struct FileFacts {
     bool usersOwnGroup = false;    // the file's group is the user's primary group
     bool othersWritable = false;   // any user may write it
     unsigned permissions = 0;      // the permission bits (07777)
+    std::uint64_t device = 0;      // with inode: the same two numbers, the same file
+    std::uint64_t inode = 0;
 };
 
 FileFacts InspectFile(const std::string& path);
+// The same for an open file.
+FileFacts InspectDescriptor(int fd);
 
 }  // namespace platform

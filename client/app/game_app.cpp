@@ -9,6 +9,7 @@
 #include "client/battle/tank.h"
 #include "client/net/broker_address.h"
 #include "client/base/debug_print.h"
+#include "client/base/local_file.h"
 #include "client/render/display.h"
 #include "client/net/http_hit_thread.h"
 #include "client/net/message.h"
@@ -74,11 +75,9 @@ constexpr int kImeTextLength = 80;
 
 bool ReadMiniMapSwitch()
 {
-    FILE* f = std::fopen(platform::DataPath("map.dat").c_str(), "rb");
-    if (!f) return false;
-    const int c = std::fgetc(f);
-    std::fclose(f);
-    return c != EOF && c != 0;
+    RemoveStaleWrites(CGameApp::kMiniMapFile);
+    const auto bytes = ReadPlayerFile(CGameApp::kMiniMapFile, 1);
+    return bytes && !bytes->empty() && (*bytes)[0] != 0;
 }
 
 }  // namespace

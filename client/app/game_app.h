@@ -151,6 +151,8 @@ public:
     // The waiting room's last room request was a create (1) or a join (0); a lost one is sent again.
     int m_bRoomCreatePending = 0;
     int m_iButtonPass = 0;
+    // The mini-map switch, kept in the player file map.dat (one byte, 1 on).
+    static constexpr const char* kMiniMapFile = "map.dat";
     int m_bMiniMap = 0;
     // The ring position of each shop column, kept for the whole run.
     int m_aiShopPage[4] = {};

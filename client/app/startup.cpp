@@ -9,6 +9,7 @@
 #include "client/net/broker_address.h"
 #include "client/app/command_line.h"
 #include "client/base/debug_print.h"
+#include "client/base/local_file.h"
 #include "client/render/display.h"
 #include "client/app/game_app.h"
 #include "client/app/main_window.h"
@@ -295,13 +296,10 @@ void CloseInstanceMutex() { g_hMutex.reset(); }
 
 int ReadZoneIndex()
 {
-    FILE* f = std::fopen(platform::DataPath("zone.dat").c_str(), "rb");
-    if (!f) return 0;
-    std::uint8_t bytes[4] = {};
-    const std::size_t n = std::fread(bytes, 1, sizeof bytes, f);
-    std::fclose(f);
-    if (n != sizeof bytes) return 0;
-    const std::int32_t value = platform::LeReader(bytes).I32();
+    constexpr std::size_t kZoneBytes = 4;
+    const auto bytes = ReadPlayerFile("zone.dat", kZoneBytes);
+    if (!bytes || bytes->size() != kZoneBytes) return 0;
+    const std::int32_t value = platform::LeReader(*bytes).I32();
     // A negative zone names no zone: the first one is used.
     return value < 0 ? 0 : value % 3;
 }

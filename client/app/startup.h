@@ -20,8 +20,8 @@ extern unsigned char g_bClassicFiles;
 // when start-up fails. The launch argument was checked by the caller.
 int WinMain(const BuildProfile& profile, const CommandLine& options);
 
-// The zone index of zone.dat: its first 4 bytes (little-endian) mod 3; 0 when missing, short or
-// negative.
+// The zone index of zone.dat: its first 4 bytes (little-endian) mod 3; 0 when missing, short,
+// negative or not a regular file.
 int ReadZoneIndex();
 // Second program: the required map files are present with their exact sizes.
 bool CheckRequiredMapFiles(const BuildProfile& profile);

@@ -5,7 +5,15 @@
 
 #include "client/base/debug_print.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
+
+namespace {
+
+// No write of a player file takes this long: a temporary this old lost its writer.
+constexpr std::chrono::seconds kStaleWriteAge{60};
+
+}  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadLocalFile(std::string_view gamePath, std::size_t maxBytes)
 {
@@ -31,6 +39,24 @@ std::optional<std::uint64_t> LocalFileSize(std::string_view gamePath)
     const auto end = in.tellg();
     if (end < 0) return std::nullopt;
     return static_cast<std::uint64_t>(end);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadPlayerFile(std::string_view gamePath, std::size_t maxBytes)
+{
+    platform::RegularFile file = platform::RegularFile::Open(platform::DataPath(gamePath));
+    if (!file.IsOpen()) {
+        if (file.Refusal() != platform::FileRefusal::Missing)
+            DebugPrint("%.*s not read : %s \n", static_cast<int>(gamePath.size()), gamePath.data(), file.Error().c_str());
+        return std::nullopt;
+    }
+    auto bytes = file.ReadPrefix(maxBytes);
+    if (!bytes) DebugPrint("%.*s not read : %s \n", static_cast<int>(gamePath.size()), gamePath.data(), file.Error().c_str());
+    return bytes;
+}
+
+void RemoveStaleWrites(std::string_view gamePath)
+{
+    platform::RemoveStaleTemporaries(platform::DataPath(gamePath), kStaleWriteAge);
 }
 
 bool WriteLocalFile(std::string_view gamePath, std::span<const std::uint8_t> bytes)

@@ -1,10 +1,13 @@
 #include "client/data/game_data.h"
 
 #include <cstring>
+#include <string>
 
+#include "client/base/debug_print.h"
 #include "client/base/local_file.h"
 #include "client/data/lzh_codec.h"
 #include "client/base/text_field.h"
+#include "platform/file_journal.h"
 #include "platform/le_reader.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
@@ -24,10 +27,16 @@ constexpr const char* kRandomFile = "random.dat";
 constexpr const char* kHitRateFile = "hitrate.dat";
 constexpr const char* kHitCheckFile = "hitrate.chk";
 // Held while the statistics pair is written or read, so that two clients ending at once in one folder
-// never leave a table and its sums from different runs.
+// never leave a table and its sums from different runs. Without it the pair is not written.
 constexpr const char* kHitRateLockFile = "hitrate.lock";
+// The pair's next contents while a save replaces the two files: a save killed halfway is finished from
+// it by the next start (see platform/file_journal.h).
+constexpr const char* kHitRateJournalFile = "hitrate.journal";
 constexpr const char* kMacroFile = "macro.dat";
 constexpr const char* kAddMacroFile = "addmacro.dat";
+// Player files written without the statistics lock: what a killed writer left of them is removed only
+// once it is old enough that no running writer can still own it.
+constexpr const char* kUnlockedPlayerFiles[] = {kExcludedFile, kMacroFile, kAddMacroFile, kRandomFile};
 
 // Game constants that the loader adjusts.
 constexpr int kSquaredConstantA = 4;
@@ -53,6 +62,13 @@ std::uint8_t RecordSum(const std::uint8_t* record)
     unsigned sum = 0;
     for (std::size_t i = 0; i < kHitRateRecordSize; ++i) sum += record[i];
     return static_cast<std::uint8_t>(sum & 0xFF);
+}
+
+// With the statistics lock held no writer of the pair runs: whatever its writers left is stale.
+void RemovePairTemporaries()
+{
+    for (const char* name : {kHitRateFile, kHitCheckFile, kHitRateJournalFile})
+        platform::RemoveStaleTemporaries(platform::DataPath(name), std::chrono::seconds(0));
 }
 
 }  // namespace
@@ -108,6 +124,8 @@ int CGameData::Load(CLzhCodec* codec)
     std::vector<std::uint8_t> container;
     if (!LoadContainer(container)) return 0;
     auto block = [&container](int k) { return &container[kBlockOffsets[static_cast<std::size_t>(k)]]; };
+
+    for (const char* name : kUnlockedPlayerFiles) RemoveStaleWrites(name);
 
     const auto charInfo = ReadLocalFile(kCharInfoFile);
     if (!charInfo) return 0;
@@ -172,7 +190,7 @@ void CGameData::LoadRandomDat()
     m_iOptTeamColour = 0;
     m_iOptMusic = 1;
     m_iOptEffects = 1;
-    const auto bytes = ReadLocalFile(kRandomFile);
+    const auto bytes = ReadPlayerFile(kRandomFile);
     if (!bytes || bytes->size() < 4) return;
     platform::LeReader in(*bytes);
     // Fields past the end of a short file keep their defaults.
@@ -207,8 +225,24 @@ void CGameData::LoadHitRates()
     std::optional<std::vector<std::uint8_t>> table, check;
     {
         const platform::FileLock pair(platform::DataPath(kHitRateLockFile));
-        table = ReadLocalFile(kHitRateFile);
-        check = ReadLocalFile(kHitCheckFile);
+        if (!pair.Held()) DebugPrint("statistics not locked : %s \n", pair.Error().c_str());
+        // A save killed after its journal was written is finished first: the pair is the new one.
+        const std::string journal = platform::DataPath(kHitRateJournalFile);
+        bool damaged = false;
+        std::string error;
+        auto entries = platform::ReadJournal(journal, {kHitRateFile, kHitCheckFile}, &damaged, &error);
+        if (!error.empty()) DebugPrint("%s \n", error.c_str());
+        if (entries) {
+            if (pair.Held() && !platform::FinishJournal(journal, *entries, &error))
+                DebugPrint("statistics not finished : %s \n", error.c_str());
+            table = std::move((*entries)[0].bytes);
+            check = std::move((*entries)[1].bytes);
+        } else {
+            if (damaged && pair.Held()) platform::RemoveJournal(journal);
+            table = ReadPlayerFile(kHitRateFile);
+            check = ReadPlayerFile(kHitCheckFile);
+        }
+        if (pair.Held()) RemovePairTemporaries();
     }
     if (table) Unpack(*table, m_aHitRate, sizeof m_aHitRate);
     if (!check) {
@@ -229,7 +263,7 @@ void CGameData::LoadExcluded()
 {
     std::memset(m_aExcluded, 0, sizeof m_aExcluded);
     m_iExcludedCount = 0;
-    const auto packed = ReadLocalFile(kExcludedFile);
+    const auto packed = ReadPlayerFile(kExcludedFile);
     if (!packed || packed->empty()) return;
     Unpack(*packed, m_aExcluded, sizeof m_aExcluded);
     for (auto& entry : m_aExcluded) entry[kExcludedEntrySize - 1] = '\0';
@@ -310,8 +344,8 @@ void CGameData::LoadMacros()
 {
     std::memset(m_aOptionText, 0, sizeof m_aOptionText);
     std::memset(m_aAddMacro, 0, sizeof m_aAddMacro);
-    if (const auto macros = ReadLocalFile(kMacroFile)) Unpack(*macros, m_aOptionText, sizeof m_aOptionText);
-    if (const auto more = ReadLocalFile(kAddMacroFile)) Unpack(*more, m_aAddMacro, sizeof m_aAddMacro);
+    if (const auto macros = ReadPlayerFile(kMacroFile)) Unpack(*macros, m_aOptionText, sizeof m_aOptionText);
+    if (const auto more = ReadPlayerFile(kAddMacroFile)) Unpack(*more, m_aAddMacro, sizeof m_aAddMacro);
 }
 
 void CGameData::SaveMacros(std::string_view ownId)
@@ -384,12 +418,19 @@ void CGameData::SaveHitRates()
     if (!m_pCodec) return;
     std::uint8_t sums[kHitRateRecords];
     for (int i = 0; i < kHitRateRecords; ++i) sums[i] = RecordSum(m_aHitRate[i]);
-    const auto table = Pack(m_aHitRate, sizeof m_aHitRate);
-    const auto check = Pack(sums, sizeof sums);
     {
         const platform::FileLock pair(platform::DataPath(kHitRateLockFile));
-        // Without its table the old sums would not match the table left in place: no sums then.
-        if (WriteLocalFile(kHitRateFile, table)) WriteLocalFile(kHitCheckFile, check);
+        std::string error;
+        if (!pair.Held()) {
+            DebugPrint("statistics not saved : %s \n", pair.Error().c_str());
+        } else {
+            RemovePairTemporaries();
+            // Both files or neither: a read-only file, a pipe or a folder at either name leaves both as they are.
+            if (!platform::ReplaceTogether(platform::DataPath(kHitRateJournalFile),
+                                           {{kHitRateFile, Pack(m_aHitRate, sizeof m_aHitRate)}, {kHitCheckFile, Pack(sums, sizeof sums)}},
+                                           &error))
+                DebugPrint("statistics not saved : %s \n", error.c_str());
+        }
     }
     m_aPackedCharacters.clear();
     m_aPackedCharacters.shrink_to_fit();

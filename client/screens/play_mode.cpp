@@ -7,6 +7,7 @@
 
 #include "client/app/game_app.h"
 #include "client/base/debug_print.h"
+#include "client/base/local_file.h"
 #include "client/base/game_settings.h"
 #include "client/battle/relay_codec.h"
 #include "client/battle/tank.h"
@@ -481,11 +482,10 @@ void GPlayMode::OnMiniMapButton()
 {
     CGameApp& app = App();
     app.m_bMiniMap = app.m_bMiniMap ? 0 : 1;
-    FILE* f = std::fopen(platform::DataPath("map.dat").c_str(), "wb");
-    if (!f) return;
+    // Replaced whole; a file that cannot be written (read-only, not a regular file) is skipped.
+    const std::uint8_t value = app.m_bMiniMap ? 1 : 0;
+    if (!WriteLocalFile(CGameApp::kMiniMapFile, std::span(&value, 1))) return;
     Buttons().SetState(kMiniMapButton, app.m_bMiniMap ? kLatched : kReleased);
-    std::fputc(app.m_bMiniMap ? 1 : 0, f);
-    std::fclose(f);
 }
 
 // ---- camera ----

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "client/base/debug_print.h"
 #include "client/variant/build_profile.h"
@@ -35,33 +35,39 @@ constexpr unsigned kSharedWriteBits = 0022;
 // The mode of a new program when there is no installed one to take it from.
 constexpr unsigned kProgramMode = 0755;
 
-// Copies `from` over `to` through a new file beside `to` (see platform/replace_file.h), with `mode`.
-// False (and no trace left) on any failure.
-bool InstallCopy(const fs::path& from, const fs::path& to, unsigned mode)
+std::function<void(const fs::path&)>& OpenHook()
+{
+    static std::function<void(const fs::path&)> hook;
+    return hook;
+}
+
+void Opened(const fs::path& source)
+{
+    if (const auto& hook = OpenHook()) hook(source);
+}
+
+// Copies the open file `from` over `to` through a new file beside `to` (see platform/replace_file.h),
+// with `mode`. False (and no trace left) on any failure.
+bool InstallCopy(platform::RegularFile& from, const fs::path& to, unsigned mode)
 {
     std::string error;
-    if (platform::ReplaceWithCopy(from.string(), to.string(), mode & ~kSharedWriteBits, &error)) return true;
+    if (platform::ReplaceWithCopyOf(from.Descriptor(), to.string(), mode & ~kSharedWriteBits, &error)) return true;
     DebugPrint("copy failed : %s \n", error.c_str());
     return false;
 }
 
-bool SameBytes(const fs::path& a, const fs::path& b)
+bool SameBytes(platform::RegularFile& a, platform::RegularFile& b)
 {
-    std::error_code ec;
-    const auto sizeA = fs::file_size(a, ec);
-    if (ec) return false;
-    const auto sizeB = fs::file_size(b, ec);
-    if (ec || sizeA != sizeB) return false;
-    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    if (!fa || !fb) return false;
-    std::array<char, kReadChunk> bufA{}, bufB{};
-    while (fa && fb) {
-        fa.read(bufA.data(), bufA.size());
-        fb.read(bufB.data(), bufB.size());
-        if (fa.gcount() != fb.gcount()) return false;
-        if (std::memcmp(bufA.data(), bufB.data(), static_cast<std::size_t>(fa.gcount())) != 0) return false;
+    if (a.Size() != b.Size()) return false;
+    std::vector<std::uint8_t> bufA(kReadChunk), bufB(kReadChunk);
+    for (std::uint64_t offset = 0;;) {
+        const std::int64_t gotA = a.ReadAt(offset, bufA.data(), bufA.size());
+        const std::int64_t gotB = b.ReadAt(offset, bufB.data(), bufB.size());
+        if (gotA < 0 || gotB < 0 || gotA != gotB) return false;
+        if (gotA == 0) return true;
+        if (std::memcmp(bufA.data(), bufB.data(), static_cast<std::size_t>(gotA)) != 0) return false;
+        offset += static_cast<std::uint64_t>(gotA);
     }
-    return fa.eof() && fb.eof();
 }
 
 // Keeps the installed program as the backup without ever removing it: a second name for the same
@@ -78,32 +84,36 @@ bool KeepBackup(const fs::path& program, const fs::path& backup)
 
 FileVersion ReadFileVersion(const fs::path& file)
 {
-    FileVersion version;
     // Only a regular file is read: a device or a pipe could hold the reader for ever.
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return version;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return version;
+    platform::RegularFile open = platform::RegularFile::Open(file.string());
+    return ReadFileVersion(open);
+}
+
+FileVersion ReadFileVersion(platform::RegularFile& file)
+{
+    FileVersion version;
+    if (!file.IsOpen()) return version;
     // The record may straddle two chunks: the tail of one chunk is kept in front of the next.
     constexpr std::size_t kKeep = kVersionSignature.size() + kVersionRecordTail - 1;
     std::vector<std::uint8_t> window;
     std::vector<std::uint8_t> chunk(kReadChunk);
-    while (in) {
-        in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
+    for (std::uint64_t offset = 0;;) {
+        const std::int64_t read = file.ReadAt(offset, chunk.data(), chunk.size());
+        if (read <= 0) break;
+        const auto got = static_cast<std::size_t>(read);
+        offset += got;
         window.insert(window.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
         const auto at = std::search(window.begin(), window.end(), kVersionSignature.begin(), kVersionSignature.end());
-        const auto offset = static_cast<std::size_t>(at - window.begin());
-        if (at != window.end() && offset + kVersionSignature.size() + kVersionRecordTail <= window.size()) {
-            const std::uint8_t* words = window.data() + offset + kVersionSignature.size() + 4;
+        const auto found = static_cast<std::size_t>(at - window.begin());
+        if (at != window.end() && found + kVersionSignature.size() + kVersionRecordTail <= window.size()) {
+            const std::uint8_t* words = window.data() + found + kVersionSignature.size() + 4;
             version.present = true;
             version.mostSignificant = LittleEndian32(words);
             version.leastSignificant = LittleEndian32(words + 4);
             return version;
         }
         // A signature found too near the end waits for the next chunk with its record.
-        const std::size_t keepFrom = at != window.end() ? offset : (window.size() > kKeep ? window.size() - kKeep : 0);
+        const std::size_t keepFrom = at != window.end() ? found : (window.size() > kKeep ? window.size() - kKeep : 0);
         window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(keepFrom));
     }
     return version;
@@ -119,31 +129,36 @@ bool ReplacesVersion(const FileVersion& source, const FileVersion& target)
 
 std::string ReadUpgraderPath() { return CurrentSettings().updaterPath; }
 
-bool IsInstallableFile(const fs::path& file)
+bool IsInstallableFile(std::string_view name, const platform::FileFacts& facts)
 {
-    const std::string name = file.filename().string();
     if (name.empty() || name.front() == '.') return false;
-    const platform::FileFacts facts = platform::InspectFile(file.string());
     // A group may write only when it is the user's own primary group.
     const bool groupSafe = !facts.groupWritable || facts.usersOwnGroup;
     return facts.regular && facts.ownedByUser && facts.ownerReadable && facts.ownerWritable && groupSafe &&
            !facts.othersWritable;
 }
 
-bool CopyIfNewerVersion(const fs::path& target, const fs::path& source, const std::string& name)
+bool CopyIfNewerVersion(const fs::path& target, platform::RegularFile& source, const std::string& name)
 {
     const fs::path to = target / name;
-    const fs::path from = source / name;
-    const unsigned mode = platform::InspectFile(from.string()).permissions;
+    const unsigned mode = source.Facts().permissions;
     const platform::FileFacts existing = platform::InspectFile(to.string());
-    if (!existing.exists) return InstallCopy(from, to, mode);
+    if (!existing.exists) return InstallCopy(source, to, mode);
     // Folders, pipes and devices at a target are left alone, unopened.
     if (!existing.regular && !existing.link) {
         DebugPrint("%s skipped \n", name.c_str());
         return false;
     }
-    if (!ReplacesVersion(ReadFileVersion(from), ReadFileVersion(to))) return false;
-    return InstallCopy(from, to, mode);
+    if (!ReplacesVersion(ReadFileVersion(source), ReadFileVersion(to))) return false;
+    return InstallCopy(source, to, mode);
+}
+
+bool CopyIfNewerVersion(const fs::path& target, const fs::path& source, const std::string& name)
+{
+    platform::RegularFile file = platform::RegularFile::Open((source / name).string());
+    Opened(source / name);
+    if (!file.IsOpen() || !IsInstallableFile(name, file.Facts())) return false;
+    return CopyIfNewerVersion(target, file, name);
 }
 
 int SyncUpgraderFolder(const fs::path& target, const fs::path& programFolder)
@@ -152,25 +167,28 @@ int SyncUpgraderFolder(const fs::path& target, const fs::path& programFolder)
     const fs::path source = programFolder / kUpgraderFolder;
     std::error_code ec;
     fs::create_directory(source, ec);
-    if (!platform::InspectFile(source.string()).folder) {
-        DebugPrint("upgrader is not a folder \n");
+    // Read through one open of the folder: a folder put in its place by name later is never read.
+    const platform::Folder folder = platform::Folder::Open(source.string());
+    if (!folder.IsOpen()) {
+        DebugPrint("upgrader not read : %s \n", folder.Error().c_str());
         return 0;
     }
     int copied = 0;
-    for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name == "." || name == "..") continue;
-        if (!IsInstallableFile(it->path())) continue;
-        if (CopyIfNewerVersion(target, source, name)) ++copied;
+    for (const std::string& name : folder.Names()) {
+        if (name.front() == '.') continue;
+        platform::RegularFile file = folder.OpenFile(name);
+        Opened(source / name);
+        if (!file.IsOpen() || !IsInstallableFile(name, file.Facts())) continue;
+        if (CopyIfNewerVersion(target, file, name)) ++copied;
     }
     return copied;
 }
 
-bool IsNewClientExecutable(const fs::path& newFile, const fs::path& oldFile)
+bool IsNewClientExecutable(platform::RegularFile& newFile, const fs::path& oldFile)
 {
-    std::error_code ec;
-    if (!fs::exists(oldFile, ec)) return true;
-    return !SameBytes(newFile, oldFile);
+    platform::RegularFile installed = platform::RegularFile::Open(oldFile.string());
+    if (!installed.IsOpen()) return true;
+    return !SameBytes(newFile, installed);
 }
 
 ProgramSwap SwapClientProgram(const fs::path& folder, std::string_view programName)
@@ -178,13 +196,14 @@ ProgramSwap SwapClientProgram(const fs::path& folder, std::string_view programNa
     const std::string name(programName);
     const fs::path program = folder / name;
     const fs::path fresh = folder / (name + kNewSuffix);
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(fresh, ec))) return ProgramSwap::NoNewFile;
-    if (!IsInstallableFile(fresh)) {
+    platform::RegularFile source = platform::RegularFile::Open(fresh.string());
+    if (source.Refusal() == platform::FileRefusal::Missing) return ProgramSwap::NoNewFile;
+    Opened(fresh);
+    if (!source.IsOpen() || !IsInstallableFile(fresh.filename().string(), source.Facts())) {
         DebugPrint("new program refused \n");
         return ProgramSwap::Refused;
     }
-    if (!IsNewClientExecutable(fresh, program)) {
+    if (!IsNewClientExecutable(source, program)) {
         DebugPrint("CopyQ2FILE returns FALSE \n");
         return ProgramSwap::Unchanged;
     }
@@ -193,7 +212,7 @@ ProgramSwap SwapClientProgram(const fs::path& folder, std::string_view programNa
     const platform::FileFacts installed = platform::InspectFile(program.string());
     const unsigned mode = installed.exists ? installed.permissions : kProgramMode;
     if (installed.exists && !KeepBackup(program, folder / (name + kBackupSuffix))) return ProgramSwap::Failed;
-    const bool copied = InstallCopy(fresh, program, mode);
+    const bool copied = InstallCopy(source, program, mode);
     DebugPrint("re : %d \n", copied ? 1 : 0);
     return copied ? ProgramSwap::Swapped : ProgramSwap::Failed;
 }
@@ -205,3 +224,5 @@ void RunSelfUpdate()
     if (!updater.empty()) SyncUpgraderFolder(updater, programFolder);
     SwapClientProgram(programFolder, Profile().programName);
 }
+
+void SetSelfUpdateOpenHook(std::function<void(const fs::path& source)> hook) { OpenHook() = std::move(hook); }

@@ -14,7 +14,7 @@
 namespace {
 
 const char* const kFiles[] = {"newlobby_cha.i16", "charinfo.dat", "random.dat", "hitrate.dat", "hitrate.chk",
-                              "exid.dat",         "macro.dat",    "addmacro.dat"};
+                              "exid.dat",         "macro.dat",    "addmacro.dat", "hitrate.journal"};
 
 std::filesystem::path& Folder()
 {

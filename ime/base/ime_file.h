@@ -2,7 +2,6 @@
 // working folder; here they are "folder/name". Header only: every library keeps its own copy.
 #pragma once
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/replace_file.h"
 
 namespace ime {
 
@@ -60,29 +58,16 @@ inline bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& ou
     return true;
 }
 
-// Replaces the file's contents as one step: the bytes go to a temporary file of this writer's own beside
-// it, which is then renamed over the old one. Copies of a program that end at once may write the same
-// file together: each renames a whole file of its own, so the file is always one of theirs, never a mix
-// or a truncated one. A failed write leaves the old file as it was; the file keeps its permissions.
+// Replaces the file's contents as one step, by the one whole-file writer of the project
+// (platform/replace_file.h): the bytes go to a hidden temporary file of this writer's own beside it, made
+// exclusively, which is then renamed over the old one. Copies of a program that end at once may write the
+// same file together: each renames a whole file of its own, so the file is always one of theirs, never a
+// mix or a truncated one. A failed write leaves the old file as it was; a replaced file keeps its
+// permissions (read without following a link), a new one gets the mode files are made with; a read-only
+// file, a folder, a pipe or a device is not written. The libraries that write compile that writer in.
 inline bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes)
 {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    return platform::ReplaceFileContents(path, bytes, nullptr);
 }
 
 }  // namespace ime

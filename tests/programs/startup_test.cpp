@@ -287,6 +287,24 @@ TEST_F(StartupFolderTest, HostileMovieFilesAreBoundedAndLeadToTheServerSelection
         ::unsetenv("ASAN_OPTIONS");
 }
 
+// Pipes at every player file (the ones the game data reads, the mini-map switch and the zone index):
+// the program starts as it does without them, ends, and leaves them as they are.
+TEST_F(StartupFolderTest, PipesAtThePlayerFilesNeitherHoldNorStopTheStart)
+{
+    ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\n" + std::string(kHoldConnections), "quorvane2"), 0);
+    const char* const files[] = {"exid.dat", "macro.dat",   "addmacro.dat", "random.dat",
+                                 "hitrate.dat", "hitrate.chk", "map.dat", "zone.dat"};
+    for (const char* name : files) {
+        std::filesystem::remove(dir / "data" / name);
+        ASSERT_EQ(::mkfifo((dir / "data" / name).c_str(), 0600), 0) << name;
+    }
+    const auto result = Run("quorvane2", "wait-screen 12 1000\nquit\n");
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find("screen 12\n"), std::string::npos) << result.out;
+    for (const char* name : files)
+        EXPECT_EQ(std::filesystem::symlink_status(dir / "data" / name).type(), std::filesystem::file_type::fifo) << name;
+}
+
 TEST_F(StartupFolderTest, LogoFadesItsPictureIn)
 {
     ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\n" + std::string(kHoldConnections), "quorvane2"), 0);

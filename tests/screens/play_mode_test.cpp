@@ -1,6 +1,11 @@
 // The play screen's entry and exit, its per-tick rules (exit button, item slots, shown hit points, the
 // camera tour, edge scrolling), its buttons and its information texts, in both programs.
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "client/base/game_settings.h"
 #include "client/data/game_data.h"
@@ -11,6 +16,7 @@
 #include "platform/random.h"
 #include "client/screens/play_texts.h"
 #include "tests/screens/play_fixture.h"
+#include "tests/support/file_troubles.h"
 
 namespace {
 
@@ -440,6 +446,77 @@ TEST_P(PlayModeTest, ButtonEventsWeaponsChannelsSkipAndMiniMap)
         EXPECT_EQ(testsupport::ReadFile(m_dir / "map.dat"), std::string(1, static_cast<char>(expected)));
         EXPECT_EQ(Buttons().GetState(8), expected ? kLatched : CPushButton::kNormal);
     }
+}
+
+struct MiniMapFileCase {
+    const char* name;
+    // Puts something at map.dat (the switch saved last holds `saved`); false when it cannot be made here.
+    std::function<bool(const std::filesystem::path& dir, int saved)> make;
+    bool written;          // the click's switch reaches map.dat
+    bool fullDisk = false;
+};
+
+// map.dat is replaced whole: a link at its name is replaced, never written through; a full disk leaves
+// the switch saved before; a read-only file, a pipe or a folder there is skipped, neither opened nor
+// replaced (the switch still flips, the button stays as it was).
+TEST_P(PlayModeTest, TheMiniMapSwitchIsSavedWholeOrSkipped)
+{
+    namespace fs = std::filesystem;
+    const auto byte = [](int value) { return std::string(1, static_cast<char>(value)); };
+    const MiniMapFileCase cases[] = {
+        {"Link", [](const fs::path& dir, int) { fs::create_symlink(dir / "outside", dir / "map.dat"); return true; }, true},
+        {"FullDisk", [&](const fs::path& dir, int saved) { testsupport::WriteFile(dir / "map.dat", byte(saved)); return true; },
+         false, true},
+        {"ReadOnly",
+         [&](const fs::path& dir, int saved) {
+             testsupport::WriteFile(dir / "map.dat", byte(saved));
+             fs::permissions(dir / "map.dat", fs::perms(0444));
+             return true;
+         },
+         false},
+        {"Fifo", [](const fs::path& dir, int) { return testsupport::MakeNotRegular(dir / "map.dat", testsupport::NotRegular::Fifo); },
+         false},
+        {"Folder", [](const fs::path& dir, int) { return testsupport::MakeNotRegular(dir / "map.dat", testsupport::NotRegular::Folder); },
+         false},
+    };
+    EnterTwoPlayerBattle();
+    // A writer let go from a pipe writes to no reader.
+    const auto savedPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    for (const MiniMapFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteFile(m_dir / "outside", "precious");
+        fs::remove_all(m_dir / "map.dat");
+        const int saved = App().m_bMiniMap;
+        const int button = Buttons().GetState(8);
+        if (!c.make(m_dir.path(), saved)) continue;
+        const auto type = fs::symlink_status(m_dir / "map.dat").type();
+        const bool returned = testsupport::FinishesWithin(
+            std::chrono::seconds(60),
+            [&] {
+                std::optional<testsupport::FullDisk> full;
+                if (c.fullDisk) full.emplace();
+                Click(8);
+                Updates(1);
+            },
+            [&] { testsupport::ReleaseFifo(m_dir / "map.dat"); });
+        EXPECT_TRUE(returned) << "the click waited on map.dat";
+        EXPECT_EQ(App().m_bMiniMap, 1 - saved);
+        EXPECT_EQ(testsupport::ReadFile(m_dir / "outside"), "precious");
+        if (c.written) {
+            EXPECT_EQ(fs::symlink_status(m_dir / "map.dat").type(), fs::file_type::regular);
+            EXPECT_EQ(testsupport::ReadFile(m_dir / "map.dat"), byte(1 - saved));
+            EXPECT_EQ(Buttons().GetState(8), saved ? CPushButton::kNormal : kLatched);
+        } else {
+            EXPECT_EQ(fs::symlink_status(m_dir / "map.dat").type(), type);
+            if (type == fs::file_type::regular) {
+                EXPECT_EQ(testsupport::ReadFile(m_dir / "map.dat"), byte(saved));
+            }
+            EXPECT_EQ(Buttons().GetState(8), button);
+        }
+        for (const auto& entry : fs::directory_iterator(m_dir.path()))
+            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
+    std::signal(SIGPIPE, savedPipeHandler);
 }
 
 TEST_P(PlayModeTest, ChatRingLinesFadeAndTheChatDelayRunsOut)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/screens/self_update.h"
+#include "tests/support/file_troubles.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -162,6 +163,30 @@ TEST_F(ProgramSwapTest, BackupAlreadyPresentStillLeavesARunnableProgram)
     EXPECT_EQ(ReadFile(dir / "quorvane2.backup"), "old program");
 }
 
+// The backup is already a second name of the installed program (a swap whose copy failed left it so):
+// it stays as it is, and no entry of the server selection leaves a temporary file behind.
+TEST_F(ProgramSwapTest, ABackupThatIsAlreadyALinkOfTheProgramIsLeftAsItIs)
+{
+    fs::create_hard_link(dir / "quorvane2", dir / "quorvane2.backup");
+    WriteFile(dir / "quorvane2.new", "new program");
+    const auto hidden = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename().string());
+        return names;
+    };
+    for (int entry = 0; entry < 3; ++entry) {
+        const testsupport::FullDisk full;   // the copy fails: the next entry tries again
+        EXPECT_EQ(SwapClientProgram(dir.path(), "quorvane2"), ProgramSwap::Failed);
+    }
+    EXPECT_EQ(hidden(), std::vector<std::string>{});
+    EXPECT_TRUE(fs::equivalent(dir / "quorvane2", dir / "quorvane2.backup"));
+    EXPECT_EQ(SwapClientProgram(dir.path(), "quorvane2"), ProgramSwap::Swapped);
+    EXPECT_EQ(ReadFile(dir / "quorvane2"), "new program");
+    EXPECT_EQ(ReadFile(dir / "quorvane2.backup"), "old program");
+    EXPECT_EQ(hidden(), std::vector<std::string>{});
+}
+
 TEST_F(ProgramSwapTest, NewFileWritableByOthersIsRefused)
 {
     WriteFile(dir / "quorvane2.new", "planted program");
@@ -294,6 +319,72 @@ TEST(SyncUpgraderFolderTest, PipeOrFolderAtATargetIsSkippedUnopened)
     EXPECT_TRUE(fs::is_directory(dir / "updater" / "folder.dll"));
     EXPECT_EQ(ReadFile(dir / "updater" / "fine.dll"), Versioned("fine.dll", V{{9, 0}}));
 }
+
+// A rival who can rename in the program's folder or in the upgrader folder swaps a file that would be
+// refused (writable by others, or another user's) in by name right after the update opened the checked
+// one. Whatever is installed is the checked file, or nothing: the rules, the version, the comparison
+// and the copy are all taken from the one open file.
+struct RenamedInCase {
+    const char* name;
+    bool program;                 // <program>.new; else a file of the upgrader folder
+    std::string checked;          // what the update opened
+    std::string swappedIn;        // what the rival renames over it
+    bool otherOwner;              // the swapped-in file is another user's (else writable by others)
+    std::string installed;        // the program's or the updater's file afterwards
+};
+
+void PrintTo(const RenamedInCase& c, std::ostream* out) { *out << c.name; }
+
+class RenamedInTest : public testing::TestWithParam<RenamedInCase> {};
+
+TEST_P(RenamedInTest, WhatIsInstalledIsTheCheckedFileOrNothing)
+{
+    const RenamedInCase& c = GetParam();
+    testsupport::TempDir dir;
+    const fs::path prog = dir / "prog", updater = dir / "updater";
+    fs::create_directories(prog / "upgrader");
+    fs::create_directories(updater);
+    WriteFile(prog / "quorvane2", "#!/bin/sh\nexit 5\n");
+    fs::permissions(prog / "quorvane2", fs::perms(0755));
+    WriteFile(updater / "up.dll", Versioned("installed", V{{2, 0}}));
+    const fs::path source = c.program ? prog / "quorvane2.new" : prog / "upgrader" / "up.dll";
+    WriteFile(source, c.checked);
+    fs::permissions(source, fs::perms(0755));
+    // The rival's file, ready beside the source.
+    const fs::path rival = source.parent_path() / "rival";
+    WriteFile(rival, c.swappedIn);
+    fs::permissions(rival, fs::perms(c.otherOwner ? 0755 : 0777));
+    if (c.otherOwner && ::chown(rival.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "no file of another user can be made";
+
+    int swaps = 0;
+    SetSelfUpdateOpenHook([&](const fs::path& opened) {
+        if (opened == source && swaps++ == 0) fs::rename(rival, source);
+    });
+    if (c.program)
+        SwapClientProgram(prog, "quorvane2");
+    else
+        SyncUpgraderFolder(updater, prog);
+    SetSelfUpdateOpenHook({});
+    EXPECT_EQ(swaps, 1) << "the rival's moment came";
+    EXPECT_EQ(ReadFile(c.program ? prog / "quorvane2" : updater / "up.dll"), c.installed);
+}
+
+const std::string kChecked = "#!/bin/sh\nexit 7\n";
+const std::string kRival = "#!/bin/sh\nexit 9\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, RenamedInTest,
+    testing::Values(
+        RenamedInCase{"NewProgramWritableByOthers", true, kChecked, kRival, false, kChecked},
+        RenamedInCase{"NewProgramOfAnotherUser", true, kChecked, kRival, true, kChecked},
+        RenamedInCase{"UnchangedNewProgram", true, "#!/bin/sh\nexit 5\n", kRival, false, "#!/bin/sh\nexit 5\n"},
+        RenamedInCase{"UpgraderFileWritableByOthers", false, Versioned("checked", V{{3, 0}}), Versioned("rival", V{{4, 0}}),
+                      false, Versioned("checked", V{{3, 0}})},
+        RenamedInCase{"UpgraderFileOfAnotherUser", false, Versioned("checked", V{{3, 0}}), Versioned("rival", V{{4, 0}}), true,
+                      Versioned("checked", V{{3, 0}})},
+        RenamedInCase{"OlderUpgraderFile", false, Versioned("checked", V{{1, 0}}), Versioned("rival", V{{4, 0}}), false,
+                      Versioned("installed", V{{2, 0}})}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SyncUpgraderFolderTest, UpgraderThatIsALinkIsNotRead)
 {

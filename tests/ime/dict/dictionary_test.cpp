@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -368,6 +373,80 @@ TEST_F(DictionaryFilesTest, AFailedWriteLeavesNoTemporaryFileAndIsTriedAgain)
     d->Release();
     EXPECT_EQ(std::filesystem::file_size(m_table), kRadicalDictionary.TableSize());
     EXPECT_NE(testsupport::ReadFile(m_table), m_original);
+}
+
+struct TableCase {
+    const char* name;
+    // Changes what sits at the table's name after it was read (`outside` is a file beside the folder).
+    std::function<void(const std::filesystem::path& table, const std::filesystem::path& outside)> after;
+    std::filesystem::perms mode;   // the table's mode after the release
+    bool written;
+};
+
+// The dictionaries write their tables as every whole-file writer of the project does: under a hidden
+// temporary name made for the write, with the replaced file's mode read without following a link and
+// the mode new files get otherwise; a link's file and a read-only table are left alone.
+TEST_F(DictionaryFilesTest, TheTableIsReplacedAsEveryPlayerFileIs)
+{
+    namespace fs = std::filesystem;
+    const TableCase cases[] = {
+        {"Replaced", [](const fs::path& table, const fs::path&) { fs::permissions(table, fs::perms(0640)); },
+         fs::perms(0640), true},
+        {"Missing", [](const fs::path& table, const fs::path&) { fs::remove(table); }, fs::perms(0644), true},
+        {"Link",
+         [](const fs::path& table, const fs::path& outside) {
+             fs::remove(table);
+             fs::create_symlink(outside, table);
+         },
+         fs::perms(0644), true},
+        {"ReadOnly", [](const fs::path& table, const fs::path&) { fs::permissions(table, fs::perms(0444)); },
+         fs::perms(0444), false},
+    };
+    const fs::path outside = m_dir / "outside";
+    const mode_t umask = ::umask(022);
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(m_table, fs::perms(0644));
+        testsupport::WriteFile(m_table, m_original);
+        testsupport::WriteFile(outside, "precious");
+        fs::permissions(outside, fs::perms(0600));
+        imetest::WorkingFolder here(m_dir.path());
+        auto d = std::make_unique<CDictionary>(kRadicalDictionary);
+        d->Init();
+        Find(*d, "a", {"a"});
+        const int choices[CDictionary::kSegments] = {2};
+        d->Learn(choices);
+        c.after(m_table, outside);
+
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, (m_dir / "wenlex").c_str(), IN_CREATE | IN_MOVED_TO), 0);
+        d->Release();
+        std::set<std::string> made;
+        alignas(inotify_event) char events[16384];
+        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+            for (char* p = events; p < events + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len) made.insert(event->name);
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+
+        EXPECT_EQ(d->TableChanged(), !c.written);
+        EXPECT_EQ(fs::symlink_status(m_table).type(), fs::file_type::regular);
+        EXPECT_EQ(fs::symlink_status(m_table).permissions(), c.mode);
+        EXPECT_EQ(testsupport::ReadFile(m_table) != m_original, c.written);
+        EXPECT_EQ(testsupport::ReadFile(outside), "precious");
+        EXPECT_EQ(fs::status(outside).permissions(), fs::perms(0600));
+        for (const std::string& name : made)
+            if (name != "data-ru.tab") {
+                EXPECT_EQ(name.rfind(".data-ru.tab.", 0), 0u) << "a visible temporary " << name;
+            }
+        EXPECT_EQ(made.empty(), !c.written);
+        for (const std::string& name : Files()) EXPECT_NE(name.front(), '.') << "left " << name;
+    }
+    ::umask(umask);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// Files read from outside the program: opened once, by a name whose last part is never followed as a
+// link, without waiting (a pipe or a device never holds the reader), and checked on the open descriptor;
+// only a regular file is read, and only up to a bound. Nothing is checked by name and then reopened:
+// whatever is read (its kind, owner, mode, size and bytes) is what that one open found.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_facts.h"
+
+namespace platform {
+
+enum class FileRefusal {
+    None,
+    Missing,      // nothing by that name
+    Link,         // a symbolic link (not followed)
+    NotRegular,   // a folder, a pipe, a device, a socket
+    TooLarge,     // more bytes than the reader takes
+    Unreadable,   // cannot be opened or read (permissions, an I/O error)
+};
+
+// "missing", "a link", ... for messages.
+const char* RefusalText(FileRefusal refusal);
+
+class RegularFile {
+public:
+    // Opens `path` for reading. Closed (with Refusal() and Error() set) unless it is a regular file.
+    static RegularFile Open(const std::string& path);
+    // The same for `name` in the folder open as `folderFd`.
+    static RegularFile OpenAt(int folderFd, const std::string& name);
+
+    RegularFile(RegularFile&& other) noexcept;
+    RegularFile& operator=(RegularFile&& other) noexcept;
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+    ~RegularFile();
+
+    bool IsOpen() const { return m_fd >= 0; }
+    FileRefusal Refusal() const { return m_refusal; }
+    // "<path> is a link", "<path>: No such file or directory", ...; empty when open.
+    const std::string& Error() const { return m_error; }
+    int Descriptor() const { return m_fd; }
+    // Kind, owner and mode of the open file.
+    const FileFacts& Facts() const { return m_facts; }
+    // Size when it was opened.
+    std::uint64_t Size() const { return m_size; }
+
+    // The whole file from its start when it holds at most `maxBytes`; nothing (Refusal() TooLarge or
+    // Unreadable) otherwise. A file that grows while it is read is measured by what is read.
+    std::optional<std::vector<std::uint8_t>> ReadAll(std::uint64_t maxBytes);
+    // At most the first `maxBytes` bytes (a longer file is cut); nothing when it cannot be read.
+    std::optional<std::vector<std::uint8_t>> ReadPrefix(std::uint64_t maxBytes);
+    // Up to `size` bytes at `offset`: the count read (0 at the end), -1 on an error.
+    std::int64_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
+
+private:
+    RegularFile() = default;
+    static RegularFile Opened(int fd, const std::string& path);
+    static RegularFile Refused(FileRefusal refusal, std::string error);
+    std::optional<std::vector<std::uint8_t>> Read(std::uint64_t maxBytes, bool cut);
+
+    int m_fd = -1;
+    FileRefusal m_refusal = FileRefusal::None;
+    std::string m_error;
+    FileFacts m_facts;
+    std::uint64_t m_size = 0;
+};
+
+// A folder opened once, never through a link: its entries are listed and opened from that open folder,
+// so a folder renamed or swapped in by name meanwhile is never read.
+class Folder {
+public:
+    static Folder Open(const std::string& path);
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&&) = delete;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder();
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // Why it is not open ("<path> is a link", ...).
+    const std::string& Error() const { return m_error; }
+    // The names of its entries, "." and ".." left out.
+    std::vector<std::string> Names() const;
+    // One entry opened as RegularFile::Open does.
+    RegularFile OpenFile(const std::string& name) const;
+
+private:
+    Folder() = default;
+    int m_fd = -1;
+    std::string m_error;
+};
+
+// The whole regular file at `path` when it holds at most `maxBytes`; nothing otherwise, with the reason
+// in `why` and a message in `error` when asked for.
+std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& path, std::uint64_t maxBytes,
+                                                         FileRefusal* why = nullptr, std::string* error = nullptr);
+
+}  // namespace platform
