@@ -174,7 +174,7 @@ TEST(RecordReplay, AKeptPersonRunReplaysWithTheStoppedOpponent)
     ExpectKeptGameReplays(kept);
 }
 
-// Ctrl+C at the run command while both clients wait in the room: playtest ends the run as when the
+// Ctrl+C at the run command while both clients wait in the room (or were just put out by its countdown): playtest ends the run as when the
 // person's client ends, both clients end at a clean point, and the kept game replays.
 TEST(RecordReplay, AnInterruptedPersonRunEndsWithItsClosingLineAndReplays)
 {
@@ -208,7 +208,10 @@ TEST(RecordReplay, AnInterruptedPersonRunEndsWithItsClosingLineAndReplays)
     for (int client = 1; client <= 2; ++client) {
         const std::vector<std::string> screens = KeptScreens(kept, client);
         ASSERT_FALSE(screens.empty());
-        EXPECT_EQ(screens.back(), "screen 5") << "client " << client << " was stopped in the room";
+        // On the fast clock the room's 30-second start countdown can put the person out (and the opponent
+        // follows it) before the interrupt lands on a busy machine: the room or the waiting room.
+        EXPECT_TRUE(screens.back() == "screen 5" || screens.back() == "screen 4")
+            << "client " << client << " was stopped on " << screens.back();
     }
     ExpectKeptGameReplays(kept);
 }
