@@ -8,7 +8,7 @@
 // Writes a data folder (`mkdata demo`) and each client's script, starts the peer (`testpeer serve`) and
 // the clients, and prints every client's lines as "N: LINE" and the peer's event lines as "peer: LINE".
 // The last line is "game: N clients, T turns, digests agree, winner team W" (exit 0), or the reason the
-// game failed (exit 1): an error line, digests that differ for one shot, a crash or a failed script, no
+// game failed (exit 1): an error line, digests that differ for one shot or a battle's end, a crash or a failed script, no
 // game over in time. --keep keeps the working folder (data, settings, scripts, the peer's whole log in
 // peer.log, and each client's record clientN.rec and lines clientN.log); --snapshots has every
 // client write a snapshot of each screen on its road; --person puts client 1 in a window for a person:

@@ -23,5 +23,5 @@ std::string FirstDigestDifference(int client, const std::vector<std::string>& ke
 
 // Replays every kept client of `folder` with the programs of `binDir` (empty: beside this program).
 // Prints "replay: N clients, S shots, digests match the kept game" (0), or the client and first shot
-// whose digest differs, or why a client's replay failed (1); 2 when there is nothing to replay.
+// (or battle's end) whose digest differs, or why a client's replay failed (1); 2 when there is nothing to replay.
 int ReplayKeptGame(const std::string& folder, const std::string& binDir, std::FILE* out);
