@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace platform {
 namespace {
@@ -20,6 +21,15 @@ void PrintLine(const char* format, std::uint32_t value)
 {
     std::lock_guard lock(g_outputMutex);
     std::fprintf(stdout, format, static_cast<unsigned>(value));
+    std::fflush(stdout);
+}
+
+// "digest SHOT HEX": the shot's number, or "end" for the battle's end.
+void PrintDigest(const char* shot, std::uint64_t digest)
+{
+    if (!g_screens) return;
+    std::lock_guard lock(g_outputMutex);
+    std::fprintf(stdout, "digest %s %016llX\n", shot, static_cast<unsigned long long>(digest));
     std::fflush(stdout);
 }
 
@@ -54,13 +64,9 @@ void ReportEvent(EventKind kind, std::uint32_t value)
     }
 }
 
-void ReportDigest(int shot, std::uint64_t digest)
-{
-    if (!g_screens) return;
-    std::lock_guard lock(g_outputMutex);
-    std::fprintf(stdout, "digest %d %016llX\n", shot, static_cast<unsigned long long>(digest));
-    std::fflush(stdout);
-}
+void ReportDigest(int shot, std::uint64_t digest) { PrintDigest(std::to_string(shot).c_str(), digest); }
+
+void ReportEndDigest(std::uint64_t digest) { PrintDigest("end", digest); }
 
 void EnableEventLines(bool screens, bool frames)
 {

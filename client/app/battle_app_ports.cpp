@@ -65,3 +65,5 @@ void CAppBattlePorts::RequestMode(int mode) { m_App.RequestMode(mode); }
 void CAppBattlePorts::Close() { m_App.m_bClosing = 1; }
 
 void CAppBattlePorts::ReportDigest(int shot, std::uint64_t digest) { platform::ReportDigest(shot, digest); }
+
+void CAppBattlePorts::ReportEndDigest(std::uint64_t digest) { platform::ReportEndDigest(digest); }

@@ -25,6 +25,7 @@ public:
     void RequestMode(int mode) override;
     void Close() override;
     void ReportDigest(int shot, std::uint64_t digest) override;
+    void ReportEndDigest(std::uint64_t digest) override;
 
 private:
     CGameApp& m_App;

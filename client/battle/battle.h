@@ -146,6 +146,15 @@ public:
     // ground fires and columns with their places and lives; the turn number, the wind, the weather, the
     // room master's set-up values every client keeps and the state of the battle's generator.
     std::uint64_t Digest() const;
+    // The game is over: what this client's simulation still has to run (the shot in flight, a second shot
+    // already due, the turn's events, the falls they started) runs at once, with nothing sent or played
+    // and no key read; what was heard is applied; then the battle's end digest is reported. Once per
+    // battle.
+    void FinishBattle();
+    // Whether nothing moves by itself any more: every tank rests on its ground (none falling, none over a
+    // gap it will fall into once its state ends) and no mine or item box will go off or be picked up in
+    // the next tick.
+    bool Settled() const;
 
     // ---- turns (battle_turns.cpp) ----
     // S_PLAY_SETUP: a bonus byte kept while a quiet set-up is due; the room master answers with its
@@ -163,10 +172,11 @@ public:
     // shot (hit 0).
     void EndShot(int sub, int hit);
     // The player of a slot is out; nothing for a slot beyond 7 or without a tank. The server's word
-    // reaches each client at its own tick: heard while a simulation runs, the tank is marked dead only
-    // when that simulation is over (the sound plays at once). Where the tank's hit points ran out, every
-    // client has marked it dead already, on the same tick. A boss's death takes its team with it
-    // (ApplyBossRule) when it is applied, on every client alike.
+    // reaches each client at its own tick: heard while what a shot or a turn's events started still runs
+    // (see HoldingHeard), the tank is marked dead only once all of it has ended (the sound plays at
+    // once). Where the tank's hit points ran out, every client has marked it dead already, on the same
+    // tick. A boss's death takes its team with it (ApplyBossRule) when it is applied, on every client
+    // alike.
     void OnPlayerDead(int slot);
     // Whether the server's word that the player of a slot is out has been heard: still pending behind a
     // simulation (its own, or its team's boss's in boss mode), or applied (the tank is dead). False for a slot
@@ -186,6 +196,12 @@ public:
     // Whether the ticks run now are ticks every client runs alike: from the fire of a shot, or the start
     // of a turn's events, to their end.
     bool SimulationRunning() const;
+    // Whether deaths and position messages heard now wait (in the order heard) instead of taking effect:
+    // from the fire of a shot, or the start of a turn's events, until what they started has ended on this
+    // client: the simulation, the falls and meetings it started (m_bSettling), and for a second shot
+    // the wait for the shooter's word and the second shot itself. Each client reaches that end at its own
+    // tick, but in the same state: what was heard is applied there.
+    bool HoldingHeard() const;
     // The transport with a box of `kind` (0: a supply drop) over x.
     CMapEvent* SpawnMapEvent(int x, int kind);
     // A box falling from row y at x (px).
@@ -296,13 +312,22 @@ public:
     int m_iTurnNumber = 0;          // S_PLAY_TURN messages applied in this battle
     int m_iShotNumber = 0;          // shots fired in this battle (each gives a digest)
     int m_bSimulating = 0;          // see SimulationRunning
-    // Slots (bit n: slot n) the server said are out while a simulation ran; marked dead once it is over.
+    // A simulation has ended here and the falls and ground objects' meetings it started may still run.
+    int m_bSettling = 0;
+    // Both halves of the second shot's hand-shake have happened inside a tick: the second shot fires at
+    // the end of that tick, once the first shot's last impact is over.
+    int m_bSecondShotDue = 0;
+    int m_bEndReported = 0;         // the battle's end digest was reported
+    // Slots (bit n: slot n) the server said are out while heard news waited (HoldingHeard); marked dead
+    // when it is applied.
     std::uint8_t m_byPendingDeaths = 0;
-    // Position messages heard while a simulation ran, in the order heard; applied once it is over.
-    struct CHeardPosition {
-        int iSlot, iX, iY, bFacingRight;
+    // Deaths and position messages heard while news waits (HoldingHeard), in the order heard.
+    struct CHeard {
+        int iSlot;
+        int bDeath;                 // a player out; otherwise a position message
+        int iX, iY, bFacingRight;
     };
-    std::vector<CHeardPosition> m_HeardPositions;
+    std::vector<CHeard> m_Heard;
     // Item 27 lifted the darkness weather from the own screen (until darkness starts again).
     int m_bDarknessLifted = 0;
     // The panel's item slots under the mouse: the slot a click uses (-1 none), the slot hovered (10: the
@@ -327,8 +352,21 @@ public:
 private:
     // The fire of a shot on every client alike: the tanks on the ground, the simulation on, the digest.
     void BeginShot(CTank& shooter);
-    // The turn tank fires its second shot with the values of its first.
-    void FireSecondShot(CTank& shooter);
+    // The second shot's hand-shake (the own tank's m_bSecondShotReady holds the half that came first):
+    // the first shot's end here (kFirstShotEnded) and the shooter's relay heard (kSecondShotHeard: 46,
+    // kShooterOutHeard: 31), in either order. With both, a 46 makes the second shot due and a 31 starts
+    // the ready countdown.
+    enum SecondShotHalf { kNoHalf = 0, kFirstShotEnded = 1, kSecondShotHeard = 2, kShooterOutHeard = 3 };
+    void MeetSecondShotHalf(int half);
+    // Whether the first shot of a second shot has ended here and the shooter's word is still awaited.
+    bool AwaitingSecondShot() const;
+    // The hand-shake forgotten: a new shot or turn begins.
+    void ResetSecondShot();
+    // The turn tank fires its second shot with the values of its first, after the falls and meetings of
+    // the first shot's last impact have run to their end.
+    void FireSecondShot();
+    // The end of a simulation (a shot, the turn's events): what it started settles from here on.
+    void EndSimulation();
     // A relay's effect on the tank of the sender's slot.
     void OnFireRelay(CTank& tank, const CRelayMessage& relay);
     void OnSecondShotRelay(CTank& tank);
@@ -352,14 +390,21 @@ private:
     int SlotWithTankFrom(int from) const;
     // A new battle's turn state, with the battle's generator at its starting state.
     void ResetTurnState();
-    // What was heard during the simulation that has ended (positions, then deaths), before anything else
-    // runs.
-    void ApplyHeardDuringSimulation();
-    // Before a shot or a turn: what was heard meanwhile applied, then every tank on its ground, so that
-    // every client starts it from the same tanks whatever point of a fall or walk each had reached.
+    // What was heard while news waited, in the order heard, before anything else runs.
+    void ApplyHeard();
+    // The falls and ground objects' meetings still to come run now, as the ticks that would run them
+    // (the world's tick alone), until the battle has settled (Settled).
+    void SettleTicks();
+    // Everything a simulation started runs to its end (SettleTicks) and what was heard meanwhile is
+    // applied there (ReachSettledPoint), as often as applying it starts more.
+    void SettleAll();
+    // The point where what a simulation started has ended: what was heard is applied; whatever that
+    // sets moving settles next (m_bSettling).
+    void ReachSettledPoint();
+    // Before a shot or a turn: everything that still runs settled (SettleAll), then every tank on its
+    // ground, so that every client starts it from the same tanks whatever point of a fall or walk each
+    // had reached.
     void SettleTanksForSimulation();
-    // The deaths heard during the simulation that has ended.
-    void MarkPendingDeaths();
     // The death of a tank applied: its dead state and flag, and in the boss mode, for a boss (a tank with
     // the boss mark), the boss rule.
     void MarkDead(CTank& tank);

@@ -1,5 +1,5 @@
 // The battle digest: one number over the state every client of a battle must hold alike when a shot is
-// fired. Only what the simulation carries from shot to shot goes in; pictures, sounds, the camera and
+// fired and when the battle ends. Only what the simulation carries from shot to shot goes in; pictures, sounds, the camera and
 // the counters each client runs on its own clock stay out.
 #include <cstdint>
 
@@ -71,13 +71,18 @@ void AddTank(CDigest& digest, const CTank& tank)
     for (const int value : {tank.m_iType, tank.m_iTeam, tank.m_iX, tank.m_iY, tank.m_iFallSpeed, tank.m_iHp,
                             tank.m_bDead, tank.m_bRemoved})
         digest.AddInt(value);
-    // How it is hit and how it moves and fires in the turns to come. An item shot armed is the own
-    // player's choice until the fire message carries it (every client arms it from that message), and it
-    // stays armed here when the turn ends without a shot: it stays out, with the item it names.
+    // A second shot still to come ends the shot it belongs to, also when its shooter went out during it.
+    digest.AddInt(tank.m_bDoubleShot);
+    // How it is hit and how it moves and fires in the turns to come; nothing of it acts once the tank is
+    // out of the battle (no shot, hazard, mine, box, item or turn touches it then), so an out tank's
+    // counts stay out: the dying player's own client ends some of them alone. An item shot armed is the
+    // own player's choice until the fire message carries it (every client arms it from that message),
+    // and it stays armed here when the turn ends without a shot: it stays out, with the item it names.
+    if (!CBattle::InPlay(tank)) return;
     for (const int value : {tank.m_bShielded, tank.m_iShieldTurns, tank.m_bPoisoned, tank.m_iImmobileTurns,
                             tank.m_iHalfPowerTurns, tank.m_iAngleLockTurns, tank.m_iDoubleMoveTurns,
-                            tank.m_iPowerShotTurns, tank.m_bTornadoPass, tank.m_bDoubleShot, tank.m_bFireShot,
-                            tank.m_bGasShot, tank.m_iItem23Turns})
+                            tank.m_iPowerShotTurns, tank.m_bTornadoPass, tank.m_bFireShot, tank.m_bGasShot,
+                            tank.m_iItem23Turns})
         digest.AddInt(value);
 }
 

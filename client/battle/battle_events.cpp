@@ -35,6 +35,7 @@ int CBattle::RunPendingEvent(int readyFlag)
     const int kind = Settings().m_byStageEvent;
     // An event runs from here on: the simulation is on before the event starts, so that an event that
     // ends at once (and runs the next one, or reports ready) leaves it as it should be.
+    const bool eventEnded = m_bSimulating != 0;
     m_bSimulating = 1;
 
     if (m_bStageEventArmed) {
@@ -95,7 +96,9 @@ int CBattle::RunPendingEvent(int readyFlag)
         return 1;
     }
 
+    // The last event has ended: what it started settles from here on.
     m_bSimulating = 0;
+    if (eventEnded) m_bSettling = 1;
     if (!readyFlag) return 0;
     Send(C_PLAY_READY);
     return 1;

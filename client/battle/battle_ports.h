@@ -50,6 +50,9 @@ public:
     // The battle digest taken at the fire of shot `shot` (1 for the battle's first): what every client
     // must agree on. The programs print it as an event line.
     virtual void ReportDigest(int shot, std::uint64_t digest) {}
+    // The battle digest at the battle's end (CBattle::FinishBattle), once per battle; printed as the
+    // shots' digests are.
+    virtual void ReportEndDigest(std::uint64_t digest) {}
 };
 
 // One shot of a tank as the tank fires it at frame 5 of its firing animation (CBattle::FireWeapon).

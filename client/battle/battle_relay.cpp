@@ -72,7 +72,7 @@ void CBattle::OnRelayMessage(std::uint16_t id, std::span<const std::uint8_t> bod
     // 106 travels only as an item relay, every other sub-code only as a relay.
     if ((relay->iCode == kRelayItemUse) != (id == S_PLAY_ITEMRELAY)) return;
     switch (relay->iCode) {
-    case kRelaySecondShotOut: m_iReadyTicks = 1; return;
+    case kRelaySecondShotOut: MeetSecondShotHalf(kShooterOutHeard); return;
     case kRelaySecondShot: OnSecondShotRelay(*tank); return;
     case kRelayPosition: OnPositionRelay(*tank, *relay); return;
     case kRelaySteal: ShowItemStolen(*tank); return;
@@ -90,8 +90,8 @@ void CBattle::OnRelayMessage(std::uint16_t id, std::span<const std::uint8_t> bod
 void CBattle::OnPositionRelay(CTank& tank, const CRelayMessage& relay)
 {
     if (tank.m_bLocal) return;
-    if (SimulationRunning()) {
-        m_HeardPositions.push_back({TankSlot(&tank), relay.iX, relay.iY, relay.bFacingRight});
+    if (HoldingHeard()) {
+        m_Heard.push_back({TankSlot(&tank), 0, relay.iX, relay.iY, relay.bFacingRight});
         return;
     }
     ApplyPosition(tank, relay.iX, relay.iY, relay.bFacingRight);
@@ -119,7 +119,7 @@ void CBattle::ApplyPosition(CTank& tank, int x, int y, int facingRight)
 void CBattle::OnFireRelay(CTank& tank, const CRelayMessage& relay)
 {
     SettleTanksForSimulation();
-    for (CTank* t = FirstTank(); t; t = NextTank(t)) t->m_bSecondShotReady = 0;
+    ResetSecondShot();
     tank.m_iStepFraction = 0;
     tank.m_bItemShotArmed = 0;
     tank.m_bFired = 1;
@@ -134,15 +134,12 @@ void CBattle::OnFireRelay(CTank& tank, const CRelayMessage& relay)
     BeginShot(tank);
 }
 
-void CBattle::OnSecondShotRelay(CTank& tank)
+void CBattle::OnSecondShotRelay(CTank& /*tank*/)
 {
-    CTank* own = m_pMyTank;
-    if (!own) return;
-    // The shot's own end here came first: the second shot goes now; else it goes at that end.
-    if (own->m_bSecondShotReady == 1)
-        FireSecondShot(tank);
-    else
-        own->m_bSecondShotReady = 2;
+    // The shot's own end here came first: the second shot goes now; else it goes once that end's tick is
+    // over.
+    MeetSecondShotHalf(kSecondShotHeard);
+    if (m_bSecondShotDue) FireSecondShot();
 }
 
 CTank* CBattle::Thief() const
@@ -179,8 +176,9 @@ void CBattle::OnItemShotFired(CTank& tank, const CRelayMessage& relay)
         return;
     }
     // As for a weapon's fire: a tank still walking or falling here, each client at its own point of the
-    // move, is put on its ground first, so the item flies over the same tanks on every client.
+    // move, settles first, so the item flies over the same tanks on every client.
     SettleTanksForSimulation();
+    ResetSecondShot();
     tank.m_bItemShotArmed = 1;
     tank.m_iX = tank.m_iTargetX = relay.iX;
     tank.m_iY = relay.iY;

@@ -28,7 +28,6 @@ void CBattle::Tick()
         else if (m_GameData.m_iOptVibration && shake != 0)
             shake = std::max(shake - shake / 6 - 1, 0);
     }
-    if ((m_byPendingDeaths != 0 || !m_HeardPositions.empty()) && !SimulationRunning()) ApplyHeardDuringSimulation();
     if (m_iReadyTicks != 0 && ++m_iReadyTicks > kReadyDelay) {
         m_iReadyTicks = 0;
         Send(C_PLAY_READY);
@@ -43,4 +42,10 @@ void CBattle::Tick()
     // The rain runs on every client alike; the weather guard only keeps its drops off the own screen.
     if (m_iRainTurns != 0 && !(m_pMyTank && m_pMyTank->m_iWeatherGuardTurns != 0)) SpawnRain();
     m_pWorld->TickAll();
+    // A second shot whose hand-shake ended inside the tick goes now that the first shot's last impact is
+    // over; otherwise, once what a simulation started has settled, what was heard meanwhile applies.
+    if (m_bSecondShotDue)
+        FireSecondShot();
+    else if ((m_bSettling || !m_Heard.empty()) && !SimulationRunning() && !AwaitingSecondShot() && Settled())
+        ReachSettledPoint();
 }

@@ -47,6 +47,10 @@ constexpr int kSoundOwnTeamDead = 12, kSoundOtherDead = 13;
 constexpr int kSoundTornado = 31, kSoundFireWall = 32;
 constexpr int kBaseDelayConstant = 11;     // c11
 constexpr int kNoTypeDelayExtra = 100;
+// Bounds on the ticks run at once: falls end within a few dozen ticks, a shot within its flight cap.
+constexpr int kSettleTickLimit = 2000;
+constexpr int kSettleRounds = 4;
+constexpr int kFinishTickLimit = 20000;
 
 void Down(int& turns)
 {
@@ -78,8 +82,11 @@ void CBattle::ResetTurnState()
     m_iTurnNumber = 0;
     m_iShotNumber = 0;
     m_bSimulating = 0;
+    m_bSettling = 0;
+    m_bSecondShotDue = 0;
+    m_bEndReported = 0;
     m_byPendingDeaths = 0;
-    m_HeardPositions.clear();
+    m_Heard.clear();
     m_bDarknessLifted = 0;
     m_bTornadoIdle = m_bFireWallIdle = 0;
     m_bMapEventActive = 0;
@@ -217,8 +224,10 @@ bool CBattle::ApplyTurnInfo(std::span<const std::uint8_t> body)
     // it (a turn passed or an item that ended it): its events run with no turn tank everywhere.
     EndTurnOfTurnTank();
     m_bSimulating = 0;
-    // The turn and its events start from the same tanks on every client, as a shot does: a tank still
-    // falling here, each client at its own point of the fall, is put on its ground.
+    ResetSecondShot();
+    // The turn and its events start from the same battle on every client, as a shot does: a tank still
+    // falling here, each client at its own point of the fall, falls on to its end first (meeting the mines
+    // and boxes in its way where every client meets them), then what was heard applies.
     SettleTanksForSimulation();
 
     // The room master's set-up values, as the room master keeps them: a set-up after a quiet one is
@@ -350,17 +359,11 @@ void CBattle::EndShot(int sub, int hit)
     CTank* own = m_pMyTank;
 
     if (turn && turn->m_bDoubleShot && hit) {
-        // Each client waits for the hand-shake at its own pace: nothing runs meanwhile.
-        m_bSimulating = 0;
-        if (turn == own) {
-            SendRelay(CRelayEncoder(RoomNumber()).SecondShot(turn->m_bDead || turn->m_bRemoved).Bytes());
-            own->m_bSecondShotReady = 1;
-        } else if (own) {
-            if (own->m_bSecondShotReady)
-                FireSecondShot(*turn);
-            else
-                own->m_bSecondShotReady = 1;
-        }
+        // Each client waits for the hand-shake at its own pace: the first shot's falls run meanwhile, as
+        // any ticks do, and what is heard waits for the end of the second shot.
+        EndSimulation();
+        if (turn == own) SendRelay(CRelayEncoder(RoomNumber()).SecondShot(turn->m_bDead || turn->m_bRemoved).Bytes());
+        MeetSecondShotHalf(kFirstShotEnded);
         return;
     }
 
@@ -369,7 +372,7 @@ void CBattle::EndShot(int sub, int hit)
         delay = !hit && own->m_iType == 0 ? m_GameData.m_aiGameDat[kBaseDelayConstant] + kNoTypeDelayExtra
                                           : own->ComputeDelay();
     }
-    m_bSimulating = 0;
+    EndSimulation();
     if (turn) turn->m_bHasTurn = 0;
     m_pTurnTank = nullptr;
     if (turn && turn == own) {
@@ -384,14 +387,56 @@ void CBattle::EndShot(int sub, int hit)
     }
 }
 
-void CBattle::FireSecondShot(CTank& shooter)
+void CBattle::EndSimulation()
 {
+    if (m_bSimulating) m_bSettling = 1;
+    m_bSimulating = 0;
+}
+
+void CBattle::MeetSecondShotHalf(int half)
+{
+    CTank* own = m_pMyTank;
+    if (!own) return;
+    int& mark = own->m_bSecondShotReady;
+    if (mark == kNoHalf || mark == half) {
+        mark = half;
+        return;
+    }
+    // Both halves: the shooter's word is the half that is not the end here.
+    const int word = half == kFirstShotEnded ? mark : half;
+    mark = kNoHalf;
+    if (word == kShooterOutHeard) {
+        // No second shot: every client reports ready once its first shot has ended.
+        m_iReadyTicks = 1;
+        return;
+    }
+    // The end here may come inside the last impact, before its crater and damage: the second shot goes
+    // when the tick is over (Tick), or at once when the word came between ticks.
+    m_bSecondShotDue = 1;
+}
+
+bool CBattle::AwaitingSecondShot() const { return m_pMyTank && m_pMyTank->m_bSecondShotReady == kFirstShotEnded; }
+
+void CBattle::ResetSecondShot()
+{
+    for (CTank* tank = FirstTank(); tank; tank = NextTank(tank)) tank->m_bSecondShotReady = kNoHalf;
+    m_bSecondShotDue = 0;
+}
+
+void CBattle::FireSecondShot()
+{
+    m_bSecondShotDue = 0;
+    CTank* shooter = m_pTurnTank;
+    if (!shooter) return;
+    // The first shot's last impact is over; the falls and meetings it started run to their end here, as
+    // on a client whose word came later and ran them as ticks. What was heard since the first shot's fire
+    // still waits: it applies where the second shot has ended.
+    SettleTicks();
     for (CTank* tank = FirstTank(); tank; tank = NextTank(tank)) tank->m_bShielded = 0;
-    SettleTanksForSimulation();
-    shooter.m_bDoubleShot = 0;
-    if (m_pMyTank) m_pMyTank->m_bSecondShotReady = 0;
-    shooter.SetAnim(CTank::kFiring, 1);
-    BeginShot(shooter);
+    SnapTanksToGround();
+    shooter->m_bDoubleShot = 0;
+    shooter->SetAnim(CTank::kFiring, 1);
+    BeginShot(*shooter);
 }
 
 void CBattle::BeginShot(CTank& shooter)
@@ -399,10 +444,26 @@ void CBattle::BeginShot(CTank& shooter)
     // The firing animation advances on the next tick on every client, whatever phase each was in, so
     // the shot leaves on the same tick everywhere.
     shooter.m_bAnimPhase = 1;
-    ApplyHeardDuringSimulation();
     m_bSimulating = 1;
+    m_bSettling = 0;
     ++m_iShotNumber;
     if (m_Ports.pScreen) m_Ports.pScreen->ReportDigest(m_iShotNumber, Digest());
+}
+
+void CBattle::FinishBattle()
+{
+    if (m_bEndReported || !m_pTerrain->HasStage()) return;
+    m_bEndReported = 1;
+    // The game is over: the rest runs for the digest alone, so nothing goes to the server, nothing is
+    // played and no key is read.
+    const CBattlePorts ports = m_Ports;
+    m_Ports.pSink = nullptr;
+    m_Ports.pSound = nullptr;
+    m_Ports.pKeys = nullptr;
+    for (int tick = 0; tick < kFinishTickLimit && SimulationRunning(); ++tick) Tick();
+    SettleAll();
+    m_Ports = ports;
+    if (m_Ports.pScreen) m_Ports.pScreen->ReportEndDigest(Digest());
 }
 
 // ---- players ----
@@ -411,10 +472,12 @@ void CBattle::OnPlayerDead(int slot)
 {
     CTank* tank = Tank(slot);
     if (!tank) return;
-    if (SimulationRunning())
+    if (HoldingHeard()) {
+        m_Heard.push_back({slot, 1, 0, 0, 0});
         m_byPendingDeaths |= static_cast<std::uint8_t>(1u << slot);
-    else
+    } else {
         MarkDead(*tank);
+    }
     if (tank->IsObserver()) return;
     const CTank* own = m_pMyTank;
     PlaySound(own && tank->m_iTeam == own->m_iTeam ? kSoundOwnTeamDead : kSoundOtherDead);
@@ -458,28 +521,58 @@ void CBattle::ApplyBossRule(const CTank& boss)
     }
 }
 
-void CBattle::ApplyHeardDuringSimulation()
+bool CBattle::HoldingHeard() const { return SimulationRunning() || m_bSettling || AwaitingSecondShot(); }
+
+void CBattle::ApplyHeard()
 {
-    std::vector<CHeardPosition> positions;
-    positions.swap(m_HeardPositions);
-    for (const CHeardPosition& p : positions)
-        if (CTank* tank = Tank(p.iSlot); tank && !tank->m_bLocal) ApplyPosition(*tank, p.iX, p.iY, p.bFacingRight);
-    MarkPendingDeaths();
+    std::vector<CHeard> heard;
+    heard.swap(m_Heard);
+    m_byPendingDeaths = 0;
+    for (const CHeard& h : heard) {
+        CTank* tank = Tank(h.iSlot);
+        if (!tank) continue;
+        if (h.bDeath)
+            MarkDead(*tank);
+        else if (!tank->m_bLocal)
+            ApplyPosition(*tank, h.iX, h.iY, h.bFacingRight);
+    }
+}
+
+bool CBattle::Settled() const
+{
+    for (const CTank* tank = FirstTank(); tank; tank = NextTank(tank))
+        if (!tank->IsSettled()) return false;
+    for (CDrawObject* o = m_pWorld->First(); o; o = m_pWorld->Next(o))
+        if (o->m_nType == worldtype::kGroundObject && !o->m_bFinished && static_cast<CGroundObject*>(o)->WillAct())
+            return false;
+    return true;
+}
+
+void CBattle::SettleTicks()
+{
+    for (int tick = 0; tick < kSettleTickLimit && !Settled(); ++tick) m_pWorld->TickAll();
+}
+
+void CBattle::ReachSettledPoint()
+{
+    ApplyHeard();
+    // A position applied may put a tank over a gap: it settles next, and what is heard meanwhile waits.
+    m_bSettling = Settled() ? 0 : 1;
+}
+
+void CBattle::SettleAll()
+{
+    for (int round = 0; round < kSettleRounds; ++round) {
+        SettleTicks();
+        if (!m_bSettling && m_Heard.empty()) return;
+        ReachSettledPoint();
+    }
 }
 
 void CBattle::SettleTanksForSimulation()
 {
-    ApplyHeardDuringSimulation();
+    SettleAll();
     SnapTanksToGround();
-}
-
-void CBattle::MarkPendingDeaths()
-{
-    const std::uint8_t pending = m_byPendingDeaths;
-    m_byPendingDeaths = 0;
-    for (int slot = 0; slot < kSlots; ++slot)
-        if (pending & (1u << slot))
-            if (CTank* tank = Tank(slot)) MarkDead(*tank);
 }
 
 // ---- weather and columns ----

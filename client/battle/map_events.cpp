@@ -227,6 +227,15 @@ bool CItemBox::Reaches(const CTank& tank) const
            std::abs(tank.m_iX - m_iX) <= kReach;
 }
 
+bool CItemBox::WillAct() const
+{
+    if (m_bFinished) return false;
+    if (!OnGround()) return true;
+    for (const CTank* tank = m_Battle.FirstTank(); tank; tank = m_Battle.NextTank(tank))
+        if (Reaches(*tank)) return true;
+    return false;
+}
+
 void CItemBox::Tick()
 {
     // Picked up by a tank a position message put here (Meet), it waits to leave the world.

@@ -28,6 +28,8 @@ public:
     // A position message has put the tank here: what the object's tick does with a tank there, at once,
     // before the next message may move it on.
     virtual void Meet(CTank& tank) {}
+    // Whether its next tick acts on the battle (goes off, is picked up).
+    virtual bool WillAct() const { return false; }
 
 protected:
     CBattle& m_Battle;
@@ -79,6 +81,7 @@ public:
     void Tick() override;
     void Draw(CGraphicsManager* g) override;
     void Meet(CTank& tank) override;
+    bool WillAct() const override;
 
     int m_iX, m_iY;
     std::uint8_t m_byKind;
@@ -102,6 +105,7 @@ public:
     void Tick() override;
     void Draw(CGraphicsManager* g) override;
     void Meet(CTank& tank) override;
+    bool WillAct() const override;
 
     int m_iX, m_iY;
     std::uint8_t m_byOwner;   // the team that sees it (and everybody in rain)
@@ -111,6 +115,7 @@ public:
     std::uint8_t m_byHitBits = 0;
 
 private:
+    bool GroundGone() const;
     // Whether the tank is near enough to set the mine off.
     bool SetsOff(const CTank& tank) const;
     // The mine goes off under the tank; false when a shield caught it (the mine is gone without a blast).

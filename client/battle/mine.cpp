@@ -30,6 +30,17 @@ CMine::CMine(CBattle& battle, int x, int y, int owner)
     m_byHitBits = layer.weapon2HitBits;
 }
 
+bool CMine::GroundGone() const { return m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY - kGroundSearchAbove) > m_iY; }
+
+bool CMine::WillAct() const
+{
+    if (m_bFinished) return false;
+    if (GroundGone()) return true;
+    for (const CTank* tank = m_Battle.FirstTank(); tank; tank = m_Battle.NextTank(tank))
+        if (SetsOff(*tank)) return true;
+    return false;
+}
+
 bool CMine::SetsOff(const CTank& tank) const
 {
     if (!CBattle::InPlay(tank) || tank.FollowingRelay()) return false;
@@ -73,7 +84,7 @@ void CMine::Tick()
     // Set off by a tank a position message put here (Meet), it waits to leave the world.
     if (m_bFinished) return;
     m_iFrame = (m_iFrame + 1) % kFrames;
-    bool wentOff = m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY - kGroundSearchAbove) > m_iY;
+    bool wentOff = GroundGone();
     for (int slot = 0; slot < CBattle::kSlots; ++slot) {
         CTank* tank = m_Battle.Tank(slot);
         if (!tank || !SetsOff(*tank)) continue;

@@ -110,6 +110,14 @@ bool CTank::IsResting() const
     }
 }
 
+bool CTank::IsSettled() const
+{
+    if (m_bRemoved || IsObserver()) return true;
+    if (m_iY > kLastWorldRow || IsFalling()) return false;
+    const int gap = m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY) - m_iY;
+    return gap <= (m_iAnim == kDead ? 0 : kRestGap);
+}
+
 void CTank::JitterAim(platform::RandomGenerator& random)
 {
     const int span = m_iAngleTop - m_iAngleBottom - 2;

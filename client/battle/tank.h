@@ -69,6 +69,11 @@ public:
     // Whether the tank is in a state it rests in: its settling onto the ground follows only the ground.
     bool IsResting() const;
     bool IsFalling() const { return m_iAnim == kFalling || m_iFallSpeed != 0; }
+    // Whether the tank is at rest for good: not falling, not out of the world yet, and not over a gap it
+    // falls into once its state lets it (a resting state's gap of one pixel is no gap; a dead tank falls
+    // into any). A tank out of the world or an observer's is settled; a walk a relay steers is not
+    // waited for.
+    bool IsSettled() const;
     // Another client's tank still walking towards the position its relays gave: where it stands here is
     // this client's guess, so mines and item boxes wait until it has arrived or a position message puts
     // it where its own client has it.

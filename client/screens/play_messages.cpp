@@ -195,6 +195,8 @@ void GPlayMode::OnGameOver(const std::uint8_t* body, int size)
     if (size < 1) return;
     CGameApp& app = App();
     CServerData& data = Data();
+    // What this client's battle still has to run ends here, and its end digest is reported.
+    Battle().FinishBattle();
     const std::uint8_t winner = body[0];
     data.m_byWinnerTeam = winner;
     data.m_iWinnerPrize = data.TeamPrize(winner);

@@ -106,6 +106,9 @@ public:
     void RequestMode(int mode) override { modes.push_back(mode); }
     void Close() override { closed = true; }
     void ReportDigest(int shot, std::uint64_t digest) override { digests.push_back({shot, digest}); }
+    // The end digest goes into the same list, as shot kEnd.
+    void ReportEndDigest(std::uint64_t digest) override { digests.push_back({kEnd, digest}); }
+    static constexpr int kEnd = 0;
 
     struct Digest {
         int shot;

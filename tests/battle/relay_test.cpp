@@ -274,8 +274,9 @@ TEST_F(RelayTest, EveryItemUsedTakesItsEffect)
         EXPECT_TRUE(c.took(b, sender, *b.Tank(2), *b.Tank(1))) << "item " << c.item;
         EXPECT_EQ(sender.m_bItemUsed, 1) << c.item;
         EXPECT_EQ(sender.m_iArmedItem, c.item) << c.item;
-        // Items 0, 5, 15, 20, 25 and 35 end the turn: the other clients report ready at once.
-        EXPECT_EQ(fresh.sink.Of(C_PLAY_READY).size(), c.item % 5 == 0 ? 1u : 0u) << c.item;
+        // Items 0, 5, 20 and 25 end the turn: the other clients report ready at once.
+        const bool endsTurn = c.item == 0 || c.item == 5 || c.item == 20 || c.item == 25;
+        EXPECT_EQ(fresh.sink.Of(C_PLAY_READY).size(), endsTurn ? 1u : 0u) << c.item;
     }
 }
 
@@ -344,11 +345,11 @@ TEST_F(RelayTest, UsingAnItemSendsItOrArmsTheShot)
 {
     Turn(0);
     CServerData& data = bed.ServerData();
-    // Item id 5 (index 4, a shield, ends no turn), id 1 (index 0, ends the turn), id 4 (index 3, a shell
+    // Item id 5 (index 4, a shield, ends no turn), id 1 (index 0, ends the turn), id 3 (index 2, a shell
     // item), an empty slot.
     data.m_aiItemSlot[0] = 5;
     data.m_aiItemSlot[1] = 1;
-    data.m_aiItemSlot[2] = 4;
+    data.m_aiItemSlot[2] = 3;
     data.m_aiItemSlot[3] = 0;
 
     battle.UseItem(3);
@@ -370,7 +371,7 @@ TEST_F(RelayTest, UsingAnItemSendsItOrArmsTheShot)
     battle.UseItem(2);
     EXPECT_TRUE(bed.sink.frames.empty());
     EXPECT_EQ(own->m_bItemShotArmed, 1);
-    EXPECT_EQ(own->m_iArmedItem, 3);
+    EXPECT_EQ(own->m_iArmedItem, 2);
 
     // With a thief about, even a shell item is sent.
     own->m_bItemShotArmed = 0;

@@ -65,6 +65,7 @@ void Deliver(CBattle& battle, std::uint16_t id, std::span<const std::uint8_t> bo
         return;
     case S_PLAY_RELAY:
     case S_PLAY_ITEMRELAY: battle.OnRelayMessage(id, body); return;
+    case S_PLAY_GAMEOVER: battle.FinishBattle(); return;
     default: return;
     }
 }
@@ -158,6 +159,11 @@ bool LiveBattle::Run(int playedTurns, int tickCap)
     }
     while (m_pServer->CurrentPhase() != gamepeer::GameBattle::Phase::GameOver) {
         if (m_iTick >= tickCap) return false;
+        Step();
+    }
+    // Every client hears the game over (and reports its end digest).
+    if (!m_bOverHeard) {
+        m_bOverHeard = true;
         Step();
     }
     return true;

@@ -73,8 +73,8 @@ public:
     LiveBattle(const BattleSetup& setup, Script script);
     ~LiveBattle() override;
 
-    // Runs until `playedTurns` turns were played (the server then ends the game) or the game is over;
-    // false when `tickCap` ticks pass first.
+    // Runs until `playedTurns` turns were played (the server then ends the game) or the game is over, and
+    // every client has heard the game over; false when `tickCap` ticks pass first.
     bool Run(int playedTurns, int tickCap);
 
     // Every frame the room master's client received (the others received the same, less S_PLAY_SETUP).
@@ -100,6 +100,7 @@ private:
     std::vector<Frame> m_Recorded;
     int m_iTick = 0;
     int m_iSetups = 0;
+    bool m_bOverHeard = false;
 };
 
 struct ReplayOptions {

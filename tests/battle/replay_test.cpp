@@ -1,7 +1,8 @@
 // Replay determinism: a scripted battle of four players in-process (walks, both weapons, items with the
 // thief and the second shot, skipped turns, the stage events, bonus boxes and supply drops), its digests
 // alike on every client; the frames one client received, replayed into a fresh battle as each slot and
-// with a slow client's extra idle ticks or with each death heard early, give the same digest at every shot.
+// with a slow client's extra idle ticks or with each death heard early, give the same digest at every shot
+// and at the battle's end.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -114,6 +115,7 @@ TEST_P(ReplayTest, EveryClientAndEveryReplayAgreeAtEveryShot)
     ASSERT_TRUE(ran) << "the battle hung after " << live.PlayedTurns() << " turns";
     const std::vector<RecordingScreen::Digest> digests = live.Digests(setup.master);
     ASSERT_GE(digests.size(), 8u);
+    EXPECT_EQ(digests.back().shot, RecordingScreen::kEnd) << "the battle's end digest comes last";
     const Coverage coverage = Cover(live.Recorded());
     EXPECT_EQ(coverage.relays, (std::set<int>{kRelaySecondShot, kRelayPosition, kRelaySteal, kRelayItemUse, kRelayFire,
                                               kRelayWalk}));
@@ -226,6 +228,8 @@ TEST(BossReplayTest, EveryClientAndEveryReplayAgreeAtEveryShot)
     EXPECT_EQ(Cover(live.Recorded()).relays.count(kRelaySecondShot), 1u);
 
     const std::vector<RecordingScreen::Digest> digests = live.Digests(setup.master);
+    ASSERT_FALSE(digests.empty());
+    EXPECT_EQ(digests.back().shot, RecordingScreen::kEnd) << "the battle's end digest comes last";
     for (const replay::Player& p : setup.players)
         EXPECT_EQ(Shots(live.Digests(p.slot)), Shots(digests)) << "live client " << p.slot;
     for (const replay::Player& p : setup.players) {

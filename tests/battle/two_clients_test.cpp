@@ -4,12 +4,20 @@
 // one update, both end with the same tanks and the same digest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <ostream>
+#include <span>
 #include <vector>
 
+#include "client/base/game_settings.h"
+#include "client/battle/relay_codec.h"
+#include "client/battle/shot_planner.h"
 #include "client/net/message_ids.h"
 #include "platform/window_messages.h"
 #include "tests/battle/battle_bed.h"
+#include "tests/battle/replay_harness.h"
 
 namespace {
 
@@ -40,6 +48,13 @@ std::vector<TankState> States(const CBattle& battle)
     return states;
 }
 
+// The server's frames, in the order it sends them: the acting client's relays echoed, and what a test puts
+// in between them (a player out, a turn). Each client hears them in this order, at its own pace.
+struct ServerFrame {
+    std::uint16_t id;
+    std::vector<std::uint8_t> body;
+};
+
 class TwoClients {
 public:
     TwoClients(const std::vector<Seat>& seats, int actingSlot, int receivingSlot)
@@ -54,16 +69,37 @@ public:
         acting.GiveTurn(acting.Battle().Tank(slot));
         receiving.GiveTurn(receiving.Battle().Tank(slot));
     }
-    // The relays the acting client sent that one client has not heard yet, echoed to it in one update.
+    // The relays the acting client sent since the last call, into the server's frames.
+    void Sync()
+    {
+        const std::vector<battlebed::SentFrame>& sent = acting.sink.frames;
+        for (; m_nSynced < sent.size(); ++m_nSynced) {
+            const battlebed::SentFrame& f = sent[m_nSynced];
+            if (f.id == C_PLAY_RELAY || f.id == C_PLAY_ITEMRELAY)
+                stream.push_back({f.id == C_PLAY_RELAY ? S_PLAY_RELAY : S_PLAY_ITEMRELAY,
+                                  battlebed::EchoBody(acting.ServerData().m_iMySlot, f.body)});
+        }
+    }
+    // A frame of the server's, after what the acting client sent so far.
+    void Put(std::uint16_t id, std::vector<std::uint8_t> body)
+    {
+        Sync();
+        stream.push_back({id, std::move(body)});
+    }
+    // A relay from the client of another slot, echoed by the server.
+    void PutRelay(int slot, std::span<const std::uint8_t> sent)
+    {
+        const bool item = !sent.empty() && sent[0] == kRelayItemUse;
+        Put(item ? S_PLAY_ITEMRELAY : S_PLAY_RELAY, battlebed::EchoBody(slot, sent));
+    }
+    // What one client has not heard yet of the server's frames, heard in one update.
     void EchoTo(BattleBed& bed)
     {
+        Sync();
         std::size_t& heard = &bed == &acting ? m_nHeardByActing : m_nHeardByReceiving;
-        const std::vector<battlebed::SentFrame> sent = acting.sink.frames;
-        for (; heard < sent.size(); ++heard)
-            if (sent[heard].id == C_PLAY_RELAY || sent[heard].id == C_PLAY_ITEMRELAY)
-                bed.Echo(acting.ServerData().m_iMySlot, sent[heard].body);
+        for (; heard < stream.size(); ++heard) replay::Deliver(bed.Battle(), stream[heard].id, stream[heard].body);
     }
-    // Ticks of both clients; each hears the relays before its tick, the receiving one only when `heard`.
+    // Ticks of both clients; each hears the server before its tick, the receiving one only when `heard`.
     void Tick(int n, bool heard = true)
     {
         for (int i = 0; i < n; ++i) {
@@ -71,6 +107,14 @@ public:
             acting.Tick();
             if (heard) EchoTo(receiving);
             receiving.Tick();
+        }
+    }
+    // Ticks of one client alone, hearing the server before each.
+    void TickOne(BattleBed& bed, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            EchoTo(bed);
+            bed.Tick();
         }
     }
     void ExpectAlike(const char* what)
@@ -101,6 +145,7 @@ public:
 
     BattleBed acting{BedTurns::kOwn};
     BattleBed receiving{BedTurns::kOwn};
+    std::vector<ServerFrame> stream;
 
 private:
     static void Start(BattleBed& bed, const std::vector<Seat>& seats, int ownSlot)
@@ -111,6 +156,7 @@ private:
         ASSERT_TRUE(bed.CreatePlayers(ownSlot));
     }
 
+    std::size_t m_nSynced = 0;
     std::size_t m_nHeardByActing = 0;
     std::size_t m_nHeardByReceiving = 0;
 };
@@ -260,6 +306,286 @@ TEST(TwoClientsTest, TheMastersSetUpsAndARandomBoxDrawNothingFromTheBattlesGener
         BattleBed& master = k.actingIsMaster ? c.acting : c.receiving;
         ASSERT_EQ(master.sink.Of(C_PLAY_SETUP).size(), 2u) << k.what;
         c.WalkOntoAndFire(1, k.what);
+    }
+}
+
+// ---- the second shot, the turn start and deaths: each client at its own point of the battle ----
+
+// The powers (rising) with which a shot of the tank, facing right at world angle `angle`, comes down where
+// `lands` says.
+std::vector<int> PowersLanding(const CBattle& battle, const CTank& shooter, int angle,
+                               const std::function<bool(const CShotModel::Landing&)>& lands)
+{
+    const CShotModel model(battle);
+    const CTank::Muzzle muzzle = shooter.MuzzleFor(1);
+    std::vector<int> powers;
+    for (int power = 1; power <= shooter.m_iPowerLimit; ++power)
+        if (lands(model.Fly(muzzle.x, muzzle.y, CShell::StartVelocity(angle, power)))) powers.push_back(power);
+    return powers;
+}
+
+// Up to three of the powers: the first, the middle and the last.
+std::vector<int> SomeOf(const std::vector<int>& powers)
+{
+    if (powers.size() <= 3) return powers;
+    return {powers.front(), powers[powers.size() / 2], powers.back()};
+}
+
+std::vector<std::uint8_t> Bytes(const CRelayBody& relay) { return {relay.Bytes().begin(), relay.Bytes().end()}; }
+
+// A quiet S_PLAY_TURN for a slot.
+std::vector<std::uint8_t> QuietTurn(int slot)
+{
+    std::vector<std::uint8_t> body(CTurnData::kTurnBytes, 0);
+    body[16] = static_cast<std::uint8_t>(slot);
+    return body;
+}
+
+constexpr int kBehind = 6;     // ticks a client runs behind the shooter's own client
+constexpr int kLate = 25;      // ticks a client waits, its own shot ended, for news that comes late
+constexpr int kAfter = 600;    // ticks for everything to end and settle
+
+// A shot of the acting client's own tank (slot 0, which holds the turn on both clients), as its keys send
+// it; both clients then hear it from the server.
+void FireOwnShot(TwoClients& c, int angle, int power)
+{
+    CTank& shooter = *c.acting.Battle().Tank(0);
+    shooter.m_bFired = 1;
+    c.acting.Battle().SendRelay(
+        CRelayEncoder(BattleBed::kRoom).Fire(shooter.m_iX, shooter.m_iY, 1, 1, angle, power, 0).Bytes());
+}
+
+// The shooter of slot 0 has a second shot (item 24, used on every client alike). Its own client fires,
+// ends its first shot and sends the 46, which it hears back at once; the other client hears the 46 before
+// its own first shot has ended (it runs behind), or after it (the news comes late). With the first shot
+// at the shooter's feet (it falls into its crater and is hit) or far from it (on another tank), both fire
+// the second shot from the same battle and end alike.
+TEST(TwoClientsTest, TheSecondShotGoesFromTheSameBattleOnEveryClient)
+{
+    struct Case {
+        const char* what;
+        bool atFeet;
+        bool relayBeforeEnd;
+    };
+    const Case cases[] = {
+        {"at the feet, the 46 before the hearing client's end", true, true},
+        {"at the feet, the 46 after the hearing client's end", true, false},
+        {"far, the 46 before the hearing client's end", false, true},
+        {"far, the 46 after the hearing client's end", false, false},
+    };
+    const std::vector<Seat> seats = {{0, 1, 900, 0}, {1, 1, 1150, 1}, {2, 1, 1090, 1}};
+    for (const Case& k : cases) {
+        const int angle = k.atFeet ? 88 : 45;
+        std::vector<int> powers;
+        {
+            TwoClients probe(seats, 0, 1);
+            const CBattle& b = probe.acting.Battle();
+            powers = SomeOf(PowersLanding(b, *b.Tank(0), angle, [&](const CShotModel::Landing& l) {
+                return k.atFeet ? std::abs(l.iX - 900) <= 12 : l.iSlot == 2;
+            }));
+        }
+        ASSERT_FALSE(powers.empty()) << k.what;
+        for (const int power : powers) {
+            SCOPED_TRACE(testing::Message() << k.what << ", power " << power);
+            TwoClients c(seats, 0, 1);
+            for (BattleBed* bed : {&c.acting, &c.receiving}) bed->Battle().Tank(0)->m_bDoubleShot = 1;
+            c.GiveTurn(0);
+            FireOwnShot(c, angle, power);
+            if (k.relayBeforeEnd) {
+                c.TickOne(c.acting, kBehind);
+            } else {
+                c.Tick(1);
+                for (int t = 0; t < 2000 && c.receiving.Battle().SimulationRunning(); ++t) c.Tick(1, false);
+                c.Tick(kLate, false);
+            }
+            c.Tick(kAfter);
+            ASSERT_EQ(c.acting.screen.digests.size(), 2u) << "both shots fired";
+            EXPECT_EQ(c.receiving.screen.digests, c.acting.screen.digests) << "both shots start alike";
+            c.ExpectAlike("after the second shot");
+        }
+    }
+}
+
+// A shot from slot 0 breaks the ground under the tank of slot 1, over a cave; the tank still falls when
+// the next turn comes, onto a mine on the cave's floor or past an item box there into a pit. Its own client
+// (acting) and another one wait 1, 2, 10 or 40 ticks (and the other the rest of 41) before the turn: every
+// client meets the mine or the box at the same place of the fall.
+TEST(TwoClientsTest, ATankStillFallingAtTheTurnMeetsTheSameMinesAndBoxesEverywhere)
+{
+    struct Case {
+        const char* what;
+        bool mine;
+        int actingWaits;
+    };
+    const Case cases[] = {
+        {"a mine, 1 tick", true, 1},  {"a mine, 2 ticks", true, 2},  {"a mine, 10 ticks", true, 10},
+        {"a mine, 40 ticks", true, 40}, {"a box, 1 tick", false, 1}, {"a box, 2 ticks", false, 2},
+        {"a box, 10 ticks", false, 10}, {"a box, 40 ticks", false, 40},
+    };
+    const std::vector<Seat> seats = {{0, 4, 900, 0}, {1, 1, 1000, 1}};
+    std::uint64_t firstMine = 0, firstBox = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TwoClients c(seats, 1, 0);
+        for (BattleBed* bed : {&c.acting, &c.receiving}) {
+            CBattle& b = bed->Battle();
+            b.Tank(1)->m_iHp = -3000;   // it lives through the shot and the mine
+            // A cave under a crust of 5 px.
+            bed->Terrain().CarveCrater(1000, 755, 100);
+            if (k.mine) {
+                b.SpawnMine(1000, 760, 0);
+            } else {
+                // A pit in the cave's floor, and a box beside it within a tank's reach of the fall.
+                for (const int y : {820, 845, 870}) bed->Terrain().CarveCrater(1000, y, 28);
+                b.SpawnItemBox(1025, 760, 3);
+            }
+        }
+        const CBattle& b = c.acting.Battle();
+        const std::vector<int> powers =
+            PowersLanding(b, *b.Tank(0), 45, [](const CShotModel::Landing& l) { return l.iSlot == 1; });
+        ASSERT_FALSE(powers.empty());
+        c.GiveTurn(0);
+        c.PutRelay(0, Bytes(CRelayEncoder(BattleBed::kRoom).Fire(b.Tank(0)->m_iX, b.Tank(0)->m_iY, 1, 1, 45,
+                                                                   powers.front(), 0)));
+        c.Tick(1);
+        for (int t = 0; t < 2000 && c.acting.Battle().SimulationRunning(); ++t) c.Tick(1);
+        ASSERT_FALSE(c.receiving.Battle().SimulationRunning());
+        ASSERT_GT(c.acting.Battle().Tank(1)->m_iFallSpeed, 0) << "the crust broke: falling";
+        c.TickOne(c.acting, k.actingWaits);
+        c.TickOne(c.receiving, 41 - k.actingWaits);
+        c.Put(S_PLAY_TURN, QuietTurn(0));
+        c.Tick(80);
+        EXPECT_TRUE(c.acting.ObjectsOf<CGroundObject>(worldtype::kGroundObject).empty()) << "met";
+        c.ExpectAlike(k.what);
+        std::uint64_t& first = k.mine ? firstMine : firstBox;
+        if (first == 0) first = c.acting.Battle().Digest();
+        EXPECT_EQ(c.acting.Battle().Digest(), first) << "as after the other waits";
+    }
+}
+
+// Once the shooter's client has sent its 46, the server's word that slot 2 is out goes just before or just
+// after it; false while no 46 was sent.
+bool TellDeathBy46(TwoClients& c, bool before)
+{
+    c.Sync();
+    const auto sent46 = std::find_if(c.stream.begin(), c.stream.end(), [](const ServerFrame& f) {
+        const auto relay = UnscrambleRelay(f.body, CurrentSettings().relayTable);
+        return relay && relay->body.Bytes()[0] == kRelaySecondShot;
+    });
+    if (sent46 == c.stream.end()) return false;
+    c.stream.insert(before ? sent46 : sent46 + 1, ServerFrame{S_PLAY_DEAD, {2}});
+    return true;
+}
+
+// Between the two shells of a second shot the server says a player is out: the player who left (its tank
+// still in the battle, where both shells come down), or in the boss mode that player as its team's boss.
+// The hearing client runs behind and hears the 46 and the death before its own first shot has ended; the
+// shooter's client hears them between the shells. Both apply the death at the same point of the battle.
+TEST(TwoClientsTest, ADeathHeardBetweenTheShellsIsAppliedAtOnePointEverywhere)
+{
+    struct Case {
+        const char* what;
+        bool boss;
+        bool deathBefore46;   // the server sends the death just before the 46, else just after it
+    };
+    const Case cases[] = {
+        {"no boss, after the 46", false, false},
+        {"no boss, before the 46", false, true},
+        {"a boss, after the 46", true, false},
+        {"a boss, before the 46", true, true},
+    };
+    const std::vector<Seat> seats = {{0, 1, 900, 0}, {1, 1, 1160, 1}, {2, 1, 1060, 1}, {3, 1, 1120, 1}};
+    for (const Case& k : cases) {
+        std::vector<int> powers;
+        {
+            TwoClients probe(seats, 0, 1);
+            const CBattle& b = probe.acting.Battle();
+            powers = SomeOf(PowersLanding(b, *b.Tank(0), 45, [](const CShotModel::Landing& l) { return l.iSlot == 2; }));
+        }
+        ASSERT_FALSE(powers.empty()) << k.what;
+        for (const int power : powers) {
+            SCOPED_TRACE(testing::Message() << k.what << ", power " << power);
+            TwoClients c(seats, 0, 1);
+            for (BattleBed* bed : {&c.acting, &c.receiving}) {
+                CBattle& b = bed->Battle();
+                b.Tank(0)->m_bDoubleShot = 1;
+                if (k.boss) b.Tank(2)->m_iEmote = 1;   // team 1's boss
+            }
+            c.GiveTurn(0);
+            FireOwnShot(c, 45, power);
+            c.TickOne(c.acting, kBehind);
+            bool told = false;
+            for (int t = 0; t < kAfter; ++t) {
+                c.TickOne(c.acting, 1);
+                if (!told) told = TellDeathBy46(c, k.deathBefore46);
+                c.TickOne(c.receiving, 1);
+            }
+            ASSERT_TRUE(told);
+            ASSERT_EQ(c.acting.screen.digests.size(), 2u) << "both shots fired";
+            EXPECT_EQ(c.receiving.screen.digests, c.acting.screen.digests);
+            EXPECT_EQ(c.acting.Battle().Tank(2)->m_bDead, 1);
+            EXPECT_EQ(c.acting.Battle().Tank(3)->m_bDead, k.boss ? 1 : 0) << "the boss takes its team";
+            c.ExpectAlike(k.what);
+        }
+    }
+}
+
+// What the dying player's own play screen does with its tank when the server says it is out: its
+// effect turns end (the others' clients keep them).
+void EndOwnEffectTurns(CTank& own)
+{
+    for (int* turns : {&own.m_iDarkTurns, &own.m_iInvisibleTurns, &own.m_iAngleLockTurns, &own.m_iImmobileTurns,
+                       &own.m_iHalfPowerTurns, &own.m_iFlipTurns, &own.m_iWaveTurns, &own.m_iLookAlikeTurns,
+                       &own.m_iItem22Turns})
+        *turns = 0;
+}
+
+// A tank carrying an immobile, half-power or angle-lock count dies to a shot; its own client hears that it
+// is out and ends its turns; another client does not. Both hold the same battle, at once and at the next
+// shot.
+TEST(TwoClientsTest, AnOwnDeathCarryingACountLeavesTheSameBattleEverywhere)
+{
+    struct Case {
+        const char* what;
+        int CTank::*turns;
+    };
+    const Case cases[] = {
+        {"immobile", &CTank::m_iImmobileTurns},
+        {"half power", &CTank::m_iHalfPowerTurns},
+        {"angle lock", &CTank::m_iAngleLockTurns},
+    };
+    const std::vector<Seat> seats = {{0, 1, 900, 0}, {1, 1, 1090, 1}, {2, 1, 1000, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TwoClients c(seats, 1, 0);
+        for (BattleBed* bed : {&c.acting, &c.receiving}) {
+            CTank& dying = *bed->Battle().Tank(1);
+            dying.*k.turns = 3;
+            dying.m_iHp = -1;   // one point left
+        }
+        const CBattle& b = c.acting.Battle();
+        const std::vector<int> powers =
+            PowersLanding(b, *b.Tank(0), 45, [](const CShotModel::Landing& l) { return l.iSlot == 1; });
+        ASSERT_FALSE(powers.empty());
+        const CRelayEncoder relay(BattleBed::kRoom);
+        c.GiveTurn(0);
+        c.PutRelay(0, Bytes(relay.Fire(b.Tank(0)->m_iX, b.Tank(0)->m_iY, 1, 1, 45, powers.front(), 0)));
+        c.Tick(200);
+        ASSERT_EQ(c.acting.Battle().Tank(1)->m_bDead, 1);
+        ASSERT_EQ(c.acting.sink.Of(C_PLAY_DEAD).size(), 1u) << "its own client reports it";
+        c.Put(S_PLAY_DEAD, {1});
+        c.Tick(1);
+        EndOwnEffectTurns(*c.acting.Battle().Tank(1));
+        c.ExpectAlike("at once");
+
+        c.Put(S_PLAY_TURN, QuietTurn(2));
+        c.EchoTo(c.acting);
+        c.EchoTo(c.receiving);
+        c.PutRelay(2, Bytes(relay.Fire(b.Tank(2)->m_iX, b.Tank(2)->m_iY, 1, 0, 135, 40, 0)));
+        c.Tick(200);
+        ASSERT_EQ(c.acting.screen.digests.size(), 2u);
+        EXPECT_EQ(c.receiving.screen.digests, c.acting.screen.digests) << "the next shot starts alike";
+        c.ExpectAlike("after the next shot");
     }
 }
 

@@ -1,5 +1,6 @@
-// The playtest's verdict from the processes' lines: digests compared shot by shot across clients, error
-// lines, crashes and failed scripts, and the peer's game over in the closing line.
+// The playtest's verdict from the processes' lines: digests compared shot by shot and at each battle's
+// end across clients, error lines, crashes and failed scripts, and the peer's game over in the closing
+// line.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -70,6 +71,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {2, "screen 7"}, {2, "screen 6"}, {2, "digest 1 00000000000000BC"}},
                   {},
                   "digests differ at shot 1 of game 2: client 1 00000000000000BB, client 2 00000000000000BC"},
+        WatchCase{"end digests that agree, each battle its own",
+                  {{1, "screen 6"}, {2, "screen 6"}, {1, "digest 1 00000000000000AA"}, {2, "digest 1 00000000000000AA"},
+                   {2, "digest end 00000000000000CC"}, {1, "digest end 00000000000000CC"}, {1, "screen 7"},
+                   {2, "screen 7"}, {1, "screen 6"}, {1, "digest end 00000000000000DD"}, {2, "screen 6"},
+                   {2, "digest end 00000000000000DD"}},
+                  {},
+                  nullptr},
+        WatchCase{"an end digest that differs names the end and both clients",
+                  {{1, "screen 6"}, {1, "digest 1 00000000000000AA"}, {1, "digest end 00000000000000CC"},
+                   {3, "screen 6"}, {3, "digest 1 00000000000000AA"}, {3, "digest end 00000000000000CD"}},
+                  {},
+                  "digests differ at the end: client 1 00000000000000CC, client 3 00000000000000CD"},
+        WatchCase{"an end digest that differs in a later battle names the game",
+                  {{1, "screen 6"}, {1, "digest end 00000000000000CC"}, {1, "screen 7"}, {1, "screen 6"},
+                   {1, "digest end 00000000000000DD"}, {2, "screen 6"}, {2, "digest end 00000000000000CC"},
+                   {2, "screen 7"}, {2, "screen 6"}, {2, "digest end 00000000000000DE"}},
+                  {},
+                  "digests differ at the end of game 2: client 1 00000000000000DD, client 2 00000000000000DE"},
         WatchCase{"lines of the peer and other lines are no failure",
                   {{0, "refused c1 C_PLAY_RELAY not the turn's player"}, {1, "sent 5100"}, {1, "digest x y"}},
                   {},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -85,6 +86,42 @@ TEST(PlayScripts, EveryTurnWalksFirstThenAimsWithThePlansErrorAndASeedOfItsOwn)
         EXPECT_EQ(Count(script, "keydown Up"), 0u);
         EXPECT_EQ(Count(script, "keydown Down"), 0u);
     }
+}
+
+// The item keys of each turn block: at most one a block (one item a turn), in most blocks; the first four
+// use each slot once (a used item leaves its slot), in an order drawn from the seed.
+TEST(PlayScripts, EachItemSlotIsUsedOnceBeforeAnyAgainOneItemATurn)
+{
+    std::set<std::vector<std::string>> orders;
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        for (int client = 1; client <= 3; ++client) {
+            const PlayPlan plan{3, "quorvane2", seed, 30};
+            std::vector<std::string> keys;
+            int blocks = 0;
+            int blocksWithItems = 0;
+            const auto lines = Lines(PlayScript(plan, client));
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (!lines[i].starts_with("# turn block ")) continue;
+                ++blocks;
+                int inBlock = 0;
+                for (std::size_t j = i + 1; j < lines.size() && !lines[j].starts_with("# turn block "); ++j) {
+                    if (!lines[j].starts_with("key F")) continue;
+                    ++inBlock;
+                    keys.push_back(lines[j].substr(4));
+                }
+                EXPECT_LE(inBlock, 1) << "seed " << seed << " client " << client << " block " << blocks;
+                blocksWithItems += inBlock;
+            }
+            ASSERT_GE(keys.size(), 4u);
+            EXPECT_GT(blocksWithItems * 2, blocks) << "an item in most turns";
+            std::vector<std::string> first(keys.begin(), keys.begin() + 4);
+            orders.insert(first);
+            std::sort(first.begin(), first.end());
+            EXPECT_EQ(first, (std::vector<std::string>{"F10", "F11", "F12", "F9"})) << "seed " << seed << " client " << client;
+            for (const std::string& key : keys) EXPECT_TRUE(key == "F9" || key == "F10" || key == "F11" || key == "F12") << key;
+        }
+    }
+    EXPECT_GT(orders.size(), 3u) << "the order is drawn";
 }
 
 TEST(PlayScripts, TheSeedDrawsTheTurnsTheStageAndThePasswords)

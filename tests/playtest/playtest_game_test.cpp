@@ -17,6 +17,7 @@
 #include "platform/png_file.h"
 #include "tests/support/test_support.h"
 #include "tools/mkdata/lib/caption_probe.h"
+#include "tools/playtest/child_process.h"
 #include "tools/playtest/play_scripts.h"
 
 namespace {
@@ -172,6 +173,65 @@ void ExpectLobbyNoticeShown(const std::filesystem::path& shot)
     EXPECT_EQ(datagen::ArrowIn(lobby, {426, 380, 16, 24}), datagen::Arrow::Down);
 }
 
+// The peer's event lines "relay room R slot S code C" with code `code`.
+long RelaysOf(const std::vector<std::string>& lines, int code)
+{
+    const std::string tail = " code " + std::to_string(code);
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.starts_with("peer: relay room ") && l.ends_with(tail); });
+}
+
+struct ItemGameCase {
+    const char* program;
+    std::uint32_t seed;
+};
+
+void PrintTo(const ItemGameCase& c, std::ostream* os) { *os << c.program << " seed " << c.seed; }
+
+// Every client holds two second shots (id 25) and two item thieves (id 24), and uses one in most of its
+// turns: the game shows a second shot (the shooter's 46) and a theft (the thief's 76) among the peer's
+// event lines, the clients agree at every shot and at the battle's end, and the kept game replays to
+// the same digests.
+class PlaytestItemsTest : public testing::TestWithParam<ItemGameCase> {};
+
+TEST_P(PlaytestItemsTest, SecondShotsAndThefts)
+{
+    const ItemGameCase& c = GetParam();
+    testsupport::TempDir dir;
+    const auto result = testsupport::RunProgram({BinPath("playtest").string(), "--program", c.program, "--seed",
+                                                 std::to_string(c.seed), "--max-turns", "12", "--items", "25,25,24,24",
+                                                 "--keep", dir.path().string()},
+                                                {}, 600s);
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(result.exitCode, 0) << lines.back();
+    EXPECT_NE(lines.back().find(", digests agree, winner team "), std::string::npos) << lines.back();
+    EXPECT_GE(RelaysOf(lines, 46), 1) << "a second shot";
+    EXPECT_GE(RelaysOf(lines, 76), 1) << "a theft";
+    for (const char* id : {" id 25", " id 24"})
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.starts_with("peer: item room ") && l.ends_with(id); }),
+                  lines.end())
+            << id;
+    // Every client compared its battle's end.
+    for (int client = 1; client <= 2; ++client) {
+        const std::string end = std::to_string(client) + ": digest end ";
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(end); }), 1)
+            << "client " << client;
+    }
+
+    const auto replay = testsupport::RunProgram({BinPath("playtest").string(), "--replay", dir.path().string()}, {}, 600s);
+    const std::vector<std::string> replayed = Lines(replay.out);
+    ASSERT_FALSE(replayed.empty());
+    EXPECT_EQ(replay.exitCode, 0) << replayed.back();
+    EXPECT_TRUE(replayed.back().starts_with("replay: 2 clients, ") && replayed.back().ends_with(" shots, digests match the kept game"))
+        << replayed.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, PlaytestItemsTest,
+                         testing::Values(ItemGameCase{"quorvane2", 1}, ItemGameCase{"halcyra", 1}),
+                         [](const auto& info) { return std::string(info.param.program); });
+
 // A headless game of either program leaves a snapshot of every screen on each client's road, where a
 // person can look at them after the test (build/<tree>/snapshots/<program>/clientN); the lobby's shows
 // the notice the peer serves.
@@ -212,13 +272,29 @@ TEST(Playtest, RefusesArgumentsOutsideItsRange)
          {std::vector<std::string>{"--clients", "1"}, {"--clients", "5"}, {"--program", "other"}, {"--seed", "x"},
           {"--max-turns", "0"}, {"--aim-error", "-1"}, {"--aim-error", "1001"}, {"--clients"}, {"--unknown", "1"},
           {"--walker", "3", "--walk-ticks", "10"}, {"--walker", "1"}, {"--walk-ticks", "10"},
-          {"--walker", "1", "--walk-ticks", "0"}, {"--stage-event", "4"}, {"--stage-event", "-1"}, {"--replay"}}) {
+          {"--walker", "1", "--walk-ticks", "0"}, {"--stage-event", "4"}, {"--stage-event", "-1"}, {"--replay"},
+          {"--items"}, {"--items", "25,25,24"}, {"--items", "0,1,2,3"}, {"--items", "25,25,24,37"}, {"--items", "a,b,c,d"}}) {
         std::vector<std::string> argv = {BinPath("playtest").string()};
         argv.insert(argv.end(), args.begin(), args.end());
         const auto result = testsupport::RunProgram(argv, {}, 10s);
         EXPECT_EQ(result.exitCode, 2) << args[0];
         EXPECT_EQ(result.out, "") << "the usage goes to standard error";
     }
+}
+
+// Item ids outside 1-36 are named in the error, which says what --items takes.
+TEST(Playtest, ItemsOutsideTheTableAreAClearError)
+{
+    PlayChild run;
+    std::string error;
+    ASSERT_TRUE(run.Start({BinPath("playtest").string(), "--items", "25,11,18,37"}, &error)) << error;
+    std::vector<std::string> lines;
+    while (!run.Ended() || run.Fd() >= 0) {
+        PollChildren({&run}, 100);
+        run.ReadLines(lines);
+    }
+    EXPECT_EQ(run.ExitCode(), 2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"playtest: --items needs four item ids from 1 to 36 as A,B,C,D, not \"25,11,18,37\""}));
 }
 
 // A --keep folder that cannot be made (below a plain file) ends the run with a message, not a crash.

@@ -232,8 +232,23 @@ TEST(RecordReplay, TheFirstDigestThatDiffersIsNamed)
          "client 3, shot 3: the replay has digest 00000000000000DD where the kept game had none"},
     };
     for (const Case& c : cases) EXPECT_EQ(FirstDigestDifference(3, kept, c.replayed), c.difference);
-    EXPECT_EQ(DigestLines({"screen 6", "digest 1 AB", "recv 0401", "digest 2 CD"}),
-              (std::vector<std::string>{"digest 1 AB", "digest 2 CD"}));
+    EXPECT_EQ(DigestLines({"screen 6", "digest 1 AB", "recv 0401", "digest 2 CD", "digest end EF"}),
+              (std::vector<std::string>{"digest 1 AB", "digest 2 CD", "digest end EF"}));
+
+    // Each battle's end digest is compared as the shots' are, and named by its game.
+    const std::vector<std::string> games = {"digest 1 00000000000000AA", "digest end 00000000000000EE",
+                                            "digest 1 00000000000000BB", "digest end 00000000000000FF"};
+    const Case ends[] = {
+        {games, ""},
+        {{games[0], "digest end 00000000000000E0", games[2], games[3]},
+         "client 2, the end of game 1: the replay has digest end 00000000000000E0 where the kept game had digest end "
+         "00000000000000EE"},
+        {{games[0], games[1], games[2], "digest end 00000000000000F0"},
+         "client 2, the end of game 2: the replay has digest end 00000000000000F0 where the kept game had digest end "
+         "00000000000000FF"},
+        {{games[0], games[1], games[2]}, "client 2, the end of game 2: the replay has no digest where the kept game had 00000000000000FF"},
+    };
+    for (const Case& c : ends) EXPECT_EQ(FirstDigestDifference(2, games, c.replayed), c.difference);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The play screen's messages: chat lines of every kind into the ring (AddChatLine's rules), the turn, the
 // master, a player out (the own death and the boss rule), the game over and the way back to the room.
+#include <cstdio>
 #include <cstring>
+#include <sstream>
+#include <string>
 
 #include "client/data/game_data.h"
 #include "client/screens/play_texts.h"
+#include "platform/event_lines.h"
 #include "tests/screens/play_fixture.h"
 
 namespace {
@@ -259,6 +263,31 @@ TEST_P(PlayMessagesTest, GameOver)
         App().m_iPendingMode = 0;
         App().SwitchMode(kModeError);
     }
+}
+
+// Each battle's end digest: one "digest end HEX" line, on the same path as the shots' lines, once the
+// game over has come; a second game over of the same battle prints nothing more, the next battle its own.
+TEST_P(PlayMessagesTest, TheGameOverPrintsTheBattlesEndDigestOnce)
+{
+    testing::internal::CaptureStdout();
+    platform::EnableEventLines(true, false);
+    std::string expected;
+    for (int battle = 0; battle < 2; ++battle) {
+        EnterTwoPlayerBattle();
+        Deliver(S_PLAY_GAMEOVER, {1});
+        char line[40];
+        std::snprintf(line, sizeof line, "digest end %016llX\n", static_cast<unsigned long long>(Battle().Digest()));
+        expected += line;
+        Deliver(S_PLAY_GAMEOVER, {1});
+        App().m_iPendingMode = 0;
+        App().SwitchMode(kModeError);
+    }
+    platform::EnableEventLines(false, false);
+    std::istringstream out(testing::internal::GetCapturedStdout());
+    std::string digests;
+    for (std::string line; std::getline(out, line);)
+        if (line.starts_with("digest ")) digests += line + "\n";
+    EXPECT_EQ(digests, expected);
 }
 
 TEST_P(PlayMessagesTest, BackToTheRoomOrRefused)

@@ -269,6 +269,33 @@ TEST_F(BattleTest, RelaysAreEchoedToEveryClientWithTheSendersSlot)
     out.Clear();
     ASSERT_TRUE(battle->Relay(0, C_PLAY_ITEMRELAY, Body{106, 3}, Body{1, 2}));
     EXPECT_EQ(out.SlotsOf(S_PLAY_ITEMRELAY), (std::vector<int>{0, 1, 2}));
+    // Each relay passed on is an event line with its sender and sub-code, in order.
+    std::vector<std::string> relays;
+    for (const std::string& line : out.lines)
+        if (line.starts_with("relay ")) relays.push_back(line);
+    EXPECT_EQ(relays, (std::vector<std::string>{"relay room 7 slot 0 code 136", "relay room 7 slot 2 code 61",
+                                                "relay room 7 slot 0 code 106"}));
+}
+
+// Each item used is an event line with its id (C_PLAY_USEITEM), from a player of the battle only.
+TEST_F(BattleTest, EveryItemUsedIsLoggedWithItsId)
+{
+    Begin(3);
+    AllReady(3);
+    Turn();
+    out.Clear();
+    EXPECT_TRUE(battle->ItemUsed(0, Body{25}));
+    EXPECT_TRUE(battle->ItemUsed(0, Body{36, 0, 0, 0, 0, 0, 0, 0}));   // an enciphered body keeps its padding
+    EXPECT_FALSE(battle->ItemUsed(1, Body{}));
+    EXPECT_FALSE(battle->ItemUsed(1, Body{0}));
+    EXPECT_FALSE(battle->ItemUsed(1, Body{37}));
+    EXPECT_FALSE(battle->ItemUsed(6, Body{5}));
+    std::vector<std::string> items;
+    for (const std::string& line : out.lines)
+        if (line.starts_with("item ")) items.push_back(line);
+    EXPECT_EQ(items, (std::vector<std::string>{"item room 7 slot 0 id 25", "item room 7 slot 0 id 36"}));
+    EXPECT_TRUE(out.Logged("refused C_PLAY_USEITEM room 7 slot 1: no item id 1-36"));
+    EXPECT_TRUE(out.sent.empty()) << "nothing is answered";
 }
 
 TEST_F(BattleTest, RelaysOutsideTheSendersRightsAreRefused)
@@ -294,6 +321,7 @@ TEST_F(BattleTest, RelaysOutsideTheSendersRightsAreRefused)
     };
     for (const Row& row : refused) EXPECT_FALSE(battle->Relay(row.slot, row.id, row.plain, Body{1})) << row.slot;
     EXPECT_TRUE(out.sent.empty());
+    EXPECT_FALSE(out.Logged("relay ")) << "a refused relay is passed on to nobody";
     ASSERT_TRUE(battle->TurnDone(0, false, 100));
     EXPECT_FALSE(battle->Relay(0, C_PLAY_RELAY, Body{121}, Body{1}));   // the turn is over
     EXPECT_TRUE(out.Logged("refused C_PLAY_RELAY room 7 slot 1: sub-code 121 outside the sender's turn"));

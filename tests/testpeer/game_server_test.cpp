@@ -44,6 +44,7 @@ protected:
 
     void StartHost()
     {
+        deal = options.Deal();
         host = std::make_unique<gamepeer::GameHost>(options, GetParam()->frameChecks, [this](const std::string& line) {
             std::lock_guard lock(linesLock);
             lines.push_back(line);
@@ -138,6 +139,10 @@ protected:
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(&reply->body[1]), c.Id().size()), c.Id());
         EXPECT_EQ(std::vector<std::uint8_t>(reply->body.begin() + 31, reply->body.begin() + 35),
                   (std::vector<std::uint8_t>{127, 0, 0, 1}));   // the joined row's address: no relogin
+        const gamepeer::ItemSlots items = deal.For(c.Id());
+        EXPECT_EQ(std::vector<std::uint8_t>(reply->body.begin() + 13, reply->body.begin() + 17),
+                  std::vector<std::uint8_t>(items.begin(), items.end()))
+            << "the item slots dealt to " << c.Id();
         c.SendLogin(C_WAIT_LOGIN, c.Id(), kPassword);
         const auto wait = c.Next();
         ASSERT_TRUE(wait && wait->id == S_WAIT_LOGIN);
@@ -340,6 +345,7 @@ protected:
 
     SharedSettings settings;
     gamepeer::GameOptions options;
+    gamepeer::ItemDeal deal;   // the item ids the server under test deals at each login
     std::unique_ptr<gamepeer::GameHost> host;
     testsupport::TempDir dir;
     testsupport::ChildProcess program;
@@ -359,7 +365,13 @@ TEST_P(GameServerTest, TwoClientsPlayUntilOneTeamIsLeft)
     GatherRoom(2);
     StartBattle();
     EXPECT_EQ(Turn(), 0);
+    // The turn's player uses its first item (the bookkeeping message, enciphered), then fires: both are
+    // event lines.
+    const int item = deal.For(clients[0]->Id())[0];
+    clients[0]->Send(C_PLAY_USEITEM, [&](CBodyWriter& b) { b.PutU8(static_cast<std::uint8_t>(item)); });
     Fire(0);
+    EXPECT_TRUE(LoggedSoon("item room 0 slot 0 id " + std::to_string(item))) << AllLines();
+    EXPECT_TRUE(LoggedSoon("relay room 0 slot 0 code 121")) << AllLines();
     EXPECT_EQ(Turn(), 1);
     // Client 1's shot kills client 0's tank, whose client reports it; the turn's end is the game's end.
     clients[1]->Send(C_PLAY_RELAY, [](CBodyWriter& b) {
@@ -558,12 +570,14 @@ TEST_P(GameServerTest, NothingButTheLoginRoadIsAnsweredBeforeTheGameLogin)
 TEST_P(GameServerTest, TheGameCommandServesUntilItsGamesAreOver)
 {
     StartProgram("game", {"--games", "1", "--max-turns", "2", "--seed", "5"});
+    deal = gamepeer::ItemDeal{5, {}};
     PlayToTheEnd(5);
 }
 
 TEST_P(GameServerTest, TheStandingPeerIsBrokerAndGameServerInOneProcess)
 {
-    StartProgram("serve", {"--broker-port", "0", "--games", "1", "--max-turns", "2"});
+    StartProgram("serve", {"--broker-port", "0", "--games", "1", "--max-turns", "2", "--items", "25,11,18,32"});
+    deal = gamepeer::ItemDeal{1, gamepeer::ItemSlots{25, 11, 18, 32}};   // every account alike
     ASSERT_GT(brokerPort, 0);
     FakeClient broker("player0", 1);
     ASSERT_TRUE(broker.Connect(brokerPort + 2));   // any of the three ports

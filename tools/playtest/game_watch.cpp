@@ -33,8 +33,19 @@ namespace {
 
 constexpr int kPlayScreen = 6;
 constexpr int kNoTeam = 200;   // the start line's team of an observer
+constexpr long kEndOfBattle = -1;   // the shot number of a battle's end digest
 
 }  // namespace
+
+void GameWatch::CompareDigest(int client, const std::pair<int, long>& place, const std::string& hex,
+                              const std::string& where)
+{
+    const auto [it, first] = m_digests.try_emplace(place, client, hex);
+    if (!first && it->second.second != hex)
+        Fail("digests differ at " + where + (place.first > 0 ? " of game " + std::to_string(place.first + 1) : std::string()) +
+             ": client " + std::to_string(it->second.first) + " " + it->second.second + ", client " +
+             std::to_string(client) + " " + hex);
+}
 
 void GameWatch::ClientLine(int client, std::string_view line)
 {
@@ -49,13 +60,10 @@ void GameWatch::ClientLine(int client, std::string_view line)
         c.screens.push_back(static_cast<int>(value));
     } else if (words[0] == "error") {
         Fail("client " + std::to_string(client) + ": " + std::string(line));
-    } else if (words[0] == "digest" && words.size() == 3 && ParseInt(words[1], value)) {
-        const auto [it, first] = m_digests.try_emplace({c.battlesLeft, value}, client, words[2]);
-        if (!first && it->second.second != words[2])
-            Fail("digests differ at shot " + words[1] +
-                 (c.battlesLeft > 0 ? " of game " + std::to_string(c.battlesLeft + 1) : std::string()) + ": client " +
-                 std::to_string(it->second.first) + " " + it->second.second + ", client " + std::to_string(client) +
-                 " " + words[2]);
+    } else if (words[0] == "digest" && words.size() == 3 && words[1] == "end") {
+        CompareDigest(client, {c.battlesLeft, kEndOfBattle}, words[2], "the end");
+    } else if (words[0] == "digest" && words.size() == 3 && ParseInt(words[1], value) && value != kEndOfBattle) {
+        CompareDigest(client, {c.battlesLeft, value}, words[2], "shot " + words[1]);
     }
 }
 

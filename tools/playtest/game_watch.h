@@ -14,9 +14,9 @@ class GameWatch {
 public:
     explicit GameWatch(int clients);
 
-    // A line of client `client` (1-based): "screen N", "error N", "digest SHOT HEX", anything else.
-    // Shots are numbered from 1 in every battle: a digest belongs to the client's battle since it last
-    // left the play screen.
+    // A line of client `client` (1-based): "screen N", "error N", "digest SHOT HEX", "digest end HEX",
+    // anything else. Shots are numbered from 1 in every battle: a digest belongs to the client's battle
+    // since it last left the play screen; "digest end" is the battle's last, once its game is over.
     void ClientLine(int client, std::string_view line);
     // A line of the peer: "login cN ACCOUNT", "start room R ... teams cN:T ...", "gameover room R winner W
     // turns T (ENDING)", "battle-end room R (abandoned)" and "closed cN" are the ones that count.
@@ -75,7 +75,10 @@ private:
     Game* Running(long room);
 
     std::vector<Client> m_clients;
-    // (battle, shot number) -> (first client that reported it, its digest)
+    // Compares a client's digest with the first reported for the same place of a battle.
+    void CompareDigest(int client, const std::pair<int, long>& place, const std::string& hex, const std::string& where);
+
+    // (battle, shot number; kEndOfBattle for the battle's end) -> (first client that reported it, its digest)
     std::map<std::pair<int, long>, std::pair<int, std::string>> m_digests;
     std::vector<Game> m_games;   // in the order the peer started them
     std::optional<std::string> m_failure;

@@ -2,15 +2,16 @@
 //
 //   playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--aim-error E]
 //            [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE] [--walker N --walk-ticks T]
-//            [--stage-event K] [--boss]
+//            [--stage-event K] [--boss] [--items A,B,C,D]
 //   playtest --replay DIR
 //
 // Writes a data folder (`mkdata demo`) and each client's script, starts the peer (`testpeer serve`) and
 // the clients, and prints every client's lines as "N: LINE" and the peer's event lines as "peer: LINE".
 // The last line is "game: N clients, T turns, digests agree, winner team W, ENDING" (ENDING: how the peer
 // says it ended, "knock-out", "turn limit: more living tanks" or "turn limit: a tie drawn from the seed";
-// exit 0), or the reason the game failed (exit 1): an error line, digests that differ for one shot, a
-// crash or a failed script, no game over in time. --keep keeps the working folder (data, settings, scripts, the peer's whole log in
+// exit 0), or the reason the game failed (exit 1): an error line, digests that differ for one shot or a
+// battle's end, a crash or a failed script, no game over in time. --keep keeps the working folder (data,
+// settings, scripts, the peer's whole log in
 // peer.log, and each client's record clientN.rec and lines clientN.log); --snapshots has every
 // client write a snapshot of each screen on its road; --person puts client 1 in a window for a person:
 // the opponent waits for the person as long as it takes, follows the person into every room the person
@@ -21,8 +22,9 @@
 // --aim-error is the largest miss of the headless players' shots in pixels (0: every shot is aimed
 // true). --walker N has client N hold its walk key T ticks in each of its turns. --stage-event K gives the
 // battle the stage event K (0 none, 1 meteors, 2 earthquake, 3 mines); --boss has client 1 pick the
-// boss mode (the first player of each team is its boss). --replay replays each
-// client of a kept game from its record and compares the digests with the kept ones.
+// boss mode (the first player of each team is its boss). --items gives every client the four item ids
+// (each 1-36) in its item slots; without it the peer draws each client's four from the seed. --replay
+// replays each client of a kept game from its record and compares the digests with the kept ones.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -37,7 +39,7 @@ int Usage()
 {
     std::fputs("usage: playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--aim-error E]\n"
                "                [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE] [--walker N --walk-ticks T]\n"
-               "                [--stage-event K] [--boss]\n"
+               "                [--stage-event K] [--boss] [--items A,B,C,D]\n"
                "       playtest --replay DIR\n",
                stderr);
     return 2;
@@ -86,6 +88,13 @@ int main(int argc, char** argv)
             options.plan.walkTicks = static_cast<int>(number);
         } else if (a == "--stage-event" && Number(value, 0, 3, number)) {
             options.plan.stageEvent = static_cast<int>(number);
+        } else if (a == "--items") {
+            options.plan.items = gamepeer::ParseItemIds(value);
+            if (!options.plan.items) {
+                std::fprintf(stderr, "playtest: --items needs four item ids from 1 to %d as A,B,C,D, not \"%s\"\n",
+                             gamepeer::kLastItemId, std::string(value).c_str());
+                return 2;
+            }
         } else if (a == "--snapshots" && !value.empty()) {
             options.snapshotsDir = std::string(value);
         } else if (a == "--person-script" && !value.empty()) {

@@ -1,6 +1,8 @@
 #include "tools/playtest/play_scripts.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 #include <random>
 
 #include "platform/script_driver.h"
@@ -113,6 +115,11 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
     }
 
     std::mt19937 draw(plan.seed * 104729u + static_cast<std::uint32_t>(client));
+    // The order in which the four item slots are first used: a used item leaves its slot for good.
+    std::array<int, kItemKeys> slotOrder{};
+    std::iota(slotOrder.begin(), slotOrder.end(), 0);
+    std::shuffle(slotOrder.begin(), slotOrder.end(), draw);
+    std::size_t slotsUsed = 0;
     const int blocks = plan.maxTurns + kExtraBlocks;
     const bool endless = plan.games == 0;
     const bool follows = plan.person && client != 1;
@@ -133,7 +140,12 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
             if (game == 1 && b == 0 && !snapshots.empty())
                 turn += "wait 5\nsnapshot " + snapshots + "/client" + std::to_string(client) + "/own-turn.png\n";
             turn += "keydown " + walk + "\nwait " + std::to_string(walkTicks) + "\nkeyup " + walk + "\n";
-            if (const unsigned item = draw() % (kItemKeys + 1); item > 0) turn += "key F" + std::to_string(8 + item) + "\nwait 2\n";
+            // An item in four turns of five (one a turn): a slot not used yet while there is one, else the
+            // drawn slot, which may hold an item picked up or stolen in the battle.
+            if (const unsigned item = draw() % (kItemKeys + 1); item > 0) {
+                const int slot = slotsUsed < slotOrder.size() ? slotOrder[slotsUsed++] : static_cast<int>(item) - 1;
+                turn += "key F" + std::to_string(9 + slot) + "\nwait 2\n";
+            }
             turn += "aim weakest " + std::to_string(plan.aimError) + " " + std::to_string(draw()) + "\n";
             out += "skip-unless-screen 6 " + std::to_string(std::count(turn.begin(), turn.end(), '\n')) + "\n" + turn;
         }

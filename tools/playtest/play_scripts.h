@@ -1,10 +1,15 @@
 // The clients' scripts of a playtest, written up front: the road from the logo to one shared room, then
-// for each game the ready or the start, blocks of "wait for the own turn; walk; pick an item; aim at the
-// weakest enemy and fire" with values drawn from the seed, and the way back to the room.
+// for each game the ready or the start, blocks of "wait for the own turn; walk; use an item; aim at the
+// weakest enemy and fire" with values drawn from the seed, and the way back to the room. A used item
+// leaves its slot: the four slots are each used once, in an order drawn from the seed, before a slot
+// is used again (it may hold an item picked up or stolen since).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "tools/testpeer/lib/item_deal.h"
 
 struct PlayPlan {
     int clients = 2;                    // 2..4
@@ -22,6 +27,8 @@ struct PlayPlan {
     int roomReadTicks = 0;              // client 1 reads the room this long before each start, and on until the
                                         // room's start countdown puts it out; it then makes a new room and starts
                                         // there (0: it starts as soon as it can)
+    std::optional<gamepeer::ItemSlots> items{};   // the item ids the peer deals every client (--items);
+                                                  // none: the peer draws each client's from the seed
 };
 
 // The team of client `client` (1-based) of `clients`: 0 and 1 in turn, so four clients play two against

@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The shot word of a battle's end digest ("digest end HEX").
+const std::string kEndOfBattle = "end";
+
 // The program a record file is of; empty with `error` when the file is no whole record.
 std::string ProgramOfRecord(const fs::path& path, std::string& error)
 {
@@ -72,16 +75,20 @@ std::vector<std::string> DigestLines(const std::vector<std::string>& lines)
 std::string FirstDigestDifference(int client, const std::vector<std::string>& kept,
                                   const std::vector<std::string>& replayed)
 {
-    const std::string who = "client " + std::to_string(client);
+    int games = 1;   // the game of the digest at hand: each battle's end digest closes one
+    const auto where = [&](const std::string& line) {
+        const std::string shot = ShotOf(line);
+        return "client " + std::to_string(client) +
+               (shot == kEndOfBattle ? ", the end of game " + std::to_string(games) : ", shot " + shot);
+    };
     for (std::size_t i = 0; i < kept.size() || i < replayed.size(); ++i) {
         if (i >= replayed.size())
-            return who + ", shot " + ShotOf(kept[i]) + ": the replay has no digest where the kept game had " + HexOf(kept[i]);
+            return where(kept[i]) + ": the replay has no digest where the kept game had " + HexOf(kept[i]);
         if (i >= kept.size())
-            return who + ", shot " + ShotOf(replayed[i]) + ": the replay has digest " + HexOf(replayed[i]) +
-                   " where the kept game had none";
+            return where(replayed[i]) + ": the replay has digest " + HexOf(replayed[i]) + " where the kept game had none";
         if (kept[i] != replayed[i])
-            return who + ", shot " + ShotOf(kept[i]) + ": the replay has " + replayed[i] + " where the kept game had " +
-                   kept[i];
+            return where(kept[i]) + ": the replay has " + replayed[i] + " where the kept game had " + kept[i];
+        if (ShotOf(kept[i]) == kEndOfBattle) ++games;
     }
     return {};
 }
@@ -127,7 +134,8 @@ int ReplayKeptGame(const std::string& folder, const std::string& binDir, std::FI
         const std::vector<std::string> replayed = DigestLines(lines[i]);
         if (const std::string difference = FirstDigestDifference(client, kept, replayed); !difference.empty())
             return say(difference, 1);
-        for (const std::string& line : kept) shots.insert(ShotOf(line));
+        for (const std::string& line : kept)
+            if (ShotOf(line) != kEndOfBattle) shots.insert(ShotOf(line));
     }
     return say(std::to_string(replays.size()) + " clients, " + std::to_string(shots.size()) +
                    " shots, digests match the kept game",

@@ -1,6 +1,6 @@
 // The replay of a kept playtest: each client's record (clientN.rec in the kept folder) is replayed by its
-// program, and the digests the replays print are compared with those the clients printed in the game
-// (clientN.log beside the records).
+// program, and the digests the replays print (each shot's and each battle's end) are compared with those
+// the clients printed in the game (clientN.log beside the records).
 #pragma once
 
 #include <cstdio>
@@ -12,15 +12,16 @@
 std::filesystem::path KeptRecordPath(const std::filesystem::path& folder, int client);
 std::filesystem::path KeptLinesPath(const std::filesystem::path& folder, int client);
 
-// The "digest SHOT HEX" lines among `lines`, in order.
+// The "digest SHOT HEX" and "digest end HEX" lines among `lines`, in order.
 std::vector<std::string> DigestLines(const std::vector<std::string>& lines);
 
 // The first difference between a client's kept digests and its replay's, as the playtest reports it
-// ("client C, shot S: ..."); empty when they are the same.
+// ("client C, shot S: ...", or "client C, the end of game K: ..." for a battle's end digest); empty when
+// they are the same.
 std::string FirstDigestDifference(int client, const std::vector<std::string>& kept,
                                   const std::vector<std::string>& replayed);
 
 // Replays every kept client of `folder` with the programs of `binDir` (empty: beside this program).
 // Prints "replay: N clients, S shots, digests match the kept game" (0), or the client and first shot
-// whose digest differs, or why a client's replay failed (1); 2 when there is nothing to replay.
+// (or battle's end) whose digest differs, or why a client's replay failed (1); 2 when there is nothing to replay.
 int ReplayKeptGame(const std::string& folder, const std::string& binDir, std::FILE* out);

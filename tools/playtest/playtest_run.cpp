@@ -145,12 +145,16 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
     const double cpuBefore = ChildrenCpuSeconds();
     PlayChild peer;
     std::string error;
-    if (!peer.Start({(bin / "testpeer").string(), "serve", "--settings", settings.string(), "--data", data.string(),
-                     "--program", plan.program, "--broker-port", "0", "--max-turns", std::to_string(plan.maxTurns),
-                     "--seed", std::to_string(plan.seed), "--stage", std::to_string(PlayStage(plan, mapCount)),
-                     "--stage-event", std::to_string(plan.stageEvent)},
-                    &error))
-        return fail("testpeer: " + error, 2);
+    std::vector<std::string> peerArgs = {(bin / "testpeer").string(), "serve", "--settings", settings.string(),
+                                         "--data", data.string(), "--program", plan.program, "--broker-port", "0",
+                                         "--max-turns", std::to_string(plan.maxTurns), "--seed", std::to_string(plan.seed),
+                                         "--stage", std::to_string(PlayStage(plan, mapCount)), "--stage-event",
+                                         std::to_string(plan.stageEvent)};
+    if (plan.items) {
+        peerArgs.push_back("--items");
+        peerArgs.push_back(gamepeer::ItemIdsText(*plan.items));
+    }
+    if (!peer.Start(peerArgs, &error)) return fail("testpeer: " + error, 2);
     const int clients = plan.clients;
     GameWatch watch(clients);
     if (options.person) {

@@ -9,8 +9,10 @@
 //   testpeer game [--port N] [--program quorvane2|halcyra] [--settings FILE]
 //       the game server alone on 127.0.0.1:N (0, the default: a free port)
 //   serve and game take the game server's options: [--max-turns T] [--seed S] [--stage N]
-//       [--stage-event K] [--games G] [--trace]; they print "listen game PORT", then one line per event
-//       (lib/game_serve.h), and end with "games G" after G games (without --games they run until ended)
+//       [--stage-event K] [--items A,B,C,D] [--games G] [--trace]; they print "listen game PORT", then one
+//       line per event (lib/game_serve.h), and end with "games G" after G games (without --games they run
+//       until ended). Every account is dealt four item ids at its login: --items gives every account
+//       those (each 1-36); without it each account's four are drawn from the seed over 1-36
 //   testpeer help
 //
 // The program decides the frame format (the first checks every frame, the second none). The settings
@@ -41,7 +43,8 @@ void PrintHelp()
                "       testpeer game [--port N] [--program quorvane2|halcyra] [--settings FILE] [GAME...]\n"
                "       testpeer help\n"
                "GAME: the game server's options [--max-turns T] [--seed S] [--stage N] [--stage-event K]\n"
-               "      [--games G] [--trace]\n\n",
+               "      [--items A,B,C,D] [--games G] [--trace]\n"
+               "      (--items: the four item ids, 1-36, every account is dealt; else drawn from the seed)\n\n",
                stdout);
     std::fputs(ScenarioHelp().c_str(), stdout);
 }
@@ -110,6 +113,14 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error)
         } else if (gameServer && a == "--stage-event") {
             if (!numberValue(0, 0xFF)) return false;
             out.game.game.stageEvent = static_cast<int>(number);
+        } else if (gameServer && a == "--items") {
+            if (!value(text)) return false;
+            out.game.game.items = gamepeer::ParseItemIds(text);
+            if (!out.game.game.items) {
+                error = "--items needs four item ids from 1 to " + std::to_string(gamepeer::kLastItemId) +
+                        " as A,B,C,D, not \"" + text + "\"";
+                return false;
+            }
         } else if (gameServer && a == "--games") {
             if (!numberValue(0, 1000000)) return false;
             out.game.games = static_cast<int>(number);

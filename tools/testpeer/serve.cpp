@@ -31,10 +31,10 @@ void Log(const std::string& line)
 }
 
 // One client: its frames are logged and answered (by the areas' registered answers) until it goes.
-void Converse(std::unique_ptr<PeerConnection> connection, std::string name, int gamePort)
+void Converse(std::unique_ptr<PeerConnection> connection, std::string name, int gamePort, gamepeer::ItemDeal deal)
 {
     Log("accept " + name);
-    ServeSession session{*connection, name, gamePort, Log, {}};
+    ServeSession session{*connection, name, gamePort, Log, {}, deal};
     while (true) {
         PeerFrame frame;
         std::string error;
@@ -51,13 +51,13 @@ void Converse(std::unique_ptr<PeerConnection> connection, std::string name, int 
     }
 }
 
-void ListenOn(platform::TcpListener& listener, bool frameChecks, int gamePort)
+void ListenOn(platform::TcpListener& listener, bool frameChecks, int gamePort, const gamepeer::ItemDeal& deal)
 {
     for (int client = 1;; ++client) {
         auto connection = std::make_unique<PeerConnection>(frameChecks);
         if (!listener.Accept(connection->Socket(), -1)) continue;
         std::thread(Converse, std::move(connection), std::to_string(listener.Port()) + "/" + std::to_string(client),
-                    gamePort)
+                    gamePort, deal)
             .detach();
     }
 }
@@ -94,7 +94,7 @@ int Serve(const ServeOptions& options)
     if (!options.dataDir.empty()) Log("data " + options.dataDir);
     std::vector<std::thread> threads;
     for (auto& listener : listeners)
-        threads.emplace_back(ListenOn, std::ref(*listener), options.game.frameChecks, game.Port());
+        threads.emplace_back(ListenOn, std::ref(*listener), options.game.frameChecks, game.Port(), options.game.game.Deal());
     if (options.game.games > 0) {
         game.WaitForGames(options.game.games, -1);
         game.Stop();

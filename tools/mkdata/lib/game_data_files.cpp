@@ -16,6 +16,17 @@ constexpr int kMacroRows = 8;
 constexpr int kFriendRows = 10;
 constexpr int kFirstFriendRow = 9;
 
+// The items fired as an item shot, which acts where it lands: those of the area effects (2, 6-14, 28,
+// 30, 31, 33, 34), the one that moves its shooter (29) and those that start something at the impact
+// (18, 21, 32). Every other item acts when it is used.
+bool IsShotItem(int index)
+{
+    return index == 2 || (index >= 6 && index <= 14) || index == 18 || index == 21 || (index >= 28 && index <= 34);
+}
+
+// The fire shot (15) and the tornado pass (35) change the shot of the turn they are used in.
+bool ActsOnTheTurnsShot(int index) { return index == 15 || index == 35; }
+
 Bytes Rows(const std::vector<std::string>& texts, std::size_t rows, std::size_t rowSize, std::size_t firstRow = 0)
 {
     Bytes table(rows * rowSize, 0);
@@ -55,8 +66,9 @@ GameDataSet DefaultGameDataSet()
         ItemRecord& item = set.items[static_cast<std::size_t>(i)];
         item.price = 100 + 50 * i;
         item.value = 1 + i % 3;
-        item.endsTurn = static_cast<std::uint8_t>(i % 5 == 0);
-        item.shellItem = static_cast<std::uint8_t>(i % 7 == 3);
+        item.shellItem = static_cast<std::uint8_t>(IsShotItem(i));
+        // Every fifth item ends its user's turn, but not one whose effect is for the turn's own shot.
+        item.endsTurn = static_cast<std::uint8_t>(i % 5 == 0 && !ActsOnTheTurnsShot(i));
     }
     set.stageNames.push_back("Random stage");
     for (int s = 1; s <= kDemoStages; ++s) set.stageNames.push_back("Stage " + std::to_string(s));

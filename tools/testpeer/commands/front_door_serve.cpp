@@ -49,7 +49,8 @@ bool Answer(ServeSession& session, const PeerFrame& frame)
     case C_LGIN_CHECK: session.Reply(S_LGIN_CHECK, {0, 0, 0}); return true;   // approved, login code 0
     case C_LGIN_LOGIN2:
         if (ReadLogin(session, frame, LoginKind::Login))
-            session.Reply(S_LGIN_LOGIN2, BuildAcceptedLogin(session.account, Profile().loginReplySize));
+            session.Reply(S_LGIN_LOGIN2, BuildAcceptedLogin(session.account, Profile().loginReplySize, {127, 0, 0, 1},
+                                                            session.deal.For(session.account)));
         return true;
     case C_LGIN_KILL: return true;   // the other session is gone; the client logs in again by itself
     case C_LGIN_NICKNAME: session.Reply(S_LGIN_NICKNAME, {0}); return true;

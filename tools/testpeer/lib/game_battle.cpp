@@ -7,6 +7,7 @@
 
 #include "client/net/body_reader.h"
 #include "client/net/message_ids.h"
+#include "tools/testpeer/lib/item_deal.h"
 
 namespace gamepeer {
 
@@ -305,8 +306,19 @@ bool GameBattle::Relay(int slot, std::uint16_t id, const Body& plain, const Body
         return Refuse(what, slot, "sub-code " + std::to_string(code) + " outside the sender's turn");
     if (code == kFire || code == kItemShot) m_shotInFlight = true;
     if (code == kShotStolen) m_shotInFlight = false;
+    Log("relay room " + Tag() + " slot " + std::to_string(slot) + " code " + std::to_string(code));
     SendAll(id == C_PLAY_ITEMRELAY ? S_PLAY_ITEMRELAY : S_PLAY_RELAY,
             Prefixed(static_cast<std::uint8_t>(slot), wire.data(), wire.size()));
+    return true;
+}
+
+bool GameBattle::ItemUsed(int slot, const Body& plain)
+{
+    if (!InBattle(slot) || m_slots[static_cast<std::size_t>(slot)].team == kNoTeam)
+        return Refuse("C_PLAY_USEITEM", slot, "not a player of the battle");
+    if (plain.empty() || plain[0] < 1 || plain[0] > kLastItemId)
+        return Refuse("C_PLAY_USEITEM", slot, "no item id 1-" + std::to_string(kLastItemId));
+    Log("item room " + Tag() + " slot " + std::to_string(slot) + " id " + std::to_string(plain[0]));
     return true;
 }
 

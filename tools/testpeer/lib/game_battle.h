@@ -54,8 +54,11 @@ public:
     // C_PLAY_SHOTEND (shot) or C_PLAY_PASS.
     bool TurnDone(int slot, bool shot, std::uint16_t delay);
     bool Dead(int slot);
-    // C_PLAY_RELAY or C_PLAY_ITEMRELAY: `plain` unscrambled for the checks, `wire` echoed as it came.
+    // C_PLAY_RELAY or C_PLAY_ITEMRELAY: `plain` unscrambled for the checks, `wire` echoed as it came;
+    // each relay passed on is logged with its sub-code.
     bool Relay(int slot, std::uint16_t id, const Body& plain, const Body& wire);
+    // C_PLAY_USEITEM: the player used the item of the body's id (1-36), which is only logged.
+    bool ItemUsed(int slot, const Body& plain);
     // C_PLAY_GAMEOVER2 and C_PLAY_GAMEOVER of the master, in that order.
     bool GameOverReport(int slot, std::uint16_t id, const Body& plain);
     // The slot's client left the battle (its C_PLAY_CHAT was answered, or its connection is gone).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/testpeer/lib/game_bodies.h"
+#include "tools/testpeer/lib/item_deal.h"
 
 namespace gamepeer {
 
@@ -36,7 +37,7 @@ struct GameClient {
     int room = -1;                    // room number while in a room (or its battle)
     int slot = -1;
     std::int32_t money = kStartMoney;
-    std::array<std::uint8_t, 4> items{1, 2, 3, 4};
+    ItemSlots items{1, 2, 3, 4};      // the item ids dealt at the login (ItemDeal), or bought
     std::uint16_t waitPage = 0;       // the waiting-room page last asked for
     Body lastPage;                    // the page body last sent, empty before the first request
 
@@ -57,6 +58,9 @@ struct GameOptions {
     int stageEvent = 0;               // stage event kind of every battle (0 none, 1 meteors, 2 earthquake, 3 mines)
     std::uint32_t seed = 1;           // start positions, random tanks, random maps, music
     int mapCount = 20;                // the program's map list (20, or 18 for the second program)
+    std::optional<ItemSlots> items{}; // the item ids every account is dealt; none: drawn from the seed
+
+    ItemDeal Deal() const { return {seed, items}; }
 };
 
 // The server's own generator (state x 214013 + 2531011, 15 bits a draw), apart from every other.

@@ -48,13 +48,14 @@ bool ReadGameFrame(PeerConnection& connection, const PeerFrame& frame, ClientFra
     return error.empty();
 }
 
-GameHost::Connection::Connection(GameClientId id, std::string name, std::unique_ptr<PeerConnection> peer, LogSink log)
-    : id(id), name(std::move(name)), peer(std::move(peer)), session{*this->peer, this->name, 0, std::move(log), {}}
+GameHost::Connection::Connection(GameClientId id, std::string name, std::unique_ptr<PeerConnection> peer, LogSink log,
+                                 const ItemDeal& deal)
+    : id(id), name(std::move(name)), peer(std::move(peer)), session{*this->peer, this->name, 0, std::move(log), {}, deal}
 {
 }
 
 GameHost::GameHost(const GameOptions& options, bool frameChecks, LogSink log, bool trace)
-    : m_bFrameChecks(frameChecks), m_bTrace(trace), m_log(std::move(log)), m_server(options, *this)
+    : m_bFrameChecks(frameChecks), m_bTrace(trace), m_log(std::move(log)), m_deal(options.Deal()), m_server(options, *this)
 {
 }
 
@@ -90,7 +91,7 @@ void GameHost::Adopt(std::unique_ptr<PeerConnection> peer)
     std::lock_guard lock(m_lock);
     const GameClientId id = m_nextId++;
     auto connection = std::make_unique<Connection>(id, "c" + std::to_string(id), std::move(peer),
-                                                   [this](const std::string& line) { Emit(line); });
+                                                   [this](const std::string& line) { Emit(line); }, m_deal);
     Connection& c = *connection;
     m_server.Connect(c.id, c.name);
     Emit("accept " + c.name);

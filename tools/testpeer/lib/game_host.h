@@ -58,7 +58,8 @@ public:
 
 private:
     struct Connection {
-        Connection(GameClientId id, std::string name, std::unique_ptr<PeerConnection> peer, LogSink log);
+        Connection(GameClientId id, std::string name, std::unique_ptr<PeerConnection> peer, LogSink log,
+                   const ItemDeal& deal);
         GameClientId id;
         std::string name;
         std::unique_ptr<PeerConnection> peer;
@@ -80,6 +81,7 @@ private:
     bool m_bTrace;
     LogSink m_log;
     std::mutex m_logLock;
+    ItemDeal m_deal;             // the item ids each login reply gives its account
 
     mutable std::mutex m_lock;   // the server and the connection table
     std::condition_variable m_changed;

@@ -422,9 +422,9 @@ bool GameRoom::BattleMessage(GameClient& client, std::uint16_t id, const Body& p
         for (int i = 0; i < kSlots; ++i) SendToSlot(i, S_PLAY_TEAMCHAT, line);
         return true;
     }
+    case C_PLAY_USEITEM: return m_battle->ItemUsed(slot, plain);
     case C_PLAY_ITEM:
     case C_PLAY_EVENTITEM:
-    case C_PLAY_USEITEM:
     case C_PLAY_GOLD: return true;   // the battle's bookkeeping of items and money: nothing to answer
     default: return false;
     }

@@ -11,6 +11,8 @@
 //   loaded room R                        every client of the battle reported ready: the first set-up goes out
 //   turn room R K slot S                 the K-th S_PLAY_TURN of the battle, for slot S
 //   turn-end room R slot S played|events the turn's player acted, or only the turn's events ran
+//   relay room R slot S code C           a relay of slot S with sub-code C passed on to every client
+//   item room R slot S id N              slot S used the item of id N (1-36; its C_PLAY_USEITEM)
 //   dead room R slot S / left room R slot S / battle-master room R slot S
 //   gameover room R winner W turns T (WHY, VERDICT)   WHY "one team left" or "turn limit"; VERDICT "most
 //                                        living: N", or "K teams tied on N living: drawn from the seed"

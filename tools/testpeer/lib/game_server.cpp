@@ -140,7 +140,10 @@ bool GameServer::LoginMessage(GameClient& client, const ClientFrame& frame)
 {
     // The standing peer's login road answers these (serve_answers.h); the server keeps who logged in.
     switch (frame.id) {
-    case C_LGIN_LOGIN2: client.account = frame.loginId; return true;
+    case C_LGIN_LOGIN2:
+        client.account = frame.loginId;
+        client.items = m_options.Deal().For(client.account);   // as the login reply dealt them
+        return true;
     case C_WAIT_LOGIN:
         client.account = frame.loginId;
         client.gameLogin = true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/testpeer/lib/item_deal.h"
 #include "tools/testpeer/lib/peer_connection.h"
 
 // One client connection of the standing peer.
@@ -17,6 +18,7 @@ struct ServeSession {
     int gamePort = 0;                                // where the peer's game server listens
     std::function<void(const std::string&)> log;
     std::string account;                             // id of the last login this connection made
+    gamepeer::ItemDeal deal{};                       // the item ids the login reply gives an account
 
     // Sends a frame and logs it; false when the connection is gone.
     bool Reply(std::uint16_t id, const std::vector<std::uint8_t>& body);
