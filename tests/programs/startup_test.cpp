@@ -273,7 +273,7 @@ TEST_F(StartupFolderTest, HostileMovieFilesAreBoundedAndLeadToTheServerSelection
     struct HostileMovie {
         const char* name;
         std::function<void(const std::filesystem::path&)> write;
-        bool keyPress;   // a key is pressed once the movie screen is there
+        bool keyPress;   // a key is pressed once the movie screen has faded in
     };
     const HostileMovie cases[] = {
         {"a picture file", [&](const std::filesystem::path& file) { testsupport::WriteFile(file, hugePng); }, false},
@@ -292,7 +292,7 @@ TEST_F(StartupFolderTest, HostileMovieFilesAreBoundedAndLeadToTheServerSelection
         std::filesystem::remove(dir / "data" / "test.avi");
         write(dir / "data" / "test.avi");
         const auto run = Run("quorvane2",
-                             std::string("wait-screen 15 100\n") + (keyPress ? "key Space\n" : "") + "wait-screen 11 100\nquit\n",
+                             std::string("wait-screen 15 100\n") + (keyPress ? "wait 20\nkey Space\n" : "") + "wait-screen 11 100\nquit\n",
                              {}, {"--enter-screen", "15"});
         EXPECT_EQ(run.exitCode, 0) << run.out;
         EXPECT_LT(run.peakKilobytes, kMemoryLimitKilobytes);
