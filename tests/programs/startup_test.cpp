@@ -263,12 +263,14 @@ TEST_F(StartupFolderTest, HostileMovieFilesAreBoundedAndLeadToTheServerSelection
             ASSERT_TRUE(datagen::WritePictureMovie(file, spec, &writeError)) << writeError;
         };
     };
+    // 136 s of a 22.05 kHz tone in 3,001,005 chunks of one sample. The generator runs as a program of its
+    // own: what writing the file costs is not this process's, which a started program's peak includes.
     const auto chunkedSound = [](const std::filesystem::path& file) {
-        datagen::MovieSpec spec;
-        spec.frames = 1361;   // 136 s of a 22.05 kHz tone: 3,001,005 chunks of one sample
-        spec.soundChunkSamples = 1;
-        std::string writeError;
-        ASSERT_TRUE(datagen::WriteMovie(file, spec, &writeError)) << writeError;
+        ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "movie", file.string(), "--frames", "1361",
+                                           "--sound-chunk", "1"},
+                                          {}, std::chrono::minutes(5))
+                      .exitCode,
+                  0);
     };
     struct HostileMovie {
         const char* name;
