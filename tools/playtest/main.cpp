@@ -20,7 +20,8 @@
 // true). --walker N has client N hold its walk key T ticks in each of its turns. --stage-event K gives the
 // battle the stage event K (0 none, 1 meteors, 2 earthquake, 3 mines); --boss has client 1 pick the
 // boss mode (the first player of each team is its boss). --replay replays each
-// client of a kept game from its record and compares the digests with the kept ones.
+// client of a kept game from its record and compares the digests with the kept ones: exit 0 when they
+// match, 1 when a replay differs, fails or goes another way, 2 when a kept record or log cannot be read.
 #include <charconv>
 #include <cstdio>
 #include <string>
