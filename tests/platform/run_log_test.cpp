@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -334,6 +335,13 @@ TEST(RunLogTest, AReplayOfWhatIsNoWholeRecordFileIsRefusedBeforeItRuns)
         EXPECT_EQ(error, c.path + ": " + c.error);
     }
     std::string error;
+    // A file the user may not read (the superuser may read any).
+    if (::geteuid() != 0) {
+        testsupport::WriteFile(dir / "unreadable.rec", Whole());
+        std::filesystem::permissions(dir / "unreadable.rec", std::filesystem::perms::none);
+        EXPECT_FALSE(RunLog::Replay((dir / "unreadable.rec").string(), &error));
+        EXPECT_NE(error.find("unreadable.rec: the file cannot be opened (Permission denied)"), std::string::npos) << error;
+    }
     const auto whole = RunLog::Replay((dir / "whole.rec").string(), &error);
     ASSERT_TRUE(whole) << error;
     EXPECT_TRUE(whole->NextIs(RunRecordKind::Clock));
