@@ -1,7 +1,11 @@
 // The reader of run records (--replay FILE) on arbitrary bytes: a file it accepts splits into records
 // that lie within the file, begin with the start and end with the end, and written again give the same
-// bytes; anything else is refused with a reason.
+// bytes; anything else is refused with a reason. The same bytes in a file, read record by record as a
+// replay reads them, are accepted or refused alike, with the same reason.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -21,6 +25,39 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
+// The file the bytes are written to for the replay's reader: one per process, removed at its end.
+struct Scratch {
+    Scratch()
+    {
+        char name[] = "/tmp/fuzz-run-record-XXXXXX";
+        const int fd = ::mkstemp(name);
+        Require(fd >= 0);
+        ::close(fd);
+        path = name;
+    }
+    ~Scratch() { ::unlink(path.c_str()); }
+    std::string path;
+};
+
+const std::string& ScratchFile()
+{
+    static const Scratch scratch;
+    return scratch.path;
+}
+
+void RequireFileReaderAgrees(std::span<const std::uint8_t> bytes, bool parsed, const std::string& error)
+{
+    const std::string& path = ScratchFile();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    Require(file != nullptr);
+    Require(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
+    std::fclose(file);
+    std::string read;
+    const auto log = platform::RunLog::Replay(path, &read);
+    Require((log != nullptr) == parsed);
+    Require(parsed || read == path + ": " + error);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -28,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     std::vector<platform::RunRecord> records;
     std::string error;
-    if (!platform::ParseRunLog(bytes, records, &error)) {
+    const bool parsed = platform::ParseRunLog(bytes, records, &error);
+    RequireFileReaderAgrees(bytes, parsed, error);
+    if (!parsed) {
         Require(!error.empty() && records.empty());
         return 0;
     }

@@ -10,11 +10,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <optional>
+#include <span>
 
 #include "platform/ffmpeg_handles.h"
+#include "platform/regular_file.h"
 
 namespace platform {
 namespace {
@@ -22,16 +23,61 @@ namespace {
 constexpr int kMaxSide = 4096;
 constexpr std::uint32_t kDefaultFrameMs = 40;
 
-struct FormatCloser {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+// What a demuxer reads: the movie's one open file, at a place of its own.
+struct FileCursor {
+    const RegularFile* file = nullptr;
+    std::uint64_t offset = 0;
 };
+
+int ReadFromFile(void* opaque, std::uint8_t* buffer, int size)
+{
+    auto& cursor = *static_cast<FileCursor*>(opaque);
+    std::size_t got = 0;
+    if (size <= 0 || !cursor.file->ReadAt(cursor.offset, std::span(buffer, static_cast<std::size_t>(size)), got, nullptr))
+        return AVERROR(EIO);
+    if (got == 0) return AVERROR_EOF;
+    cursor.offset += got;
+    return static_cast<int>(got);
+}
+
+// A demuxer over the movie's open file, read from its start to its end and never sought: the demuxer
+// reads no index of the file (which holds an entry for every chunk), and no name is opened again.
+struct Demuxer {
+    FileCursor cursor;
+    AVIOContext* io = nullptr;
+    AVFormatContext* format = nullptr;
+
+    Demuxer() = default;
+    Demuxer(const Demuxer&) = delete;
+    Demuxer& operator=(const Demuxer&) = delete;
+    ~Demuxer()
+    {
+        avformat_close_input(&format);
+        if (io) av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+};
+
+// The demuxer of a movie (null: none).
+class Format {
+public:
+    Format() = default;
+    Format(std::nullptr_t) {}
+    explicit Format(std::unique_ptr<Demuxer> demuxer) : m_demuxer(std::move(demuxer)) {}
+    AVFormatContext* get() const { return m_demuxer ? m_demuxer->format : nullptr; }
+    AVFormatContext* operator->() const { return get(); }
+    explicit operator bool() const { return m_demuxer != nullptr; }
+
+private:
+    std::unique_ptr<Demuxer> m_demuxer;
+};
+
 struct ResamplerFreer {
     void operator()(SwrContext* s) const { swr_free(&s); }
 };
 struct ScalerFreer {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
-using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
 using ffmpeg::Codec;
 using ffmpeg::Frame;
 using ffmpeg::Packet;
@@ -53,26 +99,30 @@ bool FitsPictureLimit(int width, int height)
     return width <= kMaxMoviePictureWidth && height <= kMaxMoviePictureHeight;
 }
 
-// Only an AVI file that is a regular local file is opened: no other container is probed (a picture
-// file would be decoded at whatever size it declares), and no pipe, device or network address is read.
-Format OpenFormat(const std::string& path, std::string* error)
+constexpr int kReadBufferBytes = 1 << 15;
+
+// The movie's tracks in the AVI container, read from the open file: no other container is probed (a
+// picture file would be decoded at whatever size it declares).
+Format OpenFormat(const RegularFile& file, const std::string& path, std::string* error)
 {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (error) *error = path + " is not a movie file";
-        return nullptr;
-    }
     const AVInputFormat* avi = av_find_input_format("avi");
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    AVFormatContext* raw = nullptr;
-    const int opened = avi ? avformat_open_input(&raw, ("file:" + path).c_str(), avi, &options) : -1;
-    av_dict_free(&options);
-    if (opened < 0) {
+    auto demuxer = std::make_unique<Demuxer>();
+    demuxer->cursor.file = &file;
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kReadBufferBytes));
+    demuxer->io = buffer ? avio_alloc_context(buffer, kReadBufferBytes, 0, &demuxer->cursor, ReadFromFile, nullptr, nullptr)
+                         : nullptr;
+    if (!demuxer->io) av_free(buffer);
+    demuxer->format = demuxer->io ? avformat_alloc_context() : nullptr;
+    if (demuxer->format) {
+        demuxer->format->pb = demuxer->io;
+        demuxer->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    }
+    // avformat_open_input frees the context when it fails.
+    if (!avi || !demuxer->format || avformat_open_input(&demuxer->format, nullptr, avi, nullptr) < 0) {
         if (error) *error = path + " cannot be opened as a movie";
         return nullptr;
     }
-    Format format(raw);
+    Format format(std::move(demuxer));
     // The probe decodes pictures too: under the same limit, and no track may declare more.
     std::vector<AVDictionary*> probeOptions(format->nb_streams, nullptr);
     bool fits = true;
@@ -131,15 +181,17 @@ void AppendSound(SwrContext* resampler, const AVFrame* frame, std::vector<std::u
     out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(bytes));
 }
 
-// The whole sound track of the file, decoded in a pass of its own; empty when there is none.
-std::vector<std::uint8_t> DecodeSound(const std::string& path)
+// The whole sound track of the file, decoded in a pass of its own (empty when there is none); false with
+// `error` when the track has more than kMaxMovieSoundChunks chunks.
+bool DecodeSound(const RegularFile& file, const std::string& path, std::vector<std::uint8_t>& samples,
+                 std::string* error)
 {
-    std::vector<std::uint8_t> samples;
-    const Format format = OpenFormat(path, nullptr);
-    if (!format) return samples;
+    samples.clear();
+    const Format format = OpenFormat(file, path, nullptr);
+    if (!format) return true;
     int index = -1;
     const Codec codec = OpenDecoder(format.get(), AVMEDIA_TYPE_AUDIO, index);
-    if (!codec) return samples;
+    if (!codec) return true;
     AVChannelLayout in{};
     if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&codec->ch_layout) == 0)
         av_channel_layout_default(&in, std::max(codec->ch_layout.nb_channels, 1));
@@ -151,30 +203,41 @@ std::vector<std::uint8_t> DecodeSound(const std::string& path)
                                           codec->sample_fmt, codec->sample_rate, 0, nullptr) == 0;
     av_channel_layout_uninit(&in);
     const std::unique_ptr<SwrContext, ResamplerFreer> resampler(rawResampler);
-    if (!made || !resampler || swr_init(resampler.get()) < 0) return samples;
+    if (!made || !resampler || swr_init(resampler.get()) < 0) return true;
 
     const Packet packet(av_packet_alloc());
     const Frame frame(av_frame_alloc());
-    if (!packet || !frame) return samples;
+    if (!packet || !frame) return true;
     const auto drain = [&] {
         while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
             AppendSound(resampler.get(), frame.get(), samples);
             av_frame_unref(frame.get());
         }
     };
+    // Each chunk costs a decoder call whatever it holds: a track of more chunks than a movie has is
+    // refused before it holds the window thread.
+    std::size_t chunks = 0;
     while (samples.size() < kMaxMovieSoundBytes && av_read_frame(format.get(), packet.get()) >= 0) {
-        if (packet->stream_index == index && avcodec_send_packet(codec.get(), packet.get()) == 0) drain();
+        const bool sound = packet->stream_index == index;
+        if (sound && ++chunks > kMaxMovieSoundChunks) {
+            av_packet_unref(packet.get());
+            samples.clear();
+            if (error) *error = path + ": its sound track has more than " + std::to_string(kMaxMovieSoundChunks) + " chunks";
+            return false;
+        }
+        if (sound && avcodec_send_packet(codec.get(), packet.get()) == 0) drain();
         av_packet_unref(packet.get());
     }
     avcodec_send_packet(codec.get(), nullptr);
     drain();
     AppendSound(resampler.get(), nullptr, samples);
-    return samples;
+    return true;
 }
 
 }  // namespace
 
 struct MovieFile::Impl {
+    std::optional<RegularFile> file;   // the movie, opened once; the demuxers read it
     Format format;
     Codec codec;
     int stream = -1;
@@ -225,7 +288,14 @@ std::unique_ptr<MovieFile> MovieFile::Open(const std::string& path, int width, i
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->format = OpenFormat(path, error);
+    std::string problem;
+    auto file = RegularFile::Open(path, kMaxMovieFileBytes, &problem);
+    if (!file) {
+        if (error) *error = path + " is not a movie file: it " + problem;
+        return nullptr;
+    }
+    impl->file.emplace(std::move(*file));
+    impl->format = OpenFormat(*impl->file, path, error);
     if (!impl->format) return nullptr;
     impl->codec = OpenDecoder(impl->format.get(), AVMEDIA_TYPE_VIDEO, impl->stream);
     if (!impl->codec || !impl->frame || !impl->packet) {
@@ -241,7 +311,7 @@ std::unique_ptr<MovieFile> MovieFile::Open(const std::string& path, int width, i
     }
     impl->width = width;
     impl->height = height;
-    impl->sound = DecodeSound(path);
+    if (!DecodeSound(*impl->file, path, impl->sound, error)) return nullptr;
     return std::unique_ptr<MovieFile>(new MovieFile(std::move(impl)));
 }
 

@@ -14,6 +14,11 @@ inline constexpr int kMovieSampleRate = 44100;   // the sound track's samples: s
 inline constexpr int kMovieSampleBytes = 4;      // one stereo sample
 // A sound track longer than this (five minutes) is cut: what is kept is held in memory.
 inline constexpr std::size_t kMaxMovieSoundBytes = std::size_t{kMovieSampleRate} * kMovieSampleBytes * 300;
+// A sound track in more chunks than this is not a movie's (five minutes in chunks of 3 ms): each chunk
+// costs the reader a step however little it holds.
+inline constexpr std::size_t kMaxMovieSoundChunks = 100000;
+// A movie file larger than this is not an intro movie.
+inline constexpr std::uint64_t kMaxMovieFileBytes = std::uint64_t{1} << 30;
 // The largest picture a movie may declare or decode; anything bigger is not an intro movie and would
 // cost its size in memory.
 inline constexpr int kMaxMoviePictureWidth = 1024;
@@ -31,8 +36,10 @@ public:
     MovieFile& operator=(const MovieFile&) = delete;
 
     // Opens a movie with a picture track, whose frames come scaled to width x height (1 to 4096 each);
-    // null with `error` when the file is missing, is not a regular file in the AVI container, or holds no
-    // picture track of at most kMaxMoviePictureWidth x kMaxMoviePictureHeight that can be decoded.
+    // null with `error` when the file is missing, is not a regular file (a link is not followed) of at most
+    // kMaxMovieFileBytes in the AVI container, holds no picture track of at most kMaxMoviePictureWidth x
+    // kMaxMoviePictureHeight that can be decoded, or a sound track of more than kMaxMovieSoundChunks
+    // chunks. The file is opened once; its sound track is decoded here.
     static std::unique_ptr<MovieFile> Open(const std::string& path, int width, int height, std::string* error);
 
     // The next frame of the picture track, in time order; false at its end (or when it cannot be read

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,12 @@ public:
     static RegularFile Open(const std::string& path);
     // The same for `name` in the folder open as `folderFd`.
     static RegularFile OpenAt(int folderFd, const std::string& name);
+    // Opens `path` as a regular file of at most `maxBytes`, a bound every later read keeps (a file that
+    // grows after the open is refused where it passes it); nothing, with `error` saying why ("is
+    // missing", "is a link, which is not followed", "is not a regular file (a folder)", "is too large
+    // (more than M bytes)", "cannot be opened (...)"), otherwise. The reason does not name the path: the
+    // caller says what the file is.
+    static std::optional<RegularFile> Open(const std::string& path, std::uint64_t maxBytes, std::string* error);
 
     RegularFile(RegularFile&& other) noexcept;
     RegularFile& operator=(RegularFile&& other) noexcept;
@@ -43,6 +51,8 @@ public:
     FileRefusal Refusal() const { return m_refusal; }
     // "<path> is a link", "<path>: No such file or directory", ...; empty when open.
     const std::string& Error() const { return m_error; }
+    // The refusal as the bounded Open words it ("is a link, which is not followed", ...).
+    const std::string& Reason() const { return m_reason; }
     int Descriptor() const { return m_fd; }
     // Kind, owner and mode of the open file.
     const FileFacts& Facts() const { return m_facts; }
@@ -57,17 +67,30 @@ public:
     // Up to `size` bytes at `offset`: the count read (0 at the end), -1 on an error.
     std::int64_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
 
+    // Reads on from where the last Read ended, up to `out.size()` bytes into `out`: their count, fewer only
+    // at the end of the file. False with `error` when the file cannot be read, or would give more than the
+    // open's bound in all (a file that grew after it was opened, or one whose size the system does not know).
+    bool Read(std::span<std::uint8_t> out, std::size_t& got, std::string* error);
+    // Reads the rest of the file into `out`, under the same bound.
+    bool ReadRest(std::string& out, std::string* error);
+    // Reads up to `out.size()` bytes from `offset`, whatever Read has read (the place Read reads from
+    // stays): their count, fewer only at the end of the file or of the open's bound.
+    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got, std::string* error) const;
+
 private:
     RegularFile() = default;
     static RegularFile Opened(int fd, const std::string& path);
-    static RegularFile Refused(FileRefusal refusal, std::string error);
-    std::optional<std::vector<std::uint8_t>> Read(std::uint64_t maxBytes, bool cut);
+    static RegularFile Refused(FileRefusal refusal, std::string error, std::string reason);
+    std::optional<std::vector<std::uint8_t>> ReadWhole(std::uint64_t maxBytes, bool cut);
 
     int m_fd = -1;
     FileRefusal m_refusal = FileRefusal::None;
     std::string m_error;
+    std::string m_reason;            // the refusal without the path ("is not a regular file (a fifo)")
     FileFacts m_facts;
     std::uint64_t m_size = 0;
+    std::uint64_t m_max = std::numeric_limits<std::uint64_t>::max();   // the bound of Read and the span ReadAt
+    std::uint64_t m_read = 0;                                          // what Read has read
 };
 
 // A folder opened once, never through a link: its entries are listed and opened from that open folder,

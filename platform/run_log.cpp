@@ -2,15 +2,15 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "platform/le_reader.h"
+#include "platform/regular_file.h"
 
 namespace platform {
 namespace {
@@ -121,49 +121,105 @@ std::string RunStartField(const RunStartFields& fields, const std::string& name)
     return {};
 }
 
+namespace {
+
+// The checks of a record file in file order, as its parts are read: the header, each record's head before
+// its payload is read, each whole record, and the end of the file. The reasons are those a replay prints.
+class RunLogChecker {
+public:
+    bool Header(std::span<const std::uint8_t> header, std::string& error) const
+    {
+        if (header.size() < kRunLogHeaderSize || std::memcmp(header.data(), kRunLogMagic, sizeof kRunLogMagic) != 0) {
+            error = "not a run record (its header is missing)";
+            return false;
+        }
+        LeReader in(header.subspan(sizeof kRunLogMagic));
+        if (const std::uint32_t version = in.U32(); version != kRunLogVersion) {
+            error = "a run record of version " + std::to_string(version) + ", not " + std::to_string(kRunLogVersion);
+            return false;
+        }
+        return true;
+    }
+
+    // A record's head: its length and kind, before the payload is read.
+    bool Head(std::size_t at, std::uint32_t length, std::uint8_t kind, std::string& error) const
+    {
+        if (length > kMaxRunRecordPayload) error = Where(at) + " has a bad length (" + std::to_string(length) + ")";
+        else if (!KnownKind(kind)) error = Where(at) + " is of an unknown kind (" + std::to_string(kind) + ")";
+        return error.empty();
+    }
+
+    bool Record(std::size_t at, RunRecordKind kind, std::span<const std::uint8_t> payload, std::uint32_t check,
+                std::string& error)
+    {
+        const std::string where = Where(at);
+        const PayloadSize size = SizeOf(kind);
+        if (check != RunRecordCheck(kind, payload)) error = where + " is damaged (its check sum differs)";
+        else if (payload.size() < size.size || (!size.open && payload.size() != size.size))
+            error = where + " (" + KindName(kind) + ") has a payload of the wrong size (" +
+                    std::to_string(payload.size()) + " bytes)";
+        else if (m_count == 0 && kind != RunRecordKind::Start) error = "the record does not begin with the start";
+        else if (m_count > 0 && kind == RunRecordKind::Start) error = where + " is a second start";
+        else if (m_ended) error = where + " follows the end";
+        else if (RunStartFields fields; kind == RunRecordKind::Start && !ParseRunStart(payload, fields))
+            error = "the start record's fields are damaged";
+        if (!error.empty()) return false;
+        ++m_count;
+        m_ended = kind == RunRecordKind::End;
+        return true;
+    }
+
+    bool End(std::string& error) const
+    {
+        if (m_count == 0) error = "the record holds no start";
+        else if (!m_ended) error = "the file is cut short: the record has no end";
+        return error.empty();
+    }
+
+    static std::string Where(std::size_t at) { return "the record at byte " + std::to_string(at); }
+
+private:
+    std::size_t m_count = 0;
+    bool m_ended = false;
+};
+
+constexpr std::size_t kRecordHeadSize = 5;    // u32 length, u8 kind
+constexpr std::size_t kRecordCheckSize = 4;   // u32 check sum
+
+}  // namespace
+
 bool ParseRunLog(std::span<const std::uint8_t> bytes, std::vector<RunRecord>& out, std::string* error)
 {
     out.clear();
-    const auto fail = [&](const std::string& message) {
-        if (error) *error = message;
+    std::string problem;
+    const auto fail = [&] {
+        if (error) *error = problem;
         out.clear();
         return false;
     };
-    if (bytes.size() < kRunLogHeaderSize || std::memcmp(bytes.data(), kRunLogMagic, sizeof kRunLogMagic) != 0)
-        return fail("not a run record (its header is missing)");
+    RunLogChecker checker;
+    if (!checker.Header(bytes.first(std::min(bytes.size(), kRunLogHeaderSize)), problem)) return fail();
     LeReader in(bytes);
-    in.Skip(sizeof kRunLogMagic);
-    if (const std::uint32_t version = in.U32(); version != kRunLogVersion)
-        return fail("a run record of version " + std::to_string(version) + ", not " + std::to_string(kRunLogVersion));
+    in.Skip(kRunLogHeaderSize);
     while (in.Remaining() > 0) {
         const std::size_t at = in.Offset();
-        const std::string where = "the record at byte " + std::to_string(at);
-        if (in.Remaining() < 5) return fail("the file is cut short: " + where + " has no whole head");
+        if (in.Remaining() < kRecordHeadSize) {
+            problem = "the file is cut short: " + RunLogChecker::Where(at) + " has no whole head";
+            return fail();
+        }
         const std::uint32_t length = in.U32();
         const std::uint8_t kind = in.U8();
-        if (length > kMaxRunRecordPayload) return fail(where + " has a bad length (" + std::to_string(length) + ")");
-        if (!KnownKind(kind)) return fail(where + " is of an unknown kind (" + std::to_string(kind) + ")");
-        if (in.Remaining() < static_cast<std::size_t>(length) + 4)
-            return fail("the file is cut short: " + where + " is not whole");
-        const auto payload = in.Bytes(length);
-        const std::uint32_t crc = in.U32();
-        const auto k = static_cast<RunRecordKind>(kind);
-        if (crc != RunRecordCheck(k, payload)) return fail(where + " is damaged (its check sum differs)");
-        const PayloadSize size = SizeOf(k);
-        if (payload.size() < size.size || (!size.open && payload.size() != size.size))
-            return fail(where + " (" + KindName(k) + ") has a payload of the wrong size (" +
-                        std::to_string(payload.size()) + " bytes)");
-        if (out.empty() && k != RunRecordKind::Start) return fail("the record does not begin with the start");
-        if (!out.empty() && k == RunRecordKind::Start) return fail(where + " is a second start");
-        if (!out.empty() && out.back().kind == RunRecordKind::End) return fail(where + " follows the end");
-        if (k == RunRecordKind::Start) {
-            RunStartFields fields;
-            if (!ParseRunStart(payload, fields)) return fail("the start record's fields are damaged");
+        if (!checker.Head(at, length, kind, problem)) return fail();
+        if (in.Remaining() < static_cast<std::size_t>(length) + kRecordCheckSize) {
+            problem = "the file is cut short: " + RunLogChecker::Where(at) + " is not whole";
+            return fail();
         }
+        const auto payload = in.Bytes(length);
+        const auto k = static_cast<RunRecordKind>(kind);
+        if (!checker.Record(at, k, payload, in.U32(), problem)) return fail();
         out.push_back(RunRecord{k, payload});
     }
-    if (out.empty()) return fail("the record holds no start");
-    if (out.back().kind != RunRecordKind::End) return fail("the file is cut short: the record has no end");
+    if (!checker.End(problem)) return fail();
     return true;
 }
 
@@ -193,18 +249,66 @@ std::unique_ptr<RunLog> RunLog::Record(const std::string& path, const RunStartFi
     return log;
 }
 
+bool RunLog::ReadRecords(RegularFile& file, std::string& error)
+{
+    RunLogChecker checker;
+    const auto read = [&](std::size_t count, std::size_t& got) {
+        const std::size_t at = m_bytes.size();
+        m_bytes.resize(at + count);
+        const bool ok = file.Read(std::span<std::uint8_t>(m_bytes).subspan(at), got, &error);
+        m_bytes.resize(at + (ok ? got : 0));
+        return ok;
+    };
+    m_bytes.reserve(static_cast<std::size_t>(file.Size()));
+    std::size_t got = 0;
+    if (!read(kRunLogHeaderSize, got) || !checker.Header(m_bytes, error)) return false;
+    // Record by record: a head, then its payload and check sum, each bounded before it is read.
+    struct Place {
+        RunRecordKind kind;
+        std::size_t payloadAt;
+        std::size_t size;
+    };
+    std::vector<Place> places;
+    const auto bytes = [this](std::size_t from) { return std::span<const std::uint8_t>(m_bytes).subspan(from); };
+    while (true) {
+        const std::size_t at = m_bytes.size();
+        if (!read(kRecordHeadSize, got)) return false;
+        if (got == 0) break;
+        if (got < kRecordHeadSize) {
+            error = "the file is cut short: " + RunLogChecker::Where(at) + " has no whole head";
+            return false;
+        }
+        LeReader head(bytes(at));
+        const std::uint32_t length = head.U32();
+        const std::uint8_t kind = head.U8();
+        if (!checker.Head(at, length, kind, error)) return false;
+        if (!read(static_cast<std::size_t>(length) + kRecordCheckSize, got)) return false;
+        if (got < static_cast<std::size_t>(length) + kRecordCheckSize) {
+            error = "the file is cut short: " + RunLogChecker::Where(at) + " is not whole";
+            return false;
+        }
+        const auto payload = bytes(at + kRecordHeadSize).first(length);
+        LeReader check(bytes(at + kRecordHeadSize + length));
+        const auto k = static_cast<RunRecordKind>(kind);
+        if (!checker.Record(at, k, payload, check.U32(), error)) return false;
+        places.push_back(Place{k, at + kRecordHeadSize, length});
+    }
+    if (!checker.End(error)) return false;
+    // The bytes no longer move: the records point into them.
+    m_records.reserve(places.size());
+    for (const Place& p : places)
+        m_records.push_back(RunRecord{p.kind, bytes(p.payloadAt).first(p.size)});
+    return ParseRunStart(m_records.front().payload, m_start);
+}
+
 std::unique_ptr<RunLog> RunLog::Replay(const std::string& path, std::string* error)
 {
     std::unique_ptr<RunLog> log(new RunLog());
     log->m_path = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot read the record";
-        return nullptr;
-    }
-    log->m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::string problem;
-    if (!ParseRunLog(log->m_bytes, log->m_records, &problem) || !ParseRunStart(log->m_records[0].payload, log->m_start)) {
+    auto file = RegularFile::Open(path, kMaxRunLogBytes, &problem);
+    if (!file) problem = "the file " + problem;
+    if (!file || !log->ReadRecords(*file, problem)) {
         if (error) *error = path + ": " + problem;
         return nullptr;
     }
@@ -334,7 +438,16 @@ int RunLog::Finish(int status)
         Fail("the replay ended at record " + std::to_string(m_next) + " of " + std::to_string(m_records.size()) +
              ", before the recorded run did");
     LeReader in(m_records[m_next].payload);
-    return in.I32();
+    if (const std::int32_t recorded = in.I32(); recorded != status)
+        Fail("the replay went another way than the recorded run: it ended with status " + std::to_string(status) +
+             " where the recorded run ended with " + std::to_string(recorded));
+    return status;
+}
+
+int RunLog::RecordedStatus() const
+{
+    if (m_records.empty()) return 0;
+    return LeReader(m_records.back().payload).I32();
 }
 
 void RunLog::SetPayload(std::uint32_t message, PayloadReader reader, PayloadWriter writer)

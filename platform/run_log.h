@@ -42,12 +42,16 @@
 
 namespace platform {
 
+class RegularFile;
+
 inline constexpr char kRunLogMagic[8] = {'Q', 'V', 'R', 'U', 'N', 'R', 'E', 'C'};
 inline constexpr std::uint32_t kRunLogVersion = 1;
 inline constexpr int kReplayFailedExit = 4;
 inline constexpr std::size_t kRunLogHeaderSize = 12;
 // A record longer than this is damage, not a record (a frame or a typed text is far smaller).
 inline constexpr std::uint32_t kMaxRunRecordPayload = 1u << 20;
+// A record file longer than this is not replayed: far more than a long evening's play records.
+inline constexpr std::uint64_t kMaxRunLogBytes = std::uint64_t{256} << 20;
 
 enum class RunRecordKind : std::uint8_t {
     Start = 1, Clock, Input, Sent, Posted, SentEnd, PumpEnd, Step, Idle, Value, End,
@@ -91,7 +95,8 @@ public:
     // A record to write; the constructing thread is the one whose inputs are recorded (the window
     // thread). False with `error` when the file cannot be made.
     static std::unique_ptr<RunLog> Record(const std::string& path, const RunStartFields& start, std::string* error);
-    // A record to replay, read and checked whole.
+    // A record to replay: a regular file (no link followed) of at most kMaxRunLogBytes, read record by
+    // record and checked whole before anything runs. Null with `error` ("PATH: reason") otherwise.
     static std::unique_ptr<RunLog> Replay(const std::string& path, std::string* error);
     ~RunLog();
     RunLog(const RunLog&) = delete;
@@ -122,9 +127,12 @@ public:
     // Replay: whether the next record is of `kind`; the next record, which must be of `kind`.
     bool NextIs(RunRecordKind kind) const;
     RunRecord Take(RunRecordKind kind);
-    // Ends the run with the record's end: recording writes End; replay checks that the record ends here
-    // and returns the recorded status.
+    // Ends the run with the record's end: recording writes End with `status`; a replay checks that the
+    // record ends here with the status the replayed run gave (`status`), and returns it. A replay that
+    // ends elsewhere or with another status went another way (Fail).
     int Finish(int status);
+    // Replay: the status the recorded run ended with (its End record).
+    int RecordedStatus() const;
 
     // How the payload of a message that carries more than its parameters (a received frame) is read
     // when it is recorded, and put back when it is replayed (false: the payload cannot be one).
@@ -140,11 +148,13 @@ public:
 
 private:
     RunLog() = default;
+    // Replay: reads the records of `file` into m_bytes and m_records, checking each as it comes.
+    bool ReadRecords(RegularFile& file, std::string& error);
     void Write(RunRecordKind kind, std::span<const std::uint8_t> payload);
 
     std::string m_path;
     std::FILE* m_file = nullptr;
-    std::vector<std::uint8_t> m_bytes;   // replay: the whole file
+    std::vector<std::uint8_t> m_bytes;   // replay: the whole file, read record by record
     std::vector<RunRecord> m_records;
     std::size_t m_next = 0;
     RunStartFields m_start;

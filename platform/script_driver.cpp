@@ -48,6 +48,10 @@ bool ParseNumber(std::string_view word, int low, int high, int& out)
 }
 
 constexpr int kMaxTicks = kMaxWaitTicks;
+
+// The milliseconds of a count of ticks (up to kMaxWaitTicks, more than 32 bits hold).
+constexpr std::uint64_t Ticks(int count) { return static_cast<std::uint64_t>(count) * kTickMilliseconds; }
+
 constexpr int kMaxScreenId = 1000000;
 constexpr int kMaxPlayers = 8;
 constexpr int kMaxSkippedCommands = 1000000;
@@ -320,21 +324,27 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
             break;
         }
         const Command& command = m_commands[m_next];
+        const std::uint32_t now = Milliseconds();
         if (!m_started) {
             m_started = true;
-            m_startTime = Milliseconds();
+            m_elapsed = 0;
+            m_lastReading = now;
             m_nextClick = 0;
             m_aimBegins = true;
         }
-        const std::uint32_t elapsed = Milliseconds() - m_startTime;
+        // The clock's 32 bits wrap sooner (after 49 days) than the longest wait ends: the time the command
+        // has waited is summed from one reading to the next.
+        m_elapsed += now - m_lastReading;
+        m_lastReading = now;
+        const std::uint64_t elapsed = m_elapsed;
         bool injected = false;
         switch (command.op) {
         case Op::Wait:
-            if (elapsed < static_cast<std::uint32_t>(command.a) * kTickMilliseconds) return Progress::Waiting;
+            if (elapsed < Ticks(command.a)) return Progress::Waiting;
             break;
         case Op::WaitScreen:
             if (CurrentScreen() == command.a) break;
-            if (elapsed >= static_cast<std::uint32_t>(command.b) * kTickMilliseconds) {
+            if (elapsed >= Ticks(command.b)) {
                 Fail(window, command, "screen " + std::to_string(command.a) + " did not come within " +
                                           std::to_string(command.b) + " ticks (the screen is " +
                                           std::to_string(CurrentScreen()) + ")");
@@ -348,7 +358,7 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
                 ++taken;
                 break;
             }
-            if (elapsed >= static_cast<std::uint32_t>(command.b) * kTickMilliseconds) {
+            if (elapsed >= Ticks(command.b)) {
                 char hex[8];
                 std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(id));
                 Fail(window, command, "no frame " + std::string(hex) + " within " + std::to_string(command.b) + " ticks");
@@ -362,7 +372,7 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
                 return Progress::Finished;
             }
             if (m_turnProbe() != ScriptTurn::Waiting) break;
-            if (elapsed >= static_cast<std::uint32_t>(command.b) * kTickMilliseconds) {
+            if (elapsed >= Ticks(command.b)) {
                 Fail(window, command, "the own turn did not come within " + std::to_string(command.b) +
                                           " ticks (the screen is " + std::to_string(CurrentScreen()) + ")");
                 return Progress::Finished;
@@ -380,7 +390,7 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
                 injected = HoldAimKeys(window, AimKeys{});
                 break;
             }
-            if (elapsed >= static_cast<std::uint32_t>(command.b) * kTickMilliseconds) {
+            if (elapsed >= Ticks(command.b)) {
                 HoldAimKeys(window, AimKeys{});
                 Fail(window, command, "the shot was not fired within " + std::to_string(command.b) + " ticks");
                 return Progress::Finished;
@@ -394,7 +404,7 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
             }
             const int players = m_roomProbe();
             if (players >= command.a) break;
-            if (elapsed >= static_cast<std::uint32_t>(command.b) * kTickMilliseconds) {
+            if (elapsed >= Ticks(command.b)) {
                 Fail(window, command, std::to_string(command.a) + " players did not come within " +
                                           std::to_string(command.b) + " ticks (the room shows " +
                                           std::to_string(players) + ", the screen is " +
@@ -409,14 +419,14 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
             break;
         case Op::ClickUntilScreen:
             if (CurrentScreen() == command.c) break;
-            if (elapsed >= static_cast<std::uint32_t>(command.d) * kTickMilliseconds) {
+            if (elapsed >= Ticks(command.d)) {
                 Fail(window, command, "screen " + std::to_string(command.c) + " did not come within " +
                                           std::to_string(command.d) + " ticks of clicks (the screen is " +
                                           std::to_string(CurrentScreen()) + ")");
                 return Progress::Finished;
             }
             if (elapsed < m_nextClick) return Progress::Waiting;
-            m_nextClick = elapsed + kClickRepeatTicks * kTickMilliseconds;
+            m_nextClick = elapsed + Ticks(kClickRepeatTicks);
             window.MouseMove(command.a, command.b);
             window.MouseButtonEvent(MouseButton::Left, true, false, command.a, command.b);
             window.MouseButtonEvent(MouseButton::Left, false, false, command.a, command.b);

@@ -184,7 +184,8 @@ private:
     std::vector<Command> m_commands;
     std::size_t m_next = 0;
     bool m_started = false;          // m_next's command has begun
-    std::uint32_t m_startTime = 0;   // when it began
+    std::uint32_t m_lastReading = 0; // the clock when it last looked
+    std::uint64_t m_elapsed = 0;     // milliseconds since it began
     bool m_finished = false;
     bool m_failed = false;
     std::string m_error;
@@ -198,7 +199,7 @@ private:
     bool m_aimBegins = false;        // aim: the next probe call is the command's first
     // Presses and releases the keys whose state differs from m_aimHeld; true when any changed.
     bool HoldAimKeys(Window& window, const AimKeys& keys);
-    std::uint32_t m_nextClick = 0;   // click-until-screen: elapsed milliseconds of its next click
+    std::uint64_t m_nextClick = 0;   // click-until-screen: elapsed milliseconds of its next click
     // snapshot-screens: the folder, the screen waiting for its snapshot (-1 none), when it came, and the
     // snapshots written.
     std::string m_screenFolder;

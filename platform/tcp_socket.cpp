@@ -2,6 +2,7 @@
 
 #include "platform/run_log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -280,7 +281,9 @@ int TcpSocket::Receive(void* buffer, int n)
 int TcpSocket::Send(const void* data, int n)
 {
     if (Replaying() && !ThreadRunLog()) return IsOpen() ? n : kClosedHere;
-    return static_cast<int>(LoggedValue(RunValue::SendResult, [&]() -> std::int64_t { return SendLive(data, n); }));
+    // A replayed result is bounded as a live one is: never more than was asked for.
+    const std::int64_t result = LoggedValue(RunValue::SendResult, [&]() -> std::int64_t { return SendLive(data, n); });
+    return static_cast<int>(std::clamp<std::int64_t>(result, kClosedHere, std::max(n, 0)));
 }
 
 int TcpSocket::SendLive(const void* data, int n)

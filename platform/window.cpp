@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/backends/headless_window.h"
@@ -267,7 +268,11 @@ void Window::MouseWheel(int notches)
 {
     const InputRecord record(RunInput::MouseWheel, {notches, 0, 0, 0, 0});
     if (notches == 0) return;
-    m_queue.Post(WM_MOUSEWHEEL, MakeWheelWParam(notches * kWheelNotch, MouseKeyState()),
+    // A message's delta holds at most this many notches either way: a longer turn (a replayed record may
+    // say anything) is the longest one message carries, in its direction.
+    constexpr int kMaxNotches = INT16_MAX / kWheelNotch;
+    const int bounded = std::clamp(notches, -kMaxNotches, kMaxNotches);
+    m_queue.Post(WM_MOUSEWHEEL, MakeWheelWParam(bounded * kWheelNotch, MouseKeyState()),
                  MakeMouseLParam(m_mouseX, m_mouseY));
 }
 

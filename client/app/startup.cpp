@@ -349,5 +349,9 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
     if (const platform::DisplayBackend* backend = window ? window->Display() : nullptr; backend && backend->PitchFaults() > 0)
         std::fprintf(stderr, "display: %d presented frames had bytes written past the end of their rows\n",
                      backend->PitchFaults());
-    return script.Failed() ? platform::kScriptFailedExit : result;
+    // A replay's script is the record's: whether it failed is the recorded run's to say.
+    const bool scriptFailed = log && log->Replaying()
+        ? !options.script.empty() && log->RecordedStatus() == platform::kScriptFailedExit
+        : script.Failed();
+    return scriptFailed ? platform::kScriptFailedExit : result;
 }

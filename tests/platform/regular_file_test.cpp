@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "tests/support/file_troubles.h"
@@ -116,6 +117,36 @@ TEST(FolderTest, EntriesComeFromTheOpenFolderAndALinkIsNotOpened)
     const platform::Folder link = platform::Folder::Open((dir / "link").string());
     EXPECT_FALSE(link.IsOpen());
     EXPECT_NE(link.Error().find("is a link"), std::string::npos) << link.Error();
+}
+
+// A file that grows after the bounded open's check is refused where it passes the bound.
+TEST(RegularFileTest, AFileIsReadUpToItsLimitAndNoFurther)
+{
+    testsupport::TempDir dir;
+    const auto path = dir / "grows.bin";
+    const struct {
+        std::size_t size;      // the file's bytes when it is read (it has 8 when it is opened)
+        bool whole;            // read whole; else refused as too large
+    } cases[] = {{8, true}, {16, true}, {17, false}, {100000, false}};
+    for (const auto& c : cases) {
+        testsupport::WriteFile(path, std::string(8, 'a'));
+        std::string error;
+        auto file = RegularFile::Open(path.string(), 16, &error);
+        ASSERT_TRUE(file) << error;
+        EXPECT_EQ(file->Size(), 8u);
+        std::ofstream(path, std::ios::binary | std::ios::app) << std::string(c.size - 8, 'b');
+        std::string text;
+        EXPECT_EQ(file->ReadRest(text, &error), c.whole) << c.size;
+        if (c.whole) {
+            EXPECT_EQ(text.size(), c.size);
+        } else {
+            EXPECT_EQ(error, "is too large (more than 16 bytes)");
+        }
+        std::uint8_t byte = 0;
+        std::size_t got = 0;
+        EXPECT_TRUE(file->ReadAt(16, std::span(&byte, 1), got, &error));
+        EXPECT_EQ(got, 0u) << "nothing past the limit";
+    }
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 // and a damaged record or a replay that goes another way ends with a clear message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "platform/clock.h"
@@ -13,6 +18,7 @@
 #include "platform/message_queue.h"
 #include "platform/run_log.h"
 #include "platform/script_driver.h"
+#include "platform/tcp_socket.h"
 #include "platform/backends/headless_window.h"
 #include "tests/support/test_support.h"
 
@@ -88,7 +94,7 @@ TEST(RunLogTest, AReplayHandsTheWindowThreadWhatTheRecordedRunTook)
     ASSERT_TRUE(log) << error;
     EXPECT_EQ(RunStartField(log->Start(), "program"), "test");
     const std::vector<std::string> replayed = RunOnWindowThread(*log, false);
-    EXPECT_EQ(log->Finish(0), 3) << "the recorded status";
+    EXPECT_EQ(log->Finish(3), 3) << "the status the replayed run ended with, as the recorded one did";
     UseRealClock();
     EXPECT_EQ(replayed, recorded);
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), std::to_string(WM_COMSIK) + ":7:frame bytes"), recorded.end());
@@ -180,6 +186,15 @@ TEST(RunLogDeathTest, AReplayThatGoesAnotherWayEndsWithItsReason)
             log->Finish(0);
         },
         testing::ExitedWithCode(kReplayFailedExit), "the replay ended at record 1 of 3, before the recorded run did");
+    // The end's status is the recorded run's: a replayed run that ends with another one went another way.
+    EXPECT_EXIT(
+        {
+            auto log = RunLog::Replay(path, nullptr);
+            log->Value(RunValue::Connect, [] { return 0; });
+            log->Finish(255);
+        },
+        testing::ExitedWithCode(kReplayFailedExit),
+        "another way than the recorded run: it ended with status 255 where the recorded run ended with 0");
 }
 
 // A small record made by hand, so each case damages exactly one thing.
@@ -282,15 +297,150 @@ TEST(RunLogTest, ADamagedRecordIsRefusedWithWhatIsWrong)
     }
 }
 
-TEST(RunLogTest, AReplayOfADamagedFileIsRefusedBeforeItRuns)
+// Only a regular file is read, opened once without following a link or waiting on a fifo, and never
+// more of it than a record file may hold: whatever stands at the name, the replay is refused at once
+// with its reason, before anything runs.
+TEST(RunLogTest, AReplayOfWhatIsNoWholeRecordFileIsRefusedBeforeItRuns)
 {
     testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "whole.rec", Whole());
     testsupport::WriteFile(dir / "cut.rec", Cut(Whole(), kFrameAt + 20));
+    std::filesystem::create_directory(dir / "folder.rec");
+    ASSERT_EQ(::mkfifo((dir / "fifo.rec").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "whole.rec", dir / "link.rec");
+    std::filesystem::create_symlink(dir / "loop.rec", dir / "loop.rec");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.rec");
+    {
+        // Larger than any record file may be, and so never read (sparse: it takes no room).
+        std::filesystem::copy_file(dir / "whole.rec", dir / "large.rec");
+        std::filesystem::resize_file(dir / "large.rec", kMaxRunLogBytes + 1);
+    }
+    const struct {
+        std::string path;
+        const char* error;
+    } cases[] = {
+        {(dir / "missing.rec").string(), "the file is missing"},
+        {(dir / "folder.rec").string(), "the file is not a regular file (a folder)"},
+        {(dir / "fifo.rec").string(), "the file is not a regular file (a fifo)"},
+        {"/dev/zero", "the file is not a regular file (a character device)"},
+        {(dir / "zero.rec").string(), "the file is a link, which is not followed"},
+        {(dir / "link.rec").string(), "the file is a link, which is not followed"},
+        {(dir / "loop.rec").string(), "the file is a link, which is not followed"},
+        {(dir / "large.rec").string(), "the file is too large (more than 268435456 bytes)"},
+        {(dir / "cut.rec").string(), "the file is cut short: the record at byte 38 is not whole"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(RunLog::Replay(c.path, &error)) << c.path;
+        EXPECT_EQ(error, c.path + ": " + c.error);
+    }
     std::string error;
-    EXPECT_FALSE(RunLog::Replay((dir / "cut.rec").string(), &error));
-    EXPECT_NE(error.find("cut.rec: the file is cut short"), std::string::npos) << error;
-    EXPECT_FALSE(RunLog::Replay((dir / "missing.rec").string(), &error));
-    EXPECT_NE(error.find("cannot read the record"), std::string::npos) << error;
+    // A file the user may not read (the superuser may read any).
+    if (::geteuid() != 0) {
+        testsupport::WriteFile(dir / "unreadable.rec", Whole());
+        std::filesystem::permissions(dir / "unreadable.rec", std::filesystem::perms::none);
+        EXPECT_FALSE(RunLog::Replay((dir / "unreadable.rec").string(), &error));
+        EXPECT_NE(error.find("unreadable.rec: the file cannot be opened (Permission denied)"), std::string::npos) << error;
+    }
+    const auto whole = RunLog::Replay((dir / "whole.rec").string(), &error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_TRUE(whole->NextIs(RunRecordKind::Clock));
+}
+
+// A record file read record by record gives what the whole-file reader gives, and is refused for the
+// same damage with the same reason.
+TEST(RunLogTest, TheFileReaderAndTheBytesReaderAgree)
+{
+    testsupport::TempDir dir;
+    const std::vector<std::vector<std::uint8_t>> files = {
+        Whole(), Cut(Whole(), kFrameAt + 3), Changed(Whole(), kFrameAt + 3, 0x80), Changed(Whole(), kFrameAt + 4, 0x7F),
+        Build({kStartPiece, kEndPiece, kClockPiece}), Cut(Whole(), 5),
+    };
+    for (const auto& bytes : files) {
+        std::vector<RunRecord> records;
+        std::string parsed;
+        const bool whole = ParseRunLog(bytes, records, &parsed);
+        testsupport::WriteFile(dir / "run.rec", bytes);
+        std::string read;
+        const auto log = RunLog::Replay((dir / "run.rec").string(), &read);
+        EXPECT_EQ(log != nullptr, whole) << parsed;
+        if (!whole) {
+            EXPECT_EQ(read, (dir / "run.rec").string() + ": " + parsed);
+        }
+    }
+}
+
+// Replayed input is bounded as live input is: a wheel turn of any count of notches (a record may say
+// INT_MIN) gives one message whose 16-bit delta holds the longest turn it can, in the same direction.
+TEST(RunLogTest, AReplayedWheelTurnIsBoundedAsALiveOne)
+{
+    testsupport::TempDir dir;
+    constexpr std::uint8_t kInput = 3, kPumpEnd = 7;
+    constexpr int kMost = 273;   // notches of 120 that a 16-bit delta holds
+    const struct {
+        std::int32_t notches;
+        int delta;
+    } cases[] = {
+        {std::numeric_limits<std::int32_t>::min(), -kMost * 120},
+        {-274, -kMost * 120},
+        {-kMost, -kMost * 120},
+        {-1, -120},
+        {2, 240},
+        {kMost, kMost * 120},
+        {274, kMost * 120},
+        {std::numeric_limits<std::int32_t>::max(), kMost * 120},
+    };
+    for (const auto& c : cases) {
+        Piece wheel{kInput, {static_cast<std::uint8_t>(RunInput::MouseWheel)}};
+        for (const std::int32_t a : {c.notches, 0, 0, 0, 0}) PutU32(wheel.payload, static_cast<std::uint32_t>(a));
+        testsupport::WriteFile(dir / "wheel.rec", Build({kStartPiece, wheel, {kPumpEnd, {}}, kEndPiece}));
+        std::string error;
+        auto log = RunLog::Replay((dir / "wheel.rec").string(), &error);
+        ASSERT_TRUE(log) << error;
+        HeadlessWindow window(WindowOptions{});
+        SetActiveRunLog(log.get());
+        window.PumpEvents();   // the record's input
+        SetActiveRunLog(nullptr);
+        std::vector<Message> wheels;
+        Message m;
+        while (window.Queue().Peek(m, true))
+            if (m.message == WM_MOUSEWHEEL) wheels.push_back(m);
+        ASSERT_EQ(wheels.size(), 1u) << c.notches;
+        EXPECT_EQ(WheelDelta(wheels[0].wParam), c.delta) << c.notches;
+        SetActiveRunLog(log.get());
+        EXPECT_EQ(log->Finish(0), 0);
+        SetActiveRunLog(nullptr);
+    }
+}
+
+// A replayed send result is bounded as a live one is: never more bytes than were asked for, however
+// many the record says (a caller adds it to what it sent).
+TEST(RunLogTest, AReplayedSendResultIsNoMoreThanWasAsked)
+{
+    testsupport::TempDir dir;
+    constexpr std::uint8_t kValue = 10;
+    const auto value = [](RunValue tag, std::int64_t v) {
+        Piece p{kValue, {static_cast<std::uint8_t>(tag)}};
+        for (int i = 0; i < 8; ++i) p.payload.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)));
+        return p;
+    };
+    testsupport::WriteFile(dir / "send.rec",
+                           Build({kStartPiece, value(RunValue::Connect, 1),
+                                  value(RunValue::SendResult, std::numeric_limits<std::int64_t>::max()),
+                                  value(RunValue::SendResult, 7), value(RunValue::SendResult, std::numeric_limits<std::int64_t>::min()),
+                                  kEndPiece}));
+    std::string error;
+    auto log = RunLog::Replay((dir / "send.rec").string(), &error);
+    ASSERT_TRUE(log) << error;
+    SetActiveRunLog(log.get());
+    TcpSocket socket;
+    const char bytes[10] = {};
+    ASSERT_TRUE(socket.Connect(0x7F000001, 1, 1000));
+    EXPECT_EQ(socket.Send(bytes, 10), 10);
+    EXPECT_EQ(socket.Send(bytes, 10), 7);
+    EXPECT_EQ(socket.Send(bytes, 10), TcpSocket::kClosedHere);
+    SetActiveRunLog(nullptr);
+    EXPECT_EQ(log->Finish(0), 0);
 }
 
 }  // namespace

@@ -485,6 +485,55 @@ TEST_F(ScriptRunTest, ClickUntilScreenFailsWhenTheScreenNeverComes)
     EXPECT_EQ(HandledOf(WM_LBUTTONDOWN).size(), 3u);
 }
 
+// Every wait lasts its ticks up to the parser's limit, though their milliseconds pass what the clock's
+// 32 bits hold (from 85,899,346 ticks on), and the clock itself wraps meanwhile: the driver looks at the
+// clock in steps of about eleven days, and nothing ends one tick early or before.
+TEST_F(ScriptRunTest, LongWaitsLastTheirTicksWhereTheClockWraps)
+{
+    const struct {
+        const char* command;   // with its tick count at the end
+        const char* failure;   // nullptr: the wait passes
+    } cases[] = {
+        {"wait", nullptr},
+        {"wait-screen 9", "screen 9 did not come within"},
+        {"wait-recv 7a03", "no frame 7A03 within"},
+        {"wait-turn", "the own turn did not come within"},
+        {"wait-room 4", "4 players did not come within"},
+        {"click-until-screen 40 462 9", "screen 9 did not come within"},
+    };
+    constexpr std::uint64_t kStride = 1000000000;   // milliseconds between the driver's looks
+    for (const int ticks : {85899346, kMaxWaitTicks}) {
+        for (const auto& c : cases) {
+            const std::string script = std::string(c.command) + " " + std::to_string(ticks) + "\nquit\n";
+            SCOPED_TRACE(script);
+            ScriptDriver waiting;
+            std::string error;
+            ASSERT_TRUE(waiting.Parse(script, "s.txt", &error)) << error;
+            waiting.SetTurnProbe([] { return ScriptTurn::Waiting; });
+            waiting.SetRoomProbe([] { return 1; });
+            UseVirtualClock(0xFFFFF000u);   // the clock wraps during the wait
+            ReportEvent(EventKind::Screen, 5);
+            testing::internal::CaptureStderr();
+            for (std::uint64_t left = static_cast<std::uint64_t>(ticks) * kTickMilliseconds - kTickMilliseconds;;) {
+                ASSERT_NE(waiting.Step(window), ScriptDriver::Progress::Finished) << left << " ms before the end";
+                if (left == 0) break;
+                const std::uint64_t step = std::min(left, kStride);
+                AdvanceVirtualClock(static_cast<std::uint32_t>(step));
+                left -= step;
+            }
+            AdvanceVirtualClock(kTickMilliseconds);
+            EXPECT_EQ(waiting.Step(window), ScriptDriver::Progress::Finished);
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(waiting.Failed(), c.failure != nullptr) << waiting.Error();
+            if (c.failure) {
+                EXPECT_NE(waiting.Error().find(std::string(c.failure) + " " + std::to_string(ticks) + " ticks"),
+                          std::string::npos)
+                    << waiting.Error();
+            }
+        }
+    }
+}
+
 TEST_F(ScriptRunTest, WaitTurnWithoutAProbeFails)
 {
     testing::internal::CaptureStderr();

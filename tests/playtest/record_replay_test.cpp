@@ -4,8 +4,11 @@
 // the replay's is named with its client and shot.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -108,6 +111,32 @@ TEST_P(RecordReplayTest, AKeptGameReplaysToItsDigestsAndADamagedRecordIsRefused)
         EXPECT_EQ(code, platform::kReplayFailedExit) << c.name;
         ASSERT_EQ(lines.size(), 1u) << c.name;
         EXPECT_TRUE(lines[0].starts_with(program + ": replay: " + path.string() + ": " + c.error)) << c.name << ": " << lines[0];
+    }
+
+    // An end that says another status than the replayed run ends with: the replay went another way, and
+    // playtest says so for the client (the record's end is its last 13 bytes: head, status, check sum).
+    {
+        const fs::path lying = dir / "lying";
+        fs::create_directory(lying);
+        for (int client = 1; client <= 2; ++client) {
+            fs::copy_file(KeptRecordPath(dir.path(), client), KeptRecordPath(lying, client));
+            fs::copy_file(KeptLinesPath(dir.path(), client), KeptLinesPath(lying, client));
+        }
+        std::string bytes = record;
+        const std::vector<std::uint8_t> status = {0xFF, 0xFF, 0xFF, 0xFF};
+        const std::uint32_t check = platform::RunRecordCheck(platform::RunRecordKind::End, status);
+        bytes.replace(bytes.size() - 8, 4, std::string(status.begin(), status.end()));
+        for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + static_cast<std::size_t>(i)] = static_cast<char>(check >> (8 * i));
+        testsupport::WriteFile(KeptRecordPath(lying, 1), bytes);
+        const auto [code, lines] = RunBoth({BinPath(program).string(), "--replay", KeptRecordPath(lying, 1).string()});
+        EXPECT_EQ(code, platform::kReplayFailedExit);
+        const std::string reason = "went another way than the recorded run: it ended with status 0 where the recorded run ended with -1";
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(reason), std::string::npos) << lines.back();
+        const auto replayed = testsupport::RunProgram({BinPath("playtest").string(), "--replay", lying.string()}, {}, 600s);
+        EXPECT_EQ(replayed.exitCode, 1) << replayed.out;
+        EXPECT_NE(replayed.out.find("replay: client 1: the replay failed ("), std::string::npos) << replayed.out;
+        EXPECT_NE(replayed.out.find(reason), std::string::npos) << replayed.out;
     }
 
     // A kept digest that the replay does not give: the client and the shot are named.
@@ -214,6 +243,114 @@ TEST(RecordReplay, AnInterruptedPersonRunEndsWithItsClosingLineAndReplays)
             << "client " << client << " was stopped on " << screens.back();
     }
     ExpectKeptGameReplays(kept);
+}
+
+// Runs a program through the shell with its standard error on its standard output, killed after a
+// minute (exit code -1 then).
+testsupport::ProcessResult RunWithErrors(const std::vector<std::string>& args)
+{
+    std::string line = "exec";
+    for (const std::string& a : args) line += " '" + a + "'";
+    return testsupport::RunProgram({"/bin/sh", "-c", line + " 2>&1"}, {}, 60s);
+}
+
+// What stands at a name in place of a record or a log: each is refused on its descriptor, never followed,
+// waited on or read whole.
+struct HostileFile {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;   // after "the file "
+};
+
+std::vector<HostileFile> HostileFiles(std::uint64_t maxBytes)
+{
+    return {
+        {"missing", [](const fs::path&) {}, "is missing"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "is not a regular file (a folder)"},
+        {"a fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is not a regular file (a fifo)"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "is a link, which is not followed"},
+        {"a link loop", [](const fs::path& p) { fs::create_symlink(p, p); }, "is a link, which is not followed"},
+        {"too large",
+         [maxBytes](const fs::path& p) {
+             testsupport::WriteFile(p, std::string("QVRUNREC"));
+             fs::resize_file(p, maxBytes + 1);   // sparse: it takes no room
+         },
+         "is too large"},
+    };
+}
+
+// A replay of what is no record file ends at once with status 4 and one line that names the file and
+// why, holding no more memory than a program that reads nothing: /dev/zero is not read whole, a fifo
+// does not hold the program.
+TEST(RecordReplay, AReplayOfWhatIsNoRecordFileEndsAtOnceWithItsReason)
+{
+    testsupport::TempDir dir;
+    auto cases = HostileFiles(platform::kMaxRunLogBytes);
+    cases.push_back({"/dev/zero", {}, "is not a regular file (a character device)"});
+    constexpr long kMemoryLimitKilobytes = 200 * 1024;
+    for (const HostileFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = c.make ? dir / "client.rec" : fs::path(c.name);
+        if (c.make) {
+            fs::remove_all(path);
+            c.make(path);
+        }
+        const auto run = RunWithErrors({BinPath("quorvane2").string(), "--replay", path.string()});
+        EXPECT_EQ(run.exitCode, platform::kReplayFailedExit) << run.out;
+        EXPECT_TRUE(run.out.starts_with("quorvane2: replay: " + path.string() + ": the file " + c.reason)) << run.out;
+        EXPECT_EQ(Lines(run.out).size(), 1u) << run.out;
+        EXPECT_LT(run.peakKilobytes, kMemoryLimitKilobytes);
+    }
+}
+
+// playtest --replay reads every kept record and log before any replay starts: one it cannot read ends it
+// with status 2 and a line naming the client, the file and why; nothing hangs or aborts.
+TEST(RecordReplay, PlaytestNamesAKeptRecordOrLogItCannotRead)
+{
+    testsupport::TempDir dir;
+    // Client 1's record and log are readable (a record of a run that did nothing).
+    const fs::path kept = dir / "kept";
+    fs::create_directory(kept);
+    {
+        std::string error;
+        auto log = platform::RunLog::Record(KeptRecordPath(kept, 1).string(), {{"program", "quorvane2"}}, &error);
+        ASSERT_TRUE(log) << error;
+        log->Finish(0);
+    }
+    testsupport::WriteFile(KeptLinesPath(kept, 1), std::string("screen 12\n"));
+    struct Case {
+        std::string name;
+        fs::path file;                            // client 2's file that is hostile
+        std::function<void(const fs::path&)> make;
+        std::string reason;
+    };
+    std::vector<Case> cases;
+    for (const HostileFile& h : HostileFiles(platform::kMaxRunLogBytes))
+        if (std::string(h.name) != "missing")   // no client 2 then: a game of one
+            cases.push_back({std::string("record: ") + h.name, KeptRecordPath(kept, 2), h.make, std::string("the file ") + h.reason});
+    for (const HostileFile& h : HostileFiles(kMaxKeptLinesBytes))
+        cases.push_back({std::string("log: ") + h.name, KeptLinesPath(kept, 2), h.make, std::string("the file ") + h.reason});
+    cases.push_back({"record: cut short", KeptRecordPath(kept, 2),
+                     [&](const fs::path& p) {
+                         const std::string whole = testsupport::ReadFile(KeptRecordPath(kept, 1));
+                         testsupport::WriteFile(p, whole.substr(0, whole.size() - 13));
+                     },
+                     "the file is cut short: the record has no end"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& p : {KeptRecordPath(kept, 2), KeptLinesPath(kept, 2)}) {
+            fs::remove_all(p);
+            fs::copy_file(p == KeptRecordPath(kept, 2) ? KeptRecordPath(kept, 1) : KeptLinesPath(kept, 1), p);
+        }
+        fs::remove_all(c.file);
+        c.make(c.file);
+        const auto run = testsupport::RunProgram({BinPath("playtest").string(), "--replay", kept.string()}, {}, 60s);
+        EXPECT_EQ(run.exitCode, 2) << run.out;
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(lines.back().starts_with("replay: client 2: " + c.file.string() + ": " + c.reason)) << lines.back();
+    }
 }
 
 TEST(RecordReplay, TheFirstDigestThatDiffersIsNamed)

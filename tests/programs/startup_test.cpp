@@ -242,8 +242,9 @@ TEST_F(StartupFolderTest, TheIntroMoviePlaysToItsEnd)
 
 // Files in place of test.avi that would cost the program its memory or hold its window thread: a picture
 // file declaring 16000 x 16000, AVI files whose track or whose pictures declare that size, a pipe that
-// never ends, and pictures that all come at once. Each ends the movie screen for the server selection
-// within 100 ticks of the program's clock, and the program's peak memory stays far below the picture's.
+// never ends, pictures that all come at once, and a sound track of three million two-byte chunks (a key
+// press ends that one, as a person would). Each ends the movie screen for the server selection within
+// 100 ticks of the program's clock, and the program's peak memory stays far below the picture's.
 TEST_F(StartupFolderTest, HostileMovieFilesAreBoundedAndLeadToTheServerSelection)
 {
     ASSERT_GT(StartBroker("listen-broker b\naccept-broker b c\n" + std::string(kHoldConnections), "quorvane2"), 0);
@@ -262,22 +263,39 @@ TEST_F(StartupFolderTest, HostileMovieFilesAreBoundedAndLeadToTheServerSelection
             ASSERT_TRUE(datagen::WritePictureMovie(file, spec, &writeError)) << writeError;
         };
     };
-    const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> cases = {
-        {"a picture file", [&](const std::filesystem::path& file) { testsupport::WriteFile(file, hugePng); }},
-        {"a track declaring a huge size", movie(kHuge, kHuge, 10, {hugePng, hugePng})},
-        {"huge pictures in a small track", movie(64, 48, 10, {hugePng, hugePng})},
-        {"a pipe", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
-        {"pictures all at once", movie(64, 48, 1000000, std::vector<std::vector<std::uint8_t>>(200, smallPng))},
+    // 136 s of a 22.05 kHz tone in 3,001,005 chunks of one sample. The generator runs as a program of its
+    // own: what writing the file costs is not this process's, which a started program's peak includes.
+    const auto chunkedSound = [](const std::filesystem::path& file) {
+        ASSERT_EQ(testsupport::RunProgram({BinPath("mkdata").string(), "movie", file.string(), "--frames", "1361",
+                                           "--sound-chunk", "1"},
+                                          {}, std::chrono::minutes(5))
+                      .exitCode,
+                  0);
+    };
+    struct HostileMovie {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> write;
+        bool keyPress;   // a key is pressed once the movie screen has faded in
+    };
+    const HostileMovie cases[] = {
+        {"a picture file", [&](const std::filesystem::path& file) { testsupport::WriteFile(file, hugePng); }, false},
+        {"a track declaring a huge size", movie(kHuge, kHuge, 10, {hugePng, hugePng}), false},
+        {"huge pictures in a small track", movie(64, 48, 10, {hugePng, hugePng}), false},
+        {"a pipe", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false},
+        {"pictures all at once", movie(64, 48, 1000000, std::vector<std::vector<std::uint8_t>>(200, smallPng)), false},
+        {"a sound track of three million chunks", chunkedSound, true},
     };
     // Under the address sanitizer the memory it holds back from reuse would count as the program's.
     const char* const sanitizerOptions = std::getenv("ASAN_OPTIONS");
     const std::string savedOptions = sanitizerOptions ? sanitizerOptions : "";
     ::setenv("ASAN_OPTIONS", (savedOptions + (savedOptions.empty() ? "" : ":") + "quarantine_size_mb=16").c_str(), 1);
-    for (const auto& [name, write] : cases) {
+    for (const auto& [name, write, keyPress] : cases) {
         SCOPED_TRACE(name);
         std::filesystem::remove(dir / "data" / "test.avi");
         write(dir / "data" / "test.avi");
-        const auto run = Run("quorvane2", "wait-screen 15 100\nwait-screen 11 100\nquit\n", {}, {"--enter-screen", "15"});
+        const auto run = Run("quorvane2",
+                             std::string("wait-screen 15 100\n") + (keyPress ? "wait 20\nkey Space\n" : "") + "wait-screen 11 100\nquit\n",
+                             {}, {"--enter-screen", "15"});
         EXPECT_EQ(run.exitCode, 0) << run.out;
         EXPECT_LT(run.peakKilobytes, kMemoryLimitKilobytes);
     }

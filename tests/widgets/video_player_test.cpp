@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "client/render/display.h"
 #include "client/widgets/video_player.h"
@@ -87,6 +88,36 @@ TEST_F(MovieTest, WhatIsNoMovieDoesNotOpen)
     const auto movie = MovieFile::Open((dir / "silent.avi").string(), 8, 8, &error);
     ASSERT_NE(movie, nullptr) << error;
     EXPECT_TRUE(movie->Sound().empty());
+}
+
+// Each chunk of a sound track costs the reader a step, however little it holds: a track in more chunks
+// than a movie has is refused (three million would hold the window thread for seconds), one just within
+// the limit plays. A link to a movie is not followed.
+TEST_F(MovieTest, ASoundTrackInTooManyChunksOrALinkIsNoMovie)
+{
+    struct Case {
+        int frames;           // at 10 a second: 2205 chunks of one sample each
+        bool opens;
+    };
+    static_assert(45 * 2205 <= kMaxMovieSoundChunks && 46 * 2205 > kMaxMovieSoundChunks);
+    for (const Case c : {Case{45, true}, Case{46, false}}) {
+        datagen::MovieSpec spec;
+        spec.frames = c.frames;
+        spec.soundChunkSamples = 1;
+        std::string error;
+        ASSERT_TRUE(datagen::WriteMovie(dir / "chunks.avi", spec, &error)) << error;
+        const auto movie = MovieFile::Open((dir / "chunks.avi").string(), 64, 48, &error);
+        EXPECT_EQ(movie != nullptr, c.opens) << c.frames << " frames: " << error;
+        if (movie) {
+            EXPECT_NEAR(static_cast<double>(movie->SoundMs()), c.frames * 100.0, 50.0);
+        } else {
+            EXPECT_NE(error.find("its sound track has more than 100000 chunks"), std::string::npos) << error;
+        }
+    }
+    std::filesystem::create_symlink(dir / "test.avi", dir / "link.avi");
+    std::string error;
+    EXPECT_EQ(MovieFile::Open((dir / "link.avi").string(), 64, 48, &error), nullptr);
+    EXPECT_NE(error.find("is a link"), std::string::npos) << error;
 }
 
 // A small grey PNG picture.

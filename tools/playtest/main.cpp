@@ -24,7 +24,9 @@
 // battle the stage event K (0 none, 1 meteors, 2 earthquake, 3 mines); --boss has client 1 pick the
 // boss mode (the first player of each team is its boss). --items gives every client the four item ids
 // (each 1-36) in its item slots; without it the peer draws each client's four from the seed. --replay
-// replays each client of a kept game from its record and compares the digests with the kept ones.
+// replays each client of a kept game from its record and compares the digests with the kept ones: exit 0
+// when they match, 1 when a replay differs, fails or goes another way, 2 when a kept record or log cannot
+// be read.
 #include <charconv>
 #include <cstdio>
 #include <string>

@@ -1,11 +1,11 @@
 #include "tools/playtest/playtest_replay.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "client/app/run_record.h"
+#include "platform/regular_file.h"
 #include "platform/run_log.h"
 #include "tools/playtest/child_process.h"
 #include "tools/playtest/playtest_run.h"
@@ -17,26 +17,39 @@ namespace {
 // The shot word of a battle's end digest ("digest end HEX").
 const std::string kEndOfBattle = "end";
 
-// The program a record file is of; empty with `error` when the file is no whole record.
+// Whether something (a file, a link, anything) has the name: a link is not followed.
+bool KeptFileThere(const fs::path& path)
+{
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+// The program a kept record is of; empty with `error` when it is no whole record of a client program.
 std::string ProgramOfRecord(const fs::path& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<platform::RunRecord> records;
-    platform::RunStartFields fields;
-    if (!platform::ParseRunLog(bytes, records, &error)) return {};
-    platform::ParseRunStart(records.front().payload, fields);
-    const std::string program = RecordedProgram(fields);
-    if (program != "quorvane2" && program != "halcyra") error = "the record names no client program";
+    const auto log = platform::RunLog::Replay(path.string(), &error);
+    if (!log) return {};
+    const std::string program = RecordedProgram(log->Start());
+    if (program != "quorvane2" && program != "halcyra") {
+        error = path.string() + ": the record names no client program";
+        return {};
+    }
     return program;
 }
 
-std::vector<std::string> ReadLines(const fs::path& path)
+// The lines of a kept client's log; false with `error` when it is no regular file within the limit.
+bool ReadKeptLines(const fs::path& path, std::vector<std::string>& lines, std::string& error)
 {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
+    auto file = platform::RegularFile::Open(path.string(), kMaxKeptLinesBytes, &error);
+    std::string text;
+    if (!file || !file->ReadRest(text, &error)) {
+        error = path.string() + ": the file " + error;
+        return false;
+    }
+    lines.clear();
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return true;
 }
 
 std::string ShotOf(const std::string& digestLine)
@@ -101,16 +114,27 @@ int ReplayKeptGame(const std::string& folder, const std::string& binDir, std::FI
         return code;
     };
     const fs::path bin = PlaytestBinFolder(binDir);
-    std::vector<std::unique_ptr<PlayChild>> replays;
-    for (int c = 1; fs::exists(KeptRecordPath(folder, c)); ++c) {
+    // Every kept record and log is read before any replay starts: one that cannot be read is named.
+    std::vector<std::string> programs;
+    std::vector<std::vector<std::string>> keptDigests;
+    for (int c = 1; KeptFileThere(KeptRecordPath(folder, c)); ++c) {
+        const std::string who = "client " + std::to_string(c) + ": ";
         std::string error;
-        const std::string program = ProgramOfRecord(KeptRecordPath(folder, c), error);
-        if (!error.empty()) return say("client " + std::to_string(c) + ": " + KeptRecordPath(folder, c).string() + ": " + error, 1);
-        replays.push_back(std::make_unique<PlayChild>());
-        if (!replays.back()->Start({(bin / program).string(), "--replay", KeptRecordPath(folder, c).string()}, &error))
-            return say(program + ": " + error, 2);
+        programs.push_back(ProgramOfRecord(KeptRecordPath(folder, c), error));
+        if (programs.back().empty()) return say(who + error, 2);
+        std::vector<std::string> kept;
+        if (!ReadKeptLines(KeptLinesPath(folder, c), kept, error)) return say(who + error, 2);
+        keptDigests.push_back(DigestLines(kept));
     }
-    if (replays.empty()) return say("no client records (client1.rec ...) in " + folder, 2);
+    if (programs.empty()) return say("no client records (client1.rec ...) in " + folder, 2);
+    std::vector<std::unique_ptr<PlayChild>> replays;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        std::string error;
+        replays.push_back(std::make_unique<PlayChild>());
+        const fs::path record = KeptRecordPath(folder, static_cast<int>(i) + 1);
+        if (!replays.back()->Start({(bin / programs[i]).string(), "--replay", record.string()}, &error))
+            return say(programs[i] + ": " + error, 2);
+    }
 
     std::vector<std::vector<std::string>> lines(replays.size());
     std::vector<PlayChild*> all;
@@ -130,7 +154,7 @@ int ReplayKeptGame(const std::string& folder, const std::string& binDir, std::FI
             const std::string last = lines[i].empty() ? std::string("no output") : lines[i].back();
             return say("client " + std::to_string(client) + ": the replay failed (" + last + ")", 1);
         }
-        const std::vector<std::string> kept = DigestLines(ReadLines(KeptLinesPath(folder, client)));
+        const std::vector<std::string>& kept = keptDigests[i];
         const std::vector<std::string> replayed = DigestLines(lines[i]);
         if (const std::string difference = FirstDigestDifference(client, kept, replayed); !difference.empty())
             return say(difference, 1);

@@ -9,7 +9,7 @@
 
 namespace {
 
-// mkdata movie OUT [--frames N] [--fps N] [--size WxH] [--silent]
+// mkdata movie OUT [--frames N] [--fps N] [--size WxH] [--silent] [--sound-chunk SAMPLES]
 int RunMovie(const std::vector<std::string>& args)
 {
     datagen::MovieSpec spec;
@@ -23,6 +23,8 @@ int RunMovie(const std::vector<std::string>& args)
             spec.framesPerSecond = std::atoi(args[++i].c_str());
         } else if (arg == "--size" && hasValue) {
             if (std::sscanf(args[++i].c_str(), "%dx%d", &spec.width, &spec.height) != 2) spec.width = 0;
+        } else if (arg == "--sound-chunk" && hasValue) {
+            spec.soundChunkSamples = std::atoi(args[++i].c_str());
         } else if (arg == "--silent") {
             spec.sound = false;
         } else if (out.empty() && arg.rfind("--", 0) != 0) {
@@ -33,7 +35,8 @@ int RunMovie(const std::vector<std::string>& args)
         }
     }
     if (out.empty()) {
-        std::fputs("usage: mkdata movie OUT [--frames N] [--fps N] [--size WxH] [--silent]\n", stderr);
+        std::fputs("usage: mkdata movie OUT [--frames N] [--fps N] [--size WxH] [--silent] [--sound-chunk SAMPLES]\n",
+                   stderr);
         return 2;
     }
     std::string error;
@@ -49,9 +52,10 @@ bool WriteDemoMovie(const std::filesystem::path& dir, std::string* error)
     return datagen::WriteMovie(dir / "test.avi", datagen::MovieSpec{}, error);
 }
 
-const MkdataCommandRegistrar kMovie({"movie", "OUT [--frames N] [--fps N] [--size WxH] [--silent]",
+const MkdataCommandRegistrar kMovie({"movie", "OUT [--frames N] [--fps N] [--size WxH] [--silent] [--sound-chunk SAMPLES]",
                                      "an intro movie (AVI: MPEG-4 pictures of two coloured halves, a PCM tone); "
-                                     "default 10 frames of 160 x 120 at 10 per second",
+                                     "default 10 frames of 160 x 120 at 10 per second, the tone in one chunk per "
+                                     "picture (--sound-chunk: in chunks of that many samples)",
                                      RunMovie});
 const MkdataDemoRegistrar kDemoMovie({"intro movie", WriteDemoMovie});
 

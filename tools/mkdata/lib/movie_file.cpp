@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -74,7 +75,7 @@ bool WriteMovie(const std::filesystem::path& file, const MovieSpec& spec, std::s
 {
     av_log_set_level(AV_LOG_ERROR);
     if (spec.width < 2 || spec.height < 2 || spec.width % 2 || spec.height % 2 || spec.framesPerSecond < 1 ||
-        spec.frames < 1 || spec.colours.empty())
+        spec.frames < 1 || spec.colours.empty() || spec.soundChunkSamples < 0)
         return Fail(error, "a movie needs an even size, a frame rate, frames and colours");
     const std::string path = file.string();
     AVFormatContext* rawOut = nullptr;
@@ -132,13 +133,14 @@ bool WriteMovie(const std::filesystem::path& file, const MovieSpec& spec, std::s
     if (av_frame_get_buffer(picture.get(), 0) < 0) return Fail(error, "out of memory");
 
     const int samplesPerFrame = kSoundRate / spec.framesPerSecond;
+    const int chunkSamples = spec.soundChunkSamples > 0 ? std::min(spec.soundChunkSamples, samplesPerFrame) : samplesPerFrame;
     platform::ffmpeg::Frame tone;
     if (sound) {
         tone.reset(av_frame_alloc());
         if (!tone) return Fail(error, "out of memory");
         tone->format = sound->sample_fmt;
         tone->sample_rate = kSoundRate;
-        tone->nb_samples = samplesPerFrame;
+        tone->nb_samples = chunkSamples;
         av_channel_layout_copy(&tone->ch_layout, &sound->ch_layout);
         if (av_frame_get_buffer(tone.get(), 0) < 0) return Fail(error, "out of memory");
     }
@@ -148,14 +150,16 @@ bool WriteMovie(const std::filesystem::path& file, const MovieSpec& spec, std::s
         PaintFrame(picture.get(), spec.colours[static_cast<std::size_t>(i) % spec.colours.size()]);
         picture->pts = i;
         if (!Encode(out.get(), video.get(), videoStream, picture.get(), packet.get())) return Fail(error, "encoding failed");
-        if (tone) {
+        // The picture's share of the tone, in chunks of chunkSamples.
+        for (int first = 0; tone && first < samplesPerFrame; first += chunkSamples) {
             if (av_frame_make_writable(tone.get()) < 0) return Fail(error, "out of memory");
+            tone->nb_samples = std::min(chunkSamples, samplesPerFrame - first);
             auto* samples = reinterpret_cast<std::int16_t*>(tone->data[0]);
-            for (int s = 0; s < samplesPerFrame; ++s) {
-                const double t = static_cast<double>(i * samplesPerFrame + s) / kSoundRate;
+            for (int s = 0; s < tone->nb_samples; ++s) {
+                const double t = static_cast<double>(i * samplesPerFrame + first + s) / kSoundRate;
                 samples[s] = static_cast<std::int16_t>(8000 * std::sin(2 * std::numbers::pi * spec.toneHz * t));
             }
-            tone->pts = static_cast<std::int64_t>(i) * samplesPerFrame;
+            tone->pts = static_cast<std::int64_t>(i) * samplesPerFrame + first;
             if (!Encode(out.get(), sound.get(), soundStream, tone.get(), packet.get())) return Fail(error, "encoding failed");
         }
     }

@@ -20,6 +20,9 @@ struct MovieSpec {
     std::vector<std::array<std::uint8_t, 6>> colours = {{255, 0, 0, 0, 0, 255}, {0, 255, 0, 255, 255, 0}};
     bool sound = true;               // a mono 22.05 kHz tone as long as the pictures
     int toneHz = 440;
+    // Samples in each chunk of the sound track (2 bytes each); 0: one chunk per picture. Chunks of one
+    // sample make the hostile movie of a sound track in millions of chunks.
+    int soundChunkSamples = 0;
 };
 
 bool WriteMovie(const std::filesystem::path& file, const MovieSpec& spec, std::string* error);
