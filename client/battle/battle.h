@@ -140,11 +140,12 @@ public:
     // player's shot, the camera, the leaves and the rain, and the world's tick. The play screen, the test
     // bed and the replay all run the battle through it.
     void Tick();
-    // The digest of what every client must agree on when a shot is fired: each tank's place, fall
-    // speed, hit points, dead and removed flags and the states that change how it moves, fires and is
-    // hit in the turns to come; the terrain's pixels; the mines, item boxes, falling boxes, gas clouds,
-    // ground fires and columns with their places and lives; the turn number, the wind, the weather, the
-    // room master's set-up values every client keeps and the state of the battle's generator.
+    // The digest of what every client must agree on when a shot is fired and when the battle ends: each
+    // tank's place, fall speed, hit points, dead and removed flags, a second shot to come and, while it
+    // is in play, the states that change how it moves, fires and is hit in the turns to come; the
+    // terrain's pixels; the mines, item boxes, falling boxes, gas clouds, ground fires and columns with
+    // their places and lives; the turn number, the wind, the weather, the room master's set-up values
+    // every client keeps and the state of the battle's generator.
     std::uint64_t Digest() const;
     // The game is over: what this client's simulation still has to run (the shot in flight, a second shot
     // already due, the turn's events, the falls they started) runs at once, with nothing sent or played

@@ -1,6 +1,6 @@
 // The battle digest: one number over the state every client of a battle must hold alike when a shot is
-// fired and when the battle ends. Only what the simulation carries from shot to shot goes in; pictures, sounds, the camera and
-// the counters each client runs on its own clock stay out.
+// fired and when the battle ends. Only what the simulation carries from shot to shot goes in; pictures,
+// sounds, the camera and the counters each client runs on its own clock stay out.
 #include <cstdint>
 
 #include "client/battle/battle.h"

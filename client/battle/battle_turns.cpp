@@ -362,7 +362,8 @@ void CBattle::EndShot(int sub, int hit)
         // Each client waits for the hand-shake at its own pace: the first shot's falls run meanwhile, as
         // any ticks do, and what is heard waits for the end of the second shot.
         EndSimulation();
-        if (turn == own) SendRelay(CRelayEncoder(RoomNumber()).SecondShot(turn->m_bDead || turn->m_bRemoved).Bytes());
+        if (turn == own)
+            SendRelay(CRelayEncoder(RoomNumber()).SecondShot(turn->m_bDead || turn->m_bRemoved).Bytes());
         MeetSecondShotHalf(kFirstShotEnded);
         return;
     }

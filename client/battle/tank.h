@@ -168,6 +168,7 @@ public:
     int m_iTilt = 0;
     int m_bFacingRight = 0;
     int m_iRank = 0;
+    // Own tank only: the half of the second shot's hand-shake that came first (CBattle's SecondShotHalf).
     int m_bSecondShotReady = 0;
     int m_iAnim = kIdle, m_iAnimFrame = 0;
     int m_iX = 0, m_iY = 0;

@@ -308,6 +308,34 @@ TEST_P(SecondShotTest, TheSecondShotFiresOnlyAfterBothTheLocalEndAndTheEcho)
     EXPECT_TRUE(Sent().empty());
 }
 
+// The shooter went out during its first shot (31): no second shot, and this client reports ready only once
+// its own first shot has ended, whichever came first, never with the shot still flying.
+TEST_P(SecondShotTest, AShooterOutIsReportedReadyOnlyAfterTheLocalEnd)
+{
+    const bool echoFirst = GetParam();
+    Turn(1);
+    CTank* shooter = battle.Tank(1);
+    shooter->m_bDoubleShot = 1;
+    const std::uint8_t shooterOut[] = {kRelaySecondShotOut};
+    bed.Echo(1, CRelayEncoder(BattleBed::kRoom).Fire(shooter->m_iX, shooter->m_iY, 1, 0, 60, 30, 0).Bytes());
+    if (echoFirst) bed.Echo(1, shooterOut);
+    int ticks = 0;
+    while (battle.SimulationRunning()) {
+        EXPECT_EQ(battle.m_iReadyTicks, 0) << "the shot still flies, tick " << ticks;
+        bed.Tick();
+        ASSERT_LT(++ticks, 1000);
+    }
+    EXPECT_TRUE(Sent().empty());
+    if (!echoFirst) {
+        bed.Tick(30);
+        EXPECT_EQ(battle.m_iReadyTicks, 0) << "the shooter's word has not come";
+        bed.Echo(1, shooterOut);
+    }
+    bed.Tick(25);
+    EXPECT_EQ(Sent(), (std::vector<std::uint16_t>{C_PLAY_READY}));
+    EXPECT_EQ(bed.screen.digests.size(), 1u) << "no second shot";
+}
+
 INSTANTIATE_TEST_SUITE_P(EitherOrder, SecondShotTest, ::testing::Bool());
 
 TEST_F(TurnCycleTest, TheShootersOwnClientAsksForTheSecondShotAndFiresItOnTheEcho)

@@ -1,8 +1,8 @@
 // Both programs as real processes with the test peer as their server, on the demo data: a game starts
 // while the player is in the shop, the battle loads, the camera tour reports ready, the server gives the
 // player the turn, the player holds Space and lets go, the server echoes the fire relay, the shot flies
-// through the battle and its end is reported, and the game over leads to the result screen. A snapshot
-// of the battle is kept.
+// through the battle and its end is reported, and the game over prints the battle's end digest once and
+// leads to the result screen. A snapshot of the battle is kept.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -88,6 +88,14 @@ TEST_P(PlayEndToEndTest, AGameStartsLoadsPlaysAShotAndEndsOnTheResultScreen)
     EXPECT_EQ(result.exitCode, 0) << result.out;
     for (const char* screen : {"screen 9\n", "screen 6\n", "screen 7\n"})
         EXPECT_NE(result.out.find(screen), std::string::npos) << screen << result.out;
+    // The shot's digest, and the battle's end digest once, before the result screen.
+    const auto shotLine = result.out.find("digest 1 ");
+    const auto end = result.out.find("digest end ");
+    EXPECT_NE(shotLine, std::string::npos) << result.out;
+    ASSERT_NE(end, std::string::npos) << result.out;
+    EXPECT_LT(shotLine, end);
+    EXPECT_LT(end, result.out.find("screen 7\n"));
+    EXPECT_EQ(result.out.find("digest end ", end + 1), std::string::npos) << "once: " << result.out;
     EXPECT_TRUE(road.Reached("done")) << testing::PrintToString(road.peer.Lines());
 
     platform::RgbImage image;
