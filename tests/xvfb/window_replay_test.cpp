@@ -1,7 +1,7 @@
 // Runs recorded in a window on an X server replay headless: the replay, whose window is another back end,
-// takes every input the recorded window had (its activation included) from the record and prints the
-// lines the run printed; a kept person run, the person's client in a window on a script beside the
-// opponent and the test peer, replays to the digests of its battle.
+// takes every input the recorded window had (its activation included) and the desktop's clipboard text
+// it pasted from the record, and prints the lines the run printed; a kept person run, the person's client
+// in a window on a script beside the opponent and the test peer, replays to the digests of its battle.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -201,12 +201,13 @@ TEST_F(WindowReplayTest, AKeptPersonRunInAWindowReplays)
     plan.maxTurns = 2;
     testsupport::WriteFile(dir / "person.script", PlayScript(plan, 1));
     const fs::path kept = dir / "run";
-    const auto game = RunKeepingErrors({BinPath("playtest").string(), "--person-window-script",
-                                        (dir / "person.script").string(), "--max-turns", "2", "--keep", kept.string()},
-                                       dir / "game.err", 600s);
+    const auto game = testsupport::RunProgram({BinPath("playtest").string(), "--person-window-script",
+                                               (dir / "person.script").string(), "--max-turns", "2", "--keep",
+                                               kept.string()},
+                                              {}, 600s);
     ASSERT_EQ(game.exitCode, 0) << game.out;
-    const std::string errors = testsupport::ReadFile(dir / "game.err");
-    EXPECT_EQ(errors.find("running headless"), std::string::npos) << errors;
+    // playtest shows what the clients say on standard error among their lines.
+    EXPECT_EQ(game.out.find("running headless"), std::string::npos) << game.out;
     const std::vector<std::string> personLines = Lines(testsupport::ReadFile(KeptLinesPath(kept, 1)));
     ASSERT_FALSE(DigestLines(personLines).empty()) << "the person's client fired no shot";
 
