@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,7 +214,8 @@ TEST_F(WindowReplayTest, AKeptPersonRunInAWindowReplays)
     const std::vector<std::string> replayLines = Lines(replay.out);
     EXPECT_EQ(replay.exitCode, 0) << replay.out;
     ASSERT_FALSE(replayLines.empty());
-    EXPECT_TRUE(std::regex_match(replayLines.back(), std::regex(R"(replay: 2 clients, \d+ shots, digests match the kept game)")))
+    EXPECT_TRUE(replayLines.back().starts_with("replay: 2 clients, ") &&
+                replayLines.back().ends_with(" shots, digests match the kept game"))
         << replayLines.back();
     for (int client = 1; client <= 2; ++client) {
         const auto own = RunKeepingErrors({BinPath("quorvane2").string(), "--replay", KeptRecordPath(kept, client).string()},
