@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "platform/run_log.h"
+
 namespace platform {
 namespace {
 
@@ -48,16 +50,16 @@ bool SetClipboardText(std::string_view text, CodePage codePage)
 
 std::optional<std::string> ClipboardText(CodePage codePage)
 {
-    std::unique_lock lock(State().mutex);
-    std::optional<std::string> utf8;
-    if (auto get = State().provider.get) {
-        lock.unlock();
-        utf8 = get();
-    } else if (SystemClipboard()) {
-        utf8 = SystemText();
-    } else {
-        utf8 = State().memory;
-    }
+    // What the clipboard holds comes from outside (in a window, from the desktop): a recorded run keeps
+    // it where it is read, and a replay reads it from the record.
+    const std::optional<std::string> utf8 = LoggedText(RunValue::ClipboardText, [] {
+        std::unique_lock lock(State().mutex);
+        if (auto get = State().provider.get) {
+            lock.unlock();
+            return get();
+        }
+        return SystemClipboard() ? SystemText() : State().memory;
+    });
     if (!utf8) return std::nullopt;
     return FromUtf8(*utf8, codePage);
 }

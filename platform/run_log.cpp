@@ -55,7 +55,7 @@ PayloadSize SizeOf(RunRecordKind kind)
     case RunRecordKind::PumpEnd: return {0, false};
     case RunRecordKind::Step: return {2, false};
     case RunRecordKind::Idle: return {1, false};
-    case RunRecordKind::Value: return {9, false};
+    case RunRecordKind::Value: return {9, true};
     case RunRecordKind::End: return {4, false};
     }
     return {0, false};
@@ -378,6 +378,16 @@ std::uint32_t RunLog::Clock(const std::function<std::uint32_t()>& live)
     return m_lastClock;
 }
 
+std::span<const std::uint8_t> RunLog::TakeValue(RunValue tag)
+{
+    const std::span<const std::uint8_t> payload = Take(RunRecordKind::Value).payload;
+    if (const std::uint8_t recorded = payload[0]; recorded != static_cast<std::uint8_t>(tag))
+        Fail("the replay went another way than the recorded run: record " + std::to_string(m_next - 1) +
+             " holds value " + std::to_string(recorded) + " where value " +
+             std::to_string(static_cast<int>(tag)) + " was due");
+    return payload.subspan(1);
+}
+
 std::int64_t RunLog::Value(RunValue tag, const std::function<std::int64_t()>& live)
 {
     // What a script looks at while it steps is its own business: a replay never steps it.
@@ -389,12 +399,39 @@ std::int64_t RunLog::Value(RunValue tag, const std::function<std::int64_t()>& li
         Write(RunRecordKind::Value, payload);
         return value;
     }
-    LeReader in(Take(RunRecordKind::Value).payload);
-    if (const std::uint8_t recorded = in.U8(); recorded != static_cast<std::uint8_t>(tag))
-        Fail("the replay went another way than the recorded run: record " + std::to_string(m_next - 1) +
-             " holds value " + std::to_string(recorded) + " where value " +
-             std::to_string(static_cast<int>(tag)) + " was due");
+    LeReader in(TakeValue(tag));
     return static_cast<std::int64_t>(TakeU64(in));
+}
+
+namespace {
+
+// The text cut to kMaxRunText bytes, before a UTF-8 character that would not fit whole.
+std::optional<std::string> CutText(std::optional<std::string> text)
+{
+    if (!text || text->size() <= kMaxRunText) return text;
+    std::size_t end = kMaxRunText;
+    while (end > 0 && (static_cast<unsigned char>((*text)[end]) & 0xC0) == 0x80) --end;
+    text->resize(end);
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> RunLog::Text(RunValue tag, const std::function<std::optional<std::string>()>& live)
+{
+    if (Quiet()) return CutText(live());
+    if (Recording()) {
+        const std::optional<std::string> text = CutText(live());
+        std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(tag)};
+        PutU64(payload, text ? 1 : 0);
+        if (text) payload.insert(payload.end(), text->begin(), text->end());
+        Write(RunRecordKind::Value, payload);
+        return text;
+    }
+    LeReader in(TakeValue(tag));
+    if (TakeU64(in) == 0) return std::nullopt;
+    const auto bytes = in.Bytes(in.Remaining());
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void RunLog::WriteInput(RunInput input, const std::array<std::int32_t, 5>& args, std::string_view text)
@@ -491,6 +528,12 @@ std::int64_t LoggedValue(RunValue tag, const std::function<std::int64_t()>& live
 {
     RunLog* log = ThreadRunLog();
     return log ? log->Value(tag, live) : live();
+}
+
+std::optional<std::string> LoggedText(RunValue tag, const std::function<std::optional<std::string>()>& live)
+{
+    RunLog* log = ThreadRunLog();
+    return log ? log->Text(tag, live) : CutText(live());
 }
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 // script.
 //
 // File format (all integers little-endian):
-//   header   8 bytes "QVRUNREC", u32 version (1)
+//   header   8 bytes "QVRUNREC", u32 version (2)
 //   records  u32 payload length, u8 kind, payload, u32 CRC-32 of kind and payload
 // The first record is Start, the last one End. Payloads by kind:
 //   Start    u32 count, then count pairs of texts (u32 length, bytes): name, value
@@ -16,10 +16,12 @@
 //   Input    u8 input kind, 5 x i32 arguments, then UTF-8 text (the rest)
 //   Sent     u32 message, u64 wParam, u64 lParam, then the payload (the rest)
 //   Posted   u32 message, u64 wParam, u64 lParam
-//   Value    u8 tag, i64 value
+//   Value    u8 tag, i64 value, then for a text value its UTF-8 bytes (the rest; the value is 1 when
+//            there is a text, 0 when there is none)
 //   Step     u8 script progress, u8 destroy requested
 //   Idle     u8 the virtual clock moved on
-//   SentEnd, PumpEnd   nothing
+//   SentEnd, PumpEnd   nothing; a PumpEnd follows the input events of each pump of system events and
+//            those of the window's opening (version 2; a record of version 1 lacks the opening's)
 //   End      i32 exit status
 // A replay that asks for something else than the next record went another way than the recorded run:
 // it says so and ends with kReplayFailedExit, as it does for a damaged record.
@@ -32,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,13 +48,16 @@ namespace platform {
 class RegularFile;
 
 inline constexpr char kRunLogMagic[8] = {'Q', 'V', 'R', 'U', 'N', 'R', 'E', 'C'};
-inline constexpr std::uint32_t kRunLogVersion = 1;
+inline constexpr std::uint32_t kRunLogVersion = 2;
 inline constexpr int kReplayFailedExit = 4;
 inline constexpr std::size_t kRunLogHeaderSize = 12;
 // A record longer than this is damage, not a record (a frame or a typed text is far smaller).
 inline constexpr std::uint32_t kMaxRunRecordPayload = 1u << 20;
 // A record file longer than this is not replayed: far more than a long evening's play records.
 inline constexpr std::uint64_t kMaxRunLogBytes = std::uint64_t{256} << 20;
+// A text value from outside is recorded, and given to the program, up to this many bytes (cut before a
+// character that would not fit): far more than any line of the program takes.
+inline constexpr std::size_t kMaxRunText = 1u << 16;
 
 enum class RunRecordKind : std::uint8_t {
     Start = 1, Clock, Input, Sent, Posted, SentEnd, PumpEnd, Step, Idle, Value, End,
@@ -66,6 +72,7 @@ enum class RunValue : std::uint8_t {
     SendResult,      // a send's result
     HostLookup,      // a host name's address (-1: unknown)
     SecondInstance,  // another copy of the program was running at the start
+    ClipboardText,   // the clipboard's text where it was read (a text value)
 };
 
 // The input events of a window (Input records).
@@ -117,6 +124,8 @@ public:
     // A value from outside: recorded as `live` gives it, or replayed (then `live` is not called). In a
     // quiet stretch it is `live`'s, neither recorded nor replayed.
     std::int64_t Value(RunValue tag, const std::function<std::int64_t()>& live);
+    // A text from outside (none, or UTF-8 cut to kMaxRunText bytes), as Value.
+    std::optional<std::string> Text(RunValue tag, const std::function<std::optional<std::string>()>& live);
 
     void WriteInput(RunInput input, const std::array<std::int32_t, 5>& args, std::string_view text);
     void WriteMessage(RunRecordKind kind, const Message& message, std::span<const std::uint8_t> payload);
@@ -151,6 +160,8 @@ private:
     // Replay: reads the records of `file` into m_bytes and m_records, checking each as it comes.
     bool ReadRecords(RegularFile& file, std::string& error);
     void Write(RunRecordKind kind, std::span<const std::uint8_t> payload);
+    // Replay: the next Value record, which must hold `tag`; its payload after the tag.
+    std::span<const std::uint8_t> TakeValue(RunValue tag);
 
     std::string m_path;
     std::FILE* m_file = nullptr;
@@ -172,6 +183,9 @@ RunLog* ThreadRunLog();
 
 // A value from outside through the active log, when the calling thread is the log's.
 std::int64_t LoggedValue(RunValue tag, const std::function<std::int64_t()>& live);
+// A text from outside through the active log, when the calling thread is the log's (cut to kMaxRunText
+// bytes either way).
+std::optional<std::string> LoggedText(RunValue tag, const std::function<std::optional<std::string>()>& live);
 
 // A stretch whose clock readings are not the program's own (see RunLog::Clock).
 class RunLogQuiet {

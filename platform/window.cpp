@@ -84,9 +84,10 @@ char ControlCharacter(int vk, bool ctrl)
 }
 
 // The input log of a run: each input event is recorded where it enters the window from outside, while
-// the system's events are pumped or a script steps (both read the clock quietly); input the program
-// makes itself (an activation when its window opens) is made again by a replay. The messages an input
-// event posts read the clock quietly, since a replay posts them anew.
+// the window opens, the system's events are pumped or a script steps (all read the clock quietly). A
+// replay makes no input of its own: it takes all of it from the record, as the recorded window had it,
+// whatever back end the recorded run had. The messages an input event posts read the clock quietly,
+// since a replay posts them anew.
 class InputRecord {
 public:
     InputRecord(RunInput input, std::array<std::int32_t, 5> args, std::string_view text = {})
@@ -129,16 +130,9 @@ void Window::PumpEvents()
         m_queue.Send(WM_DESTROY, 0, 0);
         return;
     }
-    RunLog* log = ThreadRunLog();
-    if (log && log->Replaying()) {
-        // A replay's input is the record's; an interrupt of the replay itself ends it as before.
-        if (g_interruptSignals) EndByInterrupt();
-        ReplayInput(*log);
-        log->Take(RunRecordKind::PumpEnd);
-        return;
-    }
-    {
-        const RunLogQuiet quiet;
+    // A replay's input is the record's; an interrupt of the replay itself ends it as before.
+    if (const RunLog* log = ThreadRunLog(); log && log->Replaying() && g_interruptSignals) EndByInterrupt();
+    DeliverInput([this] {
         if (g_closeSignal) {
             g_closeSignal = 0;
             RequestClose();
@@ -148,6 +142,27 @@ void Window::PumpEvents()
             Interrupt();
         }
         PumpSystemEvents();
+    });
+}
+
+void Window::Opened(const std::function<void()>& opening)
+{
+    DeliverInput([&opening] {
+        if (opening) opening();
+    });
+}
+
+void Window::DeliverInput(const std::function<void()>& live)
+{
+    RunLog* log = ThreadRunLog();
+    if (log && log->Replaying()) {
+        ReplayInput(*log);
+        log->Take(RunRecordKind::PumpEnd);
+        return;
+    }
+    {
+        const RunLogQuiet quiet;
+        live();
     }
     if (log) log->WriteMark(RunRecordKind::PumpEnd);
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,11 +113,21 @@ public:
     int MouseY() const { return m_mouseY; }
 
 protected:
+    // Called by a back end once its window is open, with the input the opening brings: a headless
+    // window becomes the active one at once, a system window none (its desktop reports the focus with
+    // its events). That input comes from outside as the desktop's does: a recorded run keeps it with
+    // the window's opening, and a replay, whichever back end it opens, takes the recorded window's
+    // opening input from the record in place of its own.
+    void Opened(const std::function<void()>& opening);
     virtual void PumpSystemEvents() = 0;
     virtual void ApplyTextInputCaret(const TextCaret& caret) {}
     virtual void OnDestroyed() {}
 
 private:
+    // Input from outside, delivered by `live` (a pump of system events, a window's opening): recorded
+    // where each event enters, and ended by a mark; a replay takes the events up to that mark from the
+    // record in place of `live`.
+    void DeliverInput(const std::function<void()>& live);
     void PostMouse(std::uint32_t message, int x, int y);
     WPARAM MouseKeyState() const;
     void SetHeld(const KeyInfo& key, bool down);

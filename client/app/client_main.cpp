@@ -85,7 +85,8 @@ int RunClient(const BuildProfile& profile, int argc, const char* const* argv)
     // A replay takes its window thread's readings from the record, on the clock kind the run had (the
     // main loop idles as it did).
     if (options.fast) platform::UseVirtualClock(0);
-    const bool followed = options.headless || !options.script.empty() || options.traceFrames;
+    // A recorded run prints what its replay will print (a replay runs headless), so the two compare.
+    const bool followed = options.headless || !options.script.empty() || options.traceFrames || !options.record.empty();
     platform::EnableEventLines(followed, options.traceFrames);
     // Frames are reported for their lines and for the script driver's waits on received frames.
     if (options.traceFrames || !options.script.empty()) {

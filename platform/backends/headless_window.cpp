@@ -20,7 +20,7 @@ HeadlessWindow::HeadlessWindow(WindowOptions options, const HeadlessOptions& hea
     // Nobody looks at a headless program: links are recorded, not opened in a browser.
     EnableLinkOpening(false);
     // A window that is shown becomes the active one.
-    Activation(true);
+    Opened([this] { Activation(true); });
 }
 
 HeadlessWindow::~HeadlessWindow() = default;

@@ -110,6 +110,8 @@ SdlWindow::SdlWindow(const WindowOptions& options, std::unique_ptr<Impl> impl)
     });
     ShowSystemCursor(false);
     SDL_StartTextInput();
+    // The desktop's focus comes with the window's events, at a pump.
+    Opened({});
 }
 
 SdlWindow::~SdlWindow()

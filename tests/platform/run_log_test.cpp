@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include "platform/clock.h"
@@ -156,6 +157,51 @@ TEST(RunLogTest, AnInterruptedRunKeepsAWholeRecordWhoseReplayEndsAtTheSameStep)
     EXPECT_EQ(log->Finish(0), 0) << "the replay ended where the record does";
     UseRealClock();
     EXPECT_EQ(replayed, recorded);
+}
+
+// A text from outside (the clipboard's) comes back from the record as it was given, none and empty
+// alike; a text too long for a record is cut before the character that does not fit, in the recorded
+// run as in its replay.
+TEST(RunLogTest, TextsFromOutsideReplayAsTheRecordedRunHadThem)
+{
+    const std::string tooLong = std::string(kMaxRunText - 1, 'a') + "\xe4\xb8\xad";
+    struct Case {
+        const char* name;
+        std::optional<std::string> live;
+        std::optional<std::string> taken;
+    };
+    const Case cases[] = {
+        {"a text", "hello \xe4\xb8\xad", "hello \xe4\xb8\xad"},
+        {"no text", std::nullopt, std::nullopt},
+        {"an empty text", "", ""},
+        {"a text too long", tooLong, std::string(kMaxRunText - 1, 'a')},
+    };
+    testsupport::TempDir dir;
+    const std::string path = (dir / "run.rec").string();
+    for (const Case& c : cases) {
+        {
+            auto log = RunLog::Record(path, {}, nullptr);
+            ASSERT_TRUE(log) << c.name;
+            SetActiveRunLog(log.get());
+            EXPECT_EQ(LoggedText(RunValue::ClipboardText, [&] { return c.live; }), c.taken) << c.name;
+            SetActiveRunLog(nullptr);
+            log->Finish(0);
+        }
+        std::string error;
+        auto log = RunLog::Replay(path, &error);
+        ASSERT_TRUE(log) << c.name << ": " << error;
+        SetActiveRunLog(log.get());
+        bool asked = false;
+        EXPECT_EQ(LoggedText(RunValue::ClipboardText, [&] {
+                      asked = true;
+                      return std::optional<std::string>("another text");
+                  }),
+                  c.taken)
+            << c.name;
+        SetActiveRunLog(nullptr);
+        EXPECT_FALSE(asked) << c.name << ": a replay asks no clipboard";
+        EXPECT_EQ(log->Finish(0), 0) << c.name;
+    }
 }
 
 TEST(RunLogDeathTest, AReplayThatGoesAnotherWayEndsWithItsReason)

@@ -1,8 +1,8 @@
 // playtest: a whole game of two to four headless clients against the test peer.
 //
 //   playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--aim-error E]
-//            [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE] [--walker N --walk-ticks T]
-//            [--stage-event K] [--boss] [--items A,B,C,D]
+//            [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE] [--person-window-script FILE]
+//            [--walker N --walk-ticks T] [--stage-event K] [--boss] [--items A,B,C,D]
 //   playtest --replay DIR
 //
 // Writes a data folder (`mkdata demo`) and each client's script, starts the peer (`testpeer serve`) and
@@ -18,7 +18,9 @@
 // makes or sits in (leaving a room the person has left), and after each game goes back to the room and
 // gets ready for the next one; the run ends as soon as the person's client ends, with one closing line
 // "game K: ..., the person's team P" per game. --person-script (test tooling) is --person with client 1
-// headless on the given script and every client on the fast clock.
+// headless on the given script and every client on the fast clock; --person-window-script (test tooling)
+// is --person with client 1 in its window on the given script and every client on the real clock, as a
+// person's run is (its kept game replays like any other).
 // --aim-error is the largest miss of the headless players' shots in pixels (0: every shot is aimed
 // true). --walker N has client N hold its walk key T ticks in each of its turns. --stage-event K gives the
 // battle the stage event K (0 none, 1 meteors, 2 earthquake, 3 mines); --boss has client 1 pick the
@@ -40,8 +42,8 @@ namespace {
 int Usage()
 {
     std::fputs("usage: playtest [--clients N] [--program quorvane2|halcyra] [--seed S] [--max-turns T] [--aim-error E]\n"
-               "                [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE] [--walker N --walk-ticks T]\n"
-               "                [--stage-event K] [--boss] [--items A,B,C,D]\n"
+               "                [--keep DIR] [--snapshots DIR] [--person] [--person-script FILE] [--person-window-script FILE]\n"
+               "                [--walker N --walk-ticks T] [--stage-event K] [--boss] [--items A,B,C,D]\n"
                "       playtest --replay DIR\n",
                stderr);
     return 2;
@@ -99,9 +101,10 @@ int main(int argc, char** argv)
             }
         } else if (a == "--snapshots" && !value.empty()) {
             options.snapshotsDir = std::string(value);
-        } else if (a == "--person-script" && !value.empty()) {
+        } else if ((a == "--person-script" || a == "--person-window-script") && !value.empty()) {
             options.person = true;
             options.personScript = std::string(value);
+            options.personScriptInWindow = a == "--person-window-script";
         } else {
             return Usage();
         }

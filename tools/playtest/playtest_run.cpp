@@ -221,8 +221,9 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
 
     // Beside a person the opponents keep the real clock: their waits are then long enough for a person's
     // road, and their turns come at a person's pace. A scripted person has no pace of its own: there every
-    // client runs on the fast clock, as in a game of scripts.
-    const bool fast = !options.person || !options.personScript.empty();
+    // client runs on the fast clock, as in a game of scripts, unless the script plays in a window, where
+    // it meets what a person meets, the real clock included.
+    const bool fast = !options.person || (!options.personScript.empty() && !options.personScriptInWindow);
     std::vector<std::unique_ptr<PlayChild>> players;
     for (int c = 1; c <= clients; ++c) {
         std::vector<std::string> args = {(bin / plan.program).string(), "--settings", settings.string(), "--data",
@@ -230,6 +231,10 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
         if (options.person && c == 1) {
             if (options.personScript.empty()) {
                 args.push_back("--window");
+            } else if (options.personScriptInWindow) {
+                args.push_back("--window");
+                args.push_back("--script");
+                args.push_back(fs::absolute(options.personScript).string());
             } else {
                 args.push_back("--headless");
                 args.push_back("--fast");

@@ -16,6 +16,8 @@ struct PlaytestOptions {
     bool person = false;        // client 1 in a window for a person, without a script; the others play
                                 // game after game, and the run ends when the person's client ends
     std::string personScript;   // test tooling: with `person`, client 1 runs headless on this script instead
+    bool personScriptInWindow = false;   // with `personScript`: client 1 runs in a window on its script, and
+                                         // every client keeps the real clock, as beside a person
     std::string binDir;         // where mkdata, testpeer and the clients are; empty: beside this program
     int timeLimitSeconds = 600; // a game not over by then fails (not in person mode)
 };
