@@ -19,6 +19,8 @@ public:
     CAreaHazard(CBattle& battle, int type, int x, int y, int turns);
     // One turn start: a turn less, and what the hazard does then.
     virtual void TurnStep();
+    // Whether its next tick, outside a simulation, leaves it as it is: rain puts it out in its first tick.
+    virtual bool Rests() const;
 
     int m_iX, m_iY;
     int m_iTurnsLeft;
@@ -61,8 +63,14 @@ public:
     void Tick() override;
     void Draw(CGraphicsManager* g) override;
     void TurnStep() override;
+    // Also: a fire in the ground climbs out of it a few pixels a tick, and one whose ground went goes out.
+    bool Rests() const override;
     // Onto the ground under it (from a little above); false, and out, when there is none there.
     bool FollowGround();
 
     std::uint8_t m_bySpread;
+
+private:
+    // The ground it follows: the first ground row from a little above it.
+    int GroundUnder() const;
 };
