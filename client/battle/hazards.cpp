@@ -133,9 +133,8 @@ bool CGroundFire::FollowGround()
 
 void CGroundFire::TurnStep()
 {
-    // Fires tick before shells: the ground the shot's last shell took puts a fire out in the tick after the
-    // shot, which some clients run only after the turn has started. Every client follows the ground here
-    // first, so a fire that lost it spreads nowhere.
+    // A fire that lost its ground spreads nowhere (the battle lets its fires rest before a turn starts;
+    // the step may also come alone).
     if (!FollowGround()) return;
     if (--m_iTurnsLeft < 0) {
         m_bFinished = 1;

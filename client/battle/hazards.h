@@ -1,9 +1,11 @@
 // The two ground hazards that hurt tanks over several turns: the poison gas cloud and the ground fire.
 // They drift and harm only in ticks that every client runs alike (while a shot flies or a turn's events
 // run, asked of the battle), since those add up tick by tick. Rain and the ground under a fire are
-// looked at in every tick: they are alike on every client and leave the same hazards however many
-// ticks a client waits, so rain puts them out in its first tick and a fire whose ground went goes out
-// in the next one, also between shots. Their pictures animate in every tick.
+// looked at in every tick, also between shots: rain puts them out in its first tick, a fire whose ground
+// went goes out in the next one and a fire in the ground climbs out of it a few pixels a tick. Each
+// client runs those ticks at its own pace, so the battle lets them come to rest (Rests) before a turn, a
+// shot or the battle's end, where every client holds the same hazards. Their pictures animate in every
+// tick.
 #pragma once
 
 #include <cstdint>
