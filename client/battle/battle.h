@@ -153,8 +153,10 @@ public:
     // battle.
     void FinishBattle();
     // Whether nothing moves by itself any more: every tank rests on its ground (none falling, none over a
-    // gap it will fall into once its state ends) and no mine or item box will go off or be picked up in
-    // the next tick.
+    // gap it will fall into once its state ends), no mine or item box will go off or be picked up in the
+    // next tick, every ground fire rests on its ground (none climbing out of the ground, none whose ground
+    // went), no gas cloud or ground fire stands in the rain and no column an item started is still
+    // appearing: what changes in the ticks each client runs at its own pace has come to its end.
     bool Settled() const;
 
     // ---- turns (battle_turns.cpp) ----

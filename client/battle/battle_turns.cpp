@@ -6,6 +6,7 @@
 
 #include "client/base/debug_print.h"
 #include "client/battle/battle.h"
+#include "client/battle/hazards.h"
 #include "client/battle/map_objects.h"
 #include "client/battle/relay_codec.h"
 #include "client/battle/tank.h"
@@ -543,9 +544,22 @@ bool CBattle::Settled() const
 {
     for (const CTank* tank = FirstTank(); tank; tank = NextTank(tank))
         if (!tank->IsSettled()) return false;
-    for (CDrawObject* o = m_pWorld->First(); o; o = m_pWorld->Next(o))
-        if (o->m_nType == worldtype::kGroundObject && !o->m_bFinished && static_cast<CGroundObject*>(o)->WillAct())
-            return false;
+    for (CDrawObject* o = m_pWorld->First(); o; o = m_pWorld->Next(o)) {
+        if (o->m_bFinished) continue;
+        switch (o->m_nType) {
+        case worldtype::kGroundObject:
+            if (static_cast<CGroundObject*>(o)->WillAct()) return false;
+            break;
+        case worldtype::kGasCloud:
+        case worldtype::kGroundFire:
+            if (!static_cast<CAreaHazard*>(o)->Rests()) return false;
+            break;
+        case worldtype::kColumn:
+            if (static_cast<CColumnObject*>(o)->AppearsAlone()) return false;
+            break;
+        default: break;
+        }
+    }
     return true;
 }
 

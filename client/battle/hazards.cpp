@@ -42,6 +42,8 @@ void CAreaHazard::TurnStep()
     if (--m_iTurnsLeft < 0) m_bFinished = 1;
 }
 
+bool CAreaHazard::Rests() const { return m_bFinished || m_Battle.m_iRainTurns == 0; }
+
 bool CAreaHazard::PutOutByRain()
 {
     if (m_Battle.m_iRainTurns != 0) m_bFinished = 1;
@@ -114,10 +116,14 @@ void CGroundFire::Tick()
     FollowGround();
 }
 
+int CGroundFire::GroundUnder() const { return m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY - kFireFollowAbove); }
+
+bool CGroundFire::Rests() const { return CAreaHazard::Rests() && (m_bFinished || GroundUnder() == m_iY); }
+
 bool CGroundFire::FollowGround()
 {
     // The fire lives on the ground it stands on; with the ground gone it goes out.
-    const int ground = m_Battle.m_pTerrain->FindGroundBelow(m_iX, m_iY - kFireFollowAbove);
+    const int ground = GroundUnder();
     if (ground <= m_iY)
         m_iY = ground;
     else
@@ -127,9 +133,8 @@ bool CGroundFire::FollowGround()
 
 void CGroundFire::TurnStep()
 {
-    // Fires tick before shells: the ground the shot's last shell took puts a fire out in the tick after the
-    // shot, which some clients run only after the turn has started. Every client follows the ground here
-    // first, so a fire that lost it spreads nowhere.
+    // A fire that lost its ground spreads nowhere (the battle lets its fires rest before a turn starts;
+    // the step may also come alone).
     if (!FollowGround()) return;
     if (--m_iTurnsLeft < 0) {
         m_bFinished = 1;

@@ -1,9 +1,11 @@
 // The two ground hazards that hurt tanks over several turns: the poison gas cloud and the ground fire.
 // They drift and harm only in ticks that every client runs alike (while a shot flies or a turn's events
 // run, asked of the battle), since those add up tick by tick. Rain and the ground under a fire are
-// looked at in every tick: they are alike on every client and leave the same hazards however many
-// ticks a client waits, so rain puts them out in its first tick and a fire whose ground went goes out
-// in the next one, also between shots. Their pictures animate in every tick.
+// looked at in every tick, also between shots: rain puts them out in its first tick, a fire whose ground
+// went goes out in the next one and a fire in the ground climbs out of it a few pixels a tick. Each
+// client runs those ticks at its own pace, so the battle lets them come to rest (Rests) before a turn, a
+// shot or the battle's end, where every client holds the same hazards. Their pictures animate in every
+// tick.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,8 @@ public:
     CAreaHazard(CBattle& battle, int type, int x, int y, int turns);
     // One turn start: a turn less, and what the hazard does then.
     virtual void TurnStep();
+    // Whether its next tick, outside a simulation, leaves it as it is: rain puts it out in its first tick.
+    virtual bool Rests() const;
 
     int m_iX, m_iY;
     int m_iTurnsLeft;
@@ -61,8 +65,14 @@ public:
     void Tick() override;
     void Draw(CGraphicsManager* g) override;
     void TurnStep() override;
+    // Also: a fire in the ground climbs out of it a few pixels a tick, and one whose ground went goes out.
+    bool Rests() const override;
     // Onto the ground under it (from a little above); false, and out, when there is none there.
     bool FollowGround();
 
     std::uint8_t m_bySpread;
+
+private:
+    // The ground it follows: the first ground row from a little above it.
+    int GroundUnder() const;
 };

@@ -170,6 +170,9 @@ public:
     void Draw(CGraphicsManager* g) override;
     // Its step of a turn start: counters 0, state 2.
     void TakeStep();
+    // Still appearing where nothing waits for it: one an item started appears on each client's own clock
+    // (one a turn event placed appears while the turn's events run).
+    bool AppearsAlone() const { return m_byState == kAppearing && !m_byPlaced; }
 
     int m_iX;
     int m_iFrame = 0;

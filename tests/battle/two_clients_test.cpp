@@ -1,7 +1,8 @@
 // Two clients of one battle, each on its own bed: the client whose player acts and a client that follows
 // that player by the relays the server echoes. Where the acting player's tank leaves the world, where a
-// hit state or the poison's switch ends a tick apart, where a boss falls and where several relays come in
-// one update, both end with the same tanks and the same digest.
+// hit state or the poison's switch ends a tick apart, where a boss falls, where several relays come in
+// one update and where news finds fires or a column still changing, both end with the same tanks and the
+// same digest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "client/base/game_settings.h"
+#include "client/battle/hazards.h"
 #include "client/battle/relay_codec.h"
 #include "client/battle/shot_planner.h"
 #include "client/net/message_ids.h"
@@ -95,9 +97,18 @@ public:
     // What one client has not heard yet of the server's frames, heard in one update.
     void EchoTo(BattleBed& bed)
     {
+        while (HearNext(bed)) {
+        }
+    }
+    // The first frame one client has not heard yet, heard now; false when it has heard them all.
+    bool HearNext(BattleBed& bed)
+    {
         Sync();
         std::size_t& heard = &bed == &acting ? m_nHeardByActing : m_nHeardByReceiving;
-        for (; heard < stream.size(); ++heard) replay::Deliver(bed.Battle(), stream[heard].id, stream[heard].body);
+        if (heard == stream.size()) return false;
+        replay::Deliver(bed.Battle(), stream[heard].id, stream[heard].body);
+        ++heard;
+        return true;
     }
     // Ticks of both clients; each hears the server before its tick, the receiving one only when `heard`.
     void Tick(int n, bool heard = true)
@@ -311,16 +322,21 @@ TEST(TwoClientsTest, TheMastersSetUpsAndARandomBoxDrawNothingFromTheBattlesGener
 
 // ---- the second shot, the turn start and deaths: each client at its own point of the battle ----
 
+// Where a shot of the tank, facing right at world angle `angle`, comes down.
+CShotModel::Landing LandingOf(const CBattle& battle, const CTank& shooter, int angle, int power)
+{
+    const CTank::Muzzle muzzle = shooter.MuzzleFor(1);
+    return CShotModel(battle).Fly(muzzle.x, muzzle.y, CShell::StartVelocity(angle, power));
+}
+
 // The powers (rising) with which a shot of the tank, facing right at world angle `angle`, comes down where
 // `lands` says.
 std::vector<int> PowersLanding(const CBattle& battle, const CTank& shooter, int angle,
                                const std::function<bool(const CShotModel::Landing&)>& lands)
 {
-    const CShotModel model(battle);
-    const CTank::Muzzle muzzle = shooter.MuzzleFor(1);
     std::vector<int> powers;
     for (int power = 1; power <= shooter.m_iPowerLimit; ++power)
-        if (lands(model.Fly(muzzle.x, muzzle.y, CShell::StartVelocity(angle, power)))) powers.push_back(power);
+        if (lands(LandingOf(battle, shooter, angle, power))) powers.push_back(power);
     return powers;
 }
 
@@ -358,20 +374,24 @@ void FireOwnShot(TwoClients& c, int angle, int power)
 // The shooter of slot 0 has a second shot (item 24, used on every client alike). Its own client fires,
 // ends its first shot and sends the 46, which it hears back at once; the other client hears the 46 before
 // its own first shot has ended (it runs behind), or after it (the news comes late). With the first shot
-// at the shooter's feet (it falls into its crater and is hit) or far from it (on another tank), both fire
-// the second shot from the same battle and end alike.
+// at the shooter's feet (it falls into its crater and is hit) or far from it (on another tank, also with
+// fires burning there whose ground its crater takes), both fire the second shot from the same battle and
+// end alike.
 TEST(TwoClientsTest, TheSecondShotGoesFromTheSameBattleOnEveryClient)
 {
     struct Case {
         const char* what;
         bool atFeet;
         bool relayBeforeEnd;
+        bool firesWhereItLands = false;
     };
     const Case cases[] = {
         {"at the feet, the 46 before the hearing client's end", true, true},
         {"at the feet, the 46 after the hearing client's end", true, false},
         {"far, the 46 before the hearing client's end", false, true},
         {"far, the 46 after the hearing client's end", false, false},
+        {"fires far, the 46 before the hearing client's end", false, true, true},
+        {"fires far, the 46 after the hearing client's end", false, false, true},
     };
     const std::vector<Seat> seats = {{0, 1, 900, 0}, {1, 1, 1150, 1}, {2, 1, 1090, 1}};
     for (const Case& k : cases) {
@@ -388,7 +408,12 @@ TEST(TwoClientsTest, TheSecondShotGoesFromTheSameBattleOnEveryClient)
         for (const int power : powers) {
             SCOPED_TRACE(testing::Message() << k.what << ", power " << power);
             TwoClients c(seats, 0, 1);
-            for (BattleBed* bed : {&c.acting, &c.receiving}) bed->Battle().Tank(0)->m_bDoubleShot = 1;
+            const int landingX = LandingOf(c.acting.Battle(), *c.acting.Battle().Tank(0), angle, power).iX;
+            for (BattleBed* bed : {&c.acting, &c.receiving}) {
+                bed->Battle().Tank(0)->m_bDoubleShot = 1;
+                if (k.firesWhereItLands)
+                    for (const int dx : {-6, 6}) bed->Battle().SpawnGroundFire(landingX + dx, 0, 0);
+            }
             c.GiveTurn(0);
             FireOwnShot(c, angle, power);
             if (k.relayBeforeEnd) {
@@ -460,6 +485,109 @@ TEST(TwoClientsTest, ATankStillFallingAtTheTurnMeetsTheSameMinesAndBoxesEverywhe
         std::uint64_t& first = k.mine ? firstMine : firstBox;
         if (first == 0) first = c.acting.Battle().Digest();
         EXPECT_EQ(c.acting.Battle().Digest(), first) << "as after the other waits";
+    }
+}
+
+// A turn of a slot that brings rain.
+std::vector<std::uint8_t> RainyTurn(int slot)
+{
+    CTurnData turn;
+    turn.iRainTurns = 3;
+    const auto setup = turn.Encode();
+    std::vector<std::uint8_t> body(setup.begin(), setup.end());
+    body.push_back(static_cast<std::uint8_t>(slot));
+    return body;
+}
+
+// What a shot or a turn start leaves to change by itself, in the ticks each client runs at its own pace
+// once the simulation is over: fires lit in the ground climb out of it, fires whose ground went go out,
+// the rain puts fires out, a tornado an item shot started appears. One client hears what comes next (the
+// turn and its shot, or the game's end) at once, the other one frame every 30 ticks: both hold the same
+// battle at the shot and at the end.
+TEST(TwoClientsTest, WhatIsLeftToComeToRestDoesSoAlikeWhereverTheNewsFindsIt)
+{
+    enum class Field { kPlain, kFireInACrater, kFireOnTheFlat, kFiresWhereTheShotLands };
+    enum class Shot { kNone, kWeapon, kTornadoItem };   // heard by both in one update before the news
+    enum class News { kTurnAndShot, kRainyTurnAndShot, kEnd };
+    struct Case {
+        const char* what;
+        Field field;
+        Shot shot;
+        News news;
+    };
+    const Case cases[] = {
+        {"a fire spreads up the banks of its crater at the turn start", Field::kFireInACrater, Shot::kNone,
+         News::kTurnAndShot},
+        {"the rain the turn brings puts a fire out", Field::kFireOnTheFlat, Shot::kNone, News::kRainyTurnAndShot},
+        {"a shot blew the ground from under fires, then the turn", Field::kFiresWhereTheShotLands, Shot::kWeapon,
+         News::kTurnAndShot},
+        {"a shot blew the ground from under fires, then the end", Field::kFiresWhereTheShotLands, Shot::kWeapon,
+         News::kEnd},
+        {"an item shot started a tornado, then the turn", Field::kPlain, Shot::kTornadoItem, News::kTurnAndShot},
+        {"an item shot started a tornado, then the end", Field::kPlain, Shot::kTornadoItem, News::kEnd},
+    };
+    constexpr int kTornadoItem = 21;
+    constexpr int kNewsApart = 30;
+    const std::vector<Seat> seats = {{0, 1, 900, 0}, {1, 1, 1150, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TwoClients c(seats, 1, 0);
+        const CBattle& b = c.acting.Battle();
+        const std::vector<int> powers = PowersLanding(b, *b.Tank(0), 45, [](const CShotModel::Landing& l) {
+            return l.iHit == CShell::kHitTerrain && l.iX >= 1000 && l.iX <= 1080;
+        });
+        ASSERT_FALSE(powers.empty());
+        const int power = powers.front(), landingX = LandingOf(b, *b.Tank(0), 45, power).iX;
+        for (BattleBed* bed : {&c.acting, &c.receiving}) {
+            CBattle& battle = bed->Battle();
+            switch (k.field) {
+            case Field::kPlain: break;
+            case Field::kFireInACrater:
+                // Its banks rise 6 px in the 10 px to either side: the fires it spreads to start in the ground.
+                bed->Terrain().CarveCrater(1040, stagefixture::kFlatSurface, 11);
+                battle.SpawnGroundFire(1040, 0, CGroundFire::kSpreadBoth);
+                break;
+            case Field::kFireOnTheFlat: battle.SpawnGroundFire(1040, 0, 0); break;
+            case Field::kFiresWhereTheShotLands:
+                for (const int dx : {-6, 6}) battle.SpawnGroundFire(landingX + dx, 0, 0);
+                break;
+            }
+        }
+        ASSERT_EQ(c.acting.Battle().Settled(), true) << "all at rest before";
+        const CRelayEncoder relay(BattleBed::kRoom);
+        if (k.shot != Shot::kNone) {
+            c.GiveTurn(0);
+            const int x = b.Tank(0)->m_iX, y = b.Tank(0)->m_iY;
+            c.PutRelay(0, Bytes(k.shot == Shot::kWeapon ? relay.Fire(x, y, 1, 1, 45, power, 0)
+                                                         : relay.ItemShot(x, y, kTornadoItem, 1, 45, power)));
+            c.Tick(1);
+            for (int t = 0; t < 2000 && (c.acting.Battle().SimulationRunning() || c.receiving.Battle().SimulationRunning());
+                 ++t)
+                c.Tick(1);
+            ASSERT_FALSE(c.acting.Battle().SimulationRunning());
+            if (k.shot == Shot::kTornadoItem) {
+                ASSERT_NE(c.acting.Battle().Tornado(), nullptr);
+            }
+        }
+        if (k.news == News::kEnd) {
+            c.acting.Battle().FinishBattle();
+            c.receiving.Tick(kNewsApart);
+            c.receiving.Battle().FinishBattle();
+        } else {
+            c.Put(S_PLAY_TURN, k.news == News::kRainyTurnAndShot ? RainyTurn(1) : QuietTurn(1));
+            c.PutRelay(1, Bytes(relay.Fire(b.Tank(1)->m_iX, b.Tank(1)->m_iY, 1, 0, 135, 40, 0)));
+            c.EchoTo(c.acting);
+            do {
+                c.receiving.Tick(kNewsApart);
+            } while (c.HearNext(c.receiving));
+            c.Tick(kAfter);
+        }
+        if (k.field == Field::kFireInACrater) {
+            EXPECT_EQ(c.acting.ObjectsOf<CGroundFire>(worldtype::kGroundFire).size(), 3u) << "it spread both ways";
+        }
+        ASSERT_FALSE(c.acting.screen.digests.empty());
+        EXPECT_EQ(c.receiving.screen.digests, c.acting.screen.digests);
+        c.ExpectAlike(k.what);
     }
 }
 
