@@ -284,7 +284,10 @@ int RunPlaytest(const PlaytestOptions& options, std::FILE* out, PlaytestResult* 
             }
         }
         std::fflush(out);
-        if (watch.Failure() || watch.AllEnded()) break;
+        // A person's window is never closed under the person: a failure (the person's error screen, digests
+        // that differ) is reported once the person has closed it.
+        const bool personPlaying = options.person && options.personScript.empty() && !reported[0];
+        if ((watch.Failure() && !personPlaying) || watch.AllEnded()) break;
         if (interrupt.Interrupted()) {
             if (!options.person) watch.GiveUp("interrupted");
             watch.CutShort();
