@@ -186,7 +186,9 @@ TEST(PlayScripts, GamesRepeatTheReadyTheTurnsAndTheWayBack)
             if (client == 1) {
                 EXPECT_EQ(Count(script, "click-until-screen 40 462 9 "), played) << "the start";
             } else {
-                EXPECT_EQ(Count(script, "click 40 462\nwait-screen 9 "), played) << "the ready";
+                // The ready, made again while a late answer leaves it undone.
+                EXPECT_EQ(Count(script, "if-ready readied"), played) << "the ready";
+                EXPECT_EQ(Count(script, "click 40 462\nwait 20\nif-screen 9 readied"), played) << "the ready";
             }
             const auto lines = Lines(script);
             EXPECT_EQ(lines.back(), games == 0 ? "goto game" : "quit");
@@ -195,7 +197,7 @@ TEST(PlayScripts, GamesRepeatTheReadyTheTurnsAndTheWayBack)
             // The loop begins with the ready, after the road and the team.
             const auto label = std::find(lines.begin(), lines.end(), "label game");
             ASSERT_NE(label, lines.end());
-            EXPECT_TRUE(label[1].starts_with(client == 1 ? "wait-room 2 " : "click 40 462")) << label[1];
+            EXPECT_TRUE(label[1].starts_with(client == 1 ? "wait-room 2 " : "label ready")) << label[1];
             EXPECT_EQ(std::count(label, lines.end(), "quit"), 0);
         }
     }
@@ -288,6 +290,7 @@ public:
             return -1;
         }
         driver.SetRoomViewProbe([this] { return m_screen == 5 ? view : platform::RoomView{}; });
+        driver.SetRoomProbe([this] { return m_screen == 5 && view.known ? static_cast<int>(view.players.size()) : 0; });
         driver.SetTurnProbe([this] {
             return m_screen == 6 ? platform::ScriptTurn::Waiting : platform::ScriptTurn::Left;
         });

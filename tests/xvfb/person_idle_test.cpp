@@ -43,13 +43,15 @@ TEST(PersonIdleTest, AnIdlePersonInTheLobbyStaysConnectedAndPlays)
     testsupport::WriteFile(dir / "person.script", script);
 
     const fs::path kept = dir / "run";
-    const auto run = testsupport::RunProgram({BinPath("playtest").string(), "--person-window-script",
-                                              (dir / "person.script").string(), "--max-turns", "2", "--keep",
-                                              kept.string()},
-                                             {}, 900s);
+    // Through the shell, so that what playtest says on standard error is kept for the report.
+    const fs::path errors = dir / "playtest.err";
+    const std::string command = "'" + BinPath("playtest").string() + "' --person-window-script '" +
+                                (dir / "person.script").string() + "' --max-turns 2 --keep '" + kept.string() +
+                                "' 2>'" + errors.string() + "'";
+    const auto run = testsupport::RunProgram({"/bin/sh", "-c", command}, {}, 900s);
     const std::vector<std::string> lines = Lines(run.out);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(run.exitCode, 0) << lines.back();
+    ASSERT_FALSE(lines.empty()) << "exit " << run.exitCode << ": " << testsupport::ReadFile(errors);
+    EXPECT_EQ(run.exitCode, 0) << lines.back() << "\n" << testsupport::ReadFile(errors);
     EXPECT_TRUE(lines.back().starts_with("game 1: 2 clients, ") &&
                 lines.back().find(", digests agree, winner team ") != std::string::npos)
         << lines.back();

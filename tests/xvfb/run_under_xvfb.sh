@@ -3,4 +3,6 @@
 # when Xvfb is not installed.
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed: skipped"; exit 77; }
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+# xvfb-run -a takes the first free display from its start number on: tests started together would race
+# for the same one, so each starts its search at a number of its own.
+exec xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" "$@"

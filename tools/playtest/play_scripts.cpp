@@ -94,8 +94,12 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
     } else if (!plan.person) {
         out += std::string("move ") + kFirstRoomBox + "\nwait 3\n";
         out += std::string("click-until-screen ") + kFirstRoomBox + " 5 " + r + "\n";
-        out += "wait 20\nclick " + team + "\nwait 30\n";
-        ready = std::string("click ") + kStartOrReady + "\nwait-screen 9 " + r + "\n";
+        // The room's buttons come with its state: on a busy machine a click before it would be lost.
+        out += "wait-room 1 " + r + "\nwait 20\nclick " + team + "\nwait 30\n";
+        // Ready once the button answers (it is off while a ready goes out): a click lost to a late
+        // answer is made again, never one that would take the ready back. `#` stands for the game.
+        ready = std::string("label ready#\nif-ready readied#\nclick ") + kStartOrReady +
+                "\nwait 20\nif-screen 9 readied#\ngoto ready#\nlabel readied#\nwait-screen 9 " + r + "\n";
     } else {
         // Beside a person the others follow the person, game after game: in the waiting room they join
         // the first room (the one the person makes or sits in); in the room they get ready, or start the
@@ -106,7 +110,7 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
         out += "label waiting\n";
         out += std::string("move ") + kFirstRoomBox + "\nwait 3\n";
         out += std::string("click-until-screen ") + kFirstRoomBox + " 5 " + r + "\n";
-        out += "wait 20\nclick " + team + "\nwait 30\n";
+        out += "wait-room 1 " + r + "\nwait 20\nclick " + team + "\nwait 30\n";
         out += "label room\nif-screen 9 battle\nif-screen 4 waiting\nif-room-only " + opponents + "leave\n";
         out += std::string("if-master start\nif-ready idle\nclick ") + kStartOrReady + "\nlabel idle\nwait 10\ngoto room\n";
         out += std::string("label start\nclick ") + kStartOrReady + "\nwait 10\ngoto room\n";
@@ -126,7 +130,10 @@ std::string PlayScript(const PlayPlan& plan, int client, const std::string& snap
     if (endless && !follows) out += "label game\n";
     // A follower's game is one block of its loop, however many games there are.
     for (int game = 1; game <= (endless || follows ? 1 : plan.games); ++game) {
-        out += ready + "wait-screen 6 " + r + "\n";
+        std::string readyThisGame = ready;
+        for (std::size_t at = readyThisGame.find('#'); at != std::string::npos; at = readyThisGame.find('#', at))
+            readyThisGame.replace(at, 1, std::to_string(game));
+        out += readyThisGame + "wait-screen 6 " + r + "\n";
         for (int b = 0; b < blocks; ++b) {
             out += "# turn block " + std::to_string(b + 1) + "\n";
             out += "wait-turn " + ticks(kTurnTicks) + "\n";
