@@ -12,17 +12,12 @@
 #include "platform/event_lines.h"
 #include "platform/main_loop.h"
 #include "platform/script_driver.h"
+#include "tests/support/test_support.h"
 #include "tools/playtest/play_scripts.h"
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testsupport::Lines;
 
 std::size_t Count(const std::string& text, const std::string& what)
 {

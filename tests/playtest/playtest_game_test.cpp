@@ -41,13 +41,7 @@ void PrintTo(const GameCase& c, std::ostream* os)
     *os << c.program << " x" << c.clients << " seed " << c.seed << " aim error " << c.aimError;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testsupport::Lines;
 
 class PlaytestGameTest : public testing::TestWithParam<GameCase> {};
 

@@ -24,13 +24,7 @@ using testsupport::BinPath;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testsupport::Lines;
 
 // Runs a program to its end, its standard output and error as lines.
 std::pair<int, std::vector<std::string>> RunBoth(const std::vector<std::string>& args)

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/screens/front_door_road.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -45,13 +46,7 @@ std::string LobbyScript()
     return s;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testsupport::Lines;
 
 TEST_P(LobbyServeRoadTest, EveryBoardAndRankingRequestIsAnswered)
 {

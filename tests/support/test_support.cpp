@@ -56,6 +56,14 @@ std::string ReadFile(const std::filesystem::path& path)
     return text.str();
 }
 
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 std::filesystem::path BinPath(const std::string& name) { return std::filesystem::path(QV_BIN_DIR) / name; }
 
 std::filesystem::path SourcePath(const std::string& relative)

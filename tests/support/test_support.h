@@ -27,6 +27,8 @@ private:
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 std::string ReadFile(const std::filesystem::path& path);
+// The lines of a program's output, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 
 // Path of a program or library in the build's bin folder.
 std::filesystem::path BinPath(const std::string& name);

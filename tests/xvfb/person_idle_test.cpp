@@ -20,13 +20,7 @@ using testsupport::BinPath;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testsupport::Lines;
 
 TEST(PersonIdleTest, AnIdlePersonInTheLobbyStaysConnectedAndPlays)
 {

@@ -29,13 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kToken = "0123456789ABCDE";
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testsupport::Lines;
 
 // The program's event lines among a client's kept lines (which also hold what it wrote on standard
 // error, such as a window's word that sound is off; a replay has no sound to speak of).
