@@ -7,6 +7,7 @@
 
 #include "platform/file_facts.h"
 #include "platform/le_reader.h"
+#include "platform/le_writer.h"
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"
 
@@ -26,24 +27,6 @@ std::uint32_t Fnv1a(const std::uint8_t* bytes, std::size_t size)
     return hash;
 }
 
-void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v)
-{
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool PlainName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -53,18 +36,18 @@ bool PlainName(const std::string& name)
 std::optional<std::vector<std::uint8_t>> Encode(const std::vector<JournalEntry>& entries, std::string* error)
 {
     std::vector<std::uint8_t> out(std::begin(kMagic), std::end(kMagic));
-    PutU32(out, static_cast<std::uint32_t>(entries.size()));
+    PutLe<std::uint32_t>(out, static_cast<std::uint32_t>(entries.size()));
     for (const JournalEntry& entry : entries) {
         if (!PlainName(entry.name) || entry.name.size() > UINT16_MAX || entry.bytes.size() > UINT32_MAX) {
             if (error) *error = "cannot journal " + entry.name;
             return std::nullopt;
         }
-        PutU16(out, static_cast<std::uint16_t>(entry.name.size()));
+        PutLe<std::uint16_t>(out, static_cast<std::uint16_t>(entry.name.size()));
         out.insert(out.end(), entry.name.begin(), entry.name.end());
-        PutU32(out, static_cast<std::uint32_t>(entry.bytes.size()));
+        PutLe<std::uint32_t>(out, static_cast<std::uint32_t>(entry.bytes.size()));
         out.insert(out.end(), entry.bytes.begin(), entry.bytes.end());
     }
-    PutU32(out, Fnv1a(out.data(), out.size()));
+    PutLe<std::uint32_t>(out, Fnv1a(out.data(), out.size()));
     return out;
 }
 

@@ -148,16 +148,6 @@ RegularFile::~RegularFile()
     if (m_fd >= 0) ::close(m_fd);
 }
 
-std::int64_t RegularFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size)
-{
-    if (m_fd < 0) return -1;
-    for (;;) {
-        const ssize_t n = ::pread(m_fd, buffer, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        return n;
-    }
-}
-
 std::optional<std::vector<std::uint8_t>> RegularFile::ReadWhole(std::uint64_t maxBytes, bool cut)
 {
     if (m_fd < 0) return std::nullopt;
@@ -173,10 +163,9 @@ std::optional<std::vector<std::uint8_t>> RegularFile::ReadWhole(std::uint64_t ma
     const std::uint64_t wanted = cut ? maxBytes : maxBytes + 1;
     while (bytes.size() < wanted) {
         const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, wanted - bytes.size()));
-        const std::int64_t n = ReadAt(bytes.size(), chunk, room);
-        if (n < 0) {
+        std::size_t n = 0;
+        if (!ReadAt(bytes.size(), std::span(chunk, room), n, &m_error)) {
             m_refusal = FileRefusal::Unreadable;
-            m_error = std::strerror(errno);
             return std::nullopt;
         }
         if (n == 0) break;

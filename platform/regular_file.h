@@ -64,8 +64,6 @@ public:
     std::optional<std::vector<std::uint8_t>> ReadAll(std::uint64_t maxBytes);
     // At most the first `maxBytes` bytes (a longer file is cut); nothing when it cannot be read.
     std::optional<std::vector<std::uint8_t>> ReadPrefix(std::uint64_t maxBytes);
-    // Up to `size` bytes at `offset`: the count read (0 at the end), -1 on an error.
-    std::int64_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
 
     // Reads on from where the last Read ended, up to `out.size()` bytes into `out`: their count, fewer only
     // at the end of the file. False with `error` when the file cannot be read, or would give more than the

@@ -62,13 +62,6 @@ mode_t CurrentUmask()
     return kDefaultUmask;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string NameOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
@@ -139,6 +132,13 @@ std::optional<mode_t> ReplacementMode(const std::string& path, std::string* erro
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 void SetFileStepHook(FileStepHook hook) { StepHook() = std::move(hook); }
 

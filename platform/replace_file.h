@@ -42,6 +42,9 @@ private:
     bool m_committed = false;
 };
 
+// The folder a path names a file of ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
 // Whether the file at `path` may be replaced whole: it is missing, a regular file whose mode lets the
 // user write it, or a symbolic link (which is replaced itself, never followed). A read-only file, a
 // folder, a pipe or a device is left alone: false with `error` saying why.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/le_reader.h"
+#include "platform/le_writer.h"
 #include "platform/regular_file.h"
 
 namespace platform {
@@ -74,15 +75,9 @@ std::uint32_t RunRecordCheck(RunRecordKind kind, std::span<const std::uint8_t> p
 
 namespace {
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) { PutLe(out, v); }
 
-void PutU64(std::vector<std::uint8_t>& out, std::uint64_t v)
-{
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
+void PutU64(std::vector<std::uint8_t>& out, std::uint64_t v) { PutLe(out, v); }
 
 std::uint64_t TakeU64(LeReader& in)
 {
@@ -430,8 +425,9 @@ std::optional<std::string> RunLog::Text(RunValue tag, const std::function<std::o
     }
     LeReader in(TakeValue(tag));
     if (TakeU64(in) == 0) return std::nullopt;
+    // A replayed text is bounded as a live one is.
     const auto bytes = in.Bytes(in.Remaining());
-    return std::string(bytes.begin(), bytes.end());
+    return CutText(std::string(bytes.begin(), bytes.end()));
 }
 
 void RunLog::WriteInput(RunInput input, const std::array<std::int32_t, 5>& args, std::string_view text)

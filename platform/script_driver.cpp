@@ -398,11 +398,12 @@ ScriptDriver::Progress ScriptDriver::Step(Window& window)
             return HoldAimKeys(window, keys) ? Progress::Busy : Progress::Waiting;
         }
         case Op::WaitRoom: {
-            if (!m_roomProbe) {
+            if (!m_roomViewProbe) {
                 Fail(window, command, "wait-room: this program has no room to wait in");
                 return Progress::Finished;
             }
-            const int players = m_roomProbe();
+            const RoomView view = m_roomViewProbe();
+            const int players = view.known ? static_cast<int>(view.players.size()) : 0;
             if (players >= command.a) break;
             if (elapsed >= Ticks(command.b)) {
                 Fail(window, command, std::to_string(command.a) + " players did not come within " +

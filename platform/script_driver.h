@@ -130,7 +130,6 @@ enum class ScriptTurn {
 class ScriptDriver {
 public:
     using TurnProbe = std::function<ScriptTurn()>;
-    using RoomProbe = std::function<int()>;   // players the room screen shows; 0 off the room screen
     using RoomViewProbe = std::function<RoomView()>;
     // The program's answer for `aim`: the keys to hold now; `begin` is set on the command's first call.
     using AimProbe = std::function<AimKeys(const AimRequest& request, bool begin)>;
@@ -151,11 +150,9 @@ public:
 
     // The program's answer for `wait-turn`; it lives above this floor, so the program installs it.
     void SetTurnProbe(TurnProbe probe) { m_turnProbe = std::move(probe); }
-    // The program's answer for `wait-room`.
-    void SetRoomProbe(RoomProbe probe) { m_roomProbe = std::move(probe); }
     // The program's answer for `aim`.
     void SetAimProbe(AimProbe probe) { m_aimProbe = std::move(probe); }
-    // The program's answer for the room conditions (`if-room-only`, `if-master`, `if-ready`).
+    // The program's answer for `wait-room` and the room conditions (`if-room-only`, `if-master`, `if-ready`).
     void SetRoomViewProbe(RoomViewProbe probe) { m_roomViewProbe = std::move(probe); }
 
     bool Failed() const { return m_failed; }
@@ -192,7 +189,6 @@ private:
     // Frames of each message id that wait-recv commands have taken.
     std::map<std::uint16_t, std::uint32_t> m_receivedTaken;
     TurnProbe m_turnProbe;
-    RoomProbe m_roomProbe;
     AimProbe m_aimProbe;
     RoomViewProbe m_roomViewProbe;
     AimKeys m_aimHeld;               // aim: the keys it holds down

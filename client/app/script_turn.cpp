@@ -26,8 +26,6 @@ platform::ScriptTurn CScriptTurnProbe::Probe(const CGameApp& app)
     return m_bBattleSeen ? ScriptTurn::Left : ScriptTurn::Waiting;
 }
 
-int RoomPlayersShown(const CGameApp& app) { return static_cast<int>(RoomViewShown(app).players.size()); }
-
 platform::RoomView RoomViewShown(const CGameApp& app)
 {
     platform::RoomView view;

@@ -13,9 +13,6 @@ class CGameApp;
 // not fired and is not out.
 bool OwnTurnOpen(const CBattle& battle);
 
-// Players the room screen shows (occupied slots); 0 off the room screen and until its state has come.
-int RoomPlayersShown(const CGameApp& app);
-
 // The room screen's players and the own role, known once the room's full state (S_CHAT_STATUS_EXT) has
 // come in this visit: until then the record still holds what an earlier room showed.
 platform::RoomView RoomViewShown(const CGameApp& app);

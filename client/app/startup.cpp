@@ -332,7 +332,6 @@ int WinMain(const BuildProfile& profile, const CommandLine& options)
         script.SetTurnProbe([probe = CScriptTurnProbe()]() mutable {
             return g_pApp ? probe.Probe(*g_pApp) : platform::ScriptTurn::Waiting;
         });
-        script.SetRoomProbe([] { return g_pApp ? RoomPlayersShown(*g_pApp) : 0; });
         script.SetRoomViewProbe([] { return g_pApp ? RoomViewShown(*g_pApp) : platform::RoomView{}; });
         script.SetAimProbe([probe = CScriptAimProbe()](const platform::AimRequest& request, bool begin) mutable {
             return g_pApp ? probe.Probe(*g_pApp, request, begin) : platform::AimKeys{.done = true};

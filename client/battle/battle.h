@@ -321,16 +321,16 @@ public:
     // the end of that tick, once the first shot's last impact is over.
     int m_bSecondShotDue = 0;
     int m_bEndReported = 0;         // the battle's end digest was reported
-    // Slots (bit n: slot n) the server said are out while heard news waited (HoldingHeard); marked dead
-    // when it is applied.
-    std::uint8_t m_byPendingDeaths = 0;
-    // Deaths and position messages heard while news waits (HoldingHeard), in the order heard.
+    // Deaths and position messages heard while news waits (HoldingHeard), in the order heard; a death is
+    // marked when it is applied.
     struct CHeard {
         int iSlot;
         int bDeath;                 // a player out; otherwise a position message
         int iX, iY, bFacingRight;
     };
     std::vector<CHeard> m_Heard;
+    // The slots (bit n: slot n) of the deaths among them.
+    std::uint8_t PendingDeaths() const;
     // Item 27 lifted the darkness weather from the own screen (until darkness starts again).
     int m_bDarknessLifted = 0;
     // The panel's item slots under the mouse: the slot a click uses (-1 none), the slot hovered (10: the
@@ -372,7 +372,7 @@ private:
     void EndSimulation();
     // A relay's effect on the tank of the sender's slot.
     void OnFireRelay(CTank& tank, const CRelayMessage& relay);
-    void OnSecondShotRelay(CTank& tank);
+    void OnSecondShotRelay();
     // A tank's own client says where it stands. Heard while a simulation runs, it waits for its end:
     // the sender sent it from a moment of the simulation this client may not have reached yet.
     void OnPositionRelay(CTank& tank, const CRelayMessage& relay);

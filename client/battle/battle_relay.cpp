@@ -73,7 +73,7 @@ void CBattle::OnRelayMessage(std::uint16_t id, std::span<const std::uint8_t> bod
     if ((relay->iCode == kRelayItemUse) != (id == S_PLAY_ITEMRELAY)) return;
     switch (relay->iCode) {
     case kRelaySecondShotOut: MeetSecondShotHalf(kShooterOutHeard); return;
-    case kRelaySecondShot: OnSecondShotRelay(*tank); return;
+    case kRelaySecondShot: OnSecondShotRelay(); return;
     case kRelayPosition: OnPositionRelay(*tank, *relay); return;
     case kRelaySteal: ShowItemStolen(*tank); return;
     case kRelayItemShot: OnItemShotFired(*tank, *relay); return;
@@ -134,7 +134,7 @@ void CBattle::OnFireRelay(CTank& tank, const CRelayMessage& relay)
     BeginShot(tank);
 }
 
-void CBattle::OnSecondShotRelay(CTank& /*tank*/)
+void CBattle::OnSecondShotRelay()
 {
     // The shot's own end here came first: the second shot goes now; else it goes once that end's tick is
     // over.

@@ -86,7 +86,6 @@ void CBattle::ResetTurnState()
     m_bSettling = 0;
     m_bSecondShotDue = 0;
     m_bEndReported = 0;
-    m_byPendingDeaths = 0;
     m_Heard.clear();
     m_bDarknessLifted = 0;
     m_bTornadoIdle = m_bFireWallIdle = 0;
@@ -476,7 +475,6 @@ void CBattle::OnPlayerDead(int slot)
     if (!tank) return;
     if (HoldingHeard()) {
         m_Heard.push_back({slot, 1, 0, 0, 0});
-        m_byPendingDeaths |= static_cast<std::uint8_t>(1u << slot);
     } else {
         MarkDead(*tank);
     }
@@ -489,11 +487,12 @@ bool CBattle::IsDeathHeard(int slot) const
 {
     const CTank* tank = Tank(slot);
     if (!tank) return false;
-    if ((m_byPendingDeaths & (1u << slot)) != 0 || tank->m_bDead || tank->m_iAnim == CTank::kDead) return true;
+    const std::uint8_t pending = PendingDeaths();
+    if ((pending & (1u << slot)) != 0 || tank->m_bDead || tank->m_iAnim == CTank::kDead) return true;
     // A boss's death heard during a shot takes its living team mates with it once the shot is over: their
     // deaths count as heard from then on.
     for (int other = 0; other < kSlots; ++other) {
-        if ((m_byPendingDeaths & (1u << other)) == 0) continue;
+        if ((pending & (1u << other)) == 0) continue;
         if (const CTank* boss = Tank(other); boss && BossRuleTakes(*boss, *tank)) return true;
     }
     return false;
@@ -523,13 +522,20 @@ void CBattle::ApplyBossRule(const CTank& boss)
     }
 }
 
+std::uint8_t CBattle::PendingDeaths() const
+{
+    std::uint8_t slots = 0;
+    for (const CHeard& h : m_Heard)
+        if (h.bDeath) slots |= static_cast<std::uint8_t>(1u << h.iSlot);
+    return slots;
+}
+
 bool CBattle::HoldingHeard() const { return SimulationRunning() || m_bSettling || AwaitingSecondShot(); }
 
 void CBattle::ApplyHeard()
 {
     std::vector<CHeard> heard;
     heard.swap(m_Heard);
-    m_byPendingDeaths = 0;
     for (const CHeard& h : heard) {
         CTank* tank = Tank(h.iSlot);
         if (!tank) continue;

@@ -61,12 +61,11 @@ bool SameBytes(platform::RegularFile& a, platform::RegularFile& b)
     if (a.Size() != b.Size()) return false;
     std::vector<std::uint8_t> bufA(kReadChunk), bufB(kReadChunk);
     for (std::uint64_t offset = 0;;) {
-        const std::int64_t gotA = a.ReadAt(offset, bufA.data(), bufA.size());
-        const std::int64_t gotB = b.ReadAt(offset, bufB.data(), bufB.size());
-        if (gotA < 0 || gotB < 0 || gotA != gotB) return false;
+        std::size_t gotA = 0, gotB = 0;
+        if (!a.ReadAt(offset, bufA, gotA, nullptr) || !b.ReadAt(offset, bufB, gotB, nullptr) || gotA != gotB) return false;
         if (gotA == 0) return true;
-        if (std::memcmp(bufA.data(), bufB.data(), static_cast<std::size_t>(gotA)) != 0) return false;
-        offset += static_cast<std::uint64_t>(gotA);
+        if (std::memcmp(bufA.data(), bufB.data(), gotA) != 0) return false;
+        offset += gotA;
     }
 }
 
@@ -98,9 +97,8 @@ FileVersion ReadFileVersion(platform::RegularFile& file)
     std::vector<std::uint8_t> window;
     std::vector<std::uint8_t> chunk(kReadChunk);
     for (std::uint64_t offset = 0;;) {
-        const std::int64_t read = file.ReadAt(offset, chunk.data(), chunk.size());
-        if (read <= 0) break;
-        const auto got = static_cast<std::size_t>(read);
+        std::size_t got = 0;
+        if (!file.ReadAt(offset, chunk, got, nullptr) || got == 0) break;
         offset += got;
         window.insert(window.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
         const auto at = std::search(window.begin(), window.end(), kVersionSignature.begin(), kVersionSignature.end());

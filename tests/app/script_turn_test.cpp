@@ -91,13 +91,13 @@ TEST_P(ScriptTurnTest, TheRoomShowsItsPlayersOnlyOnTheRoomScreenOnceItsStateHasC
     data.m_bIAmMaster = 1;
     Enter(kModeWait);
     platform::ReportEvent(platform::EventKind::Recv, S_CHAT_STATUS_EXT);
-    EXPECT_EQ(RoomPlayersShown(App()), 0);
+    EXPECT_EQ(RoomViewShown(App()).players.size(), 0u);
     EXPECT_FALSE(RoomViewShown(App()).known);
     Enter(kModeRoom);
-    EXPECT_EQ(RoomPlayersShown(App()), 0) << "the state of the room has not come yet";
+    EXPECT_EQ(RoomViewShown(App()).players.size(), 0u) << "the state of the room has not come yet";
     EXPECT_FALSE(RoomViewShown(App()).known);
     platform::ReportEvent(platform::EventKind::Recv, S_CHAT_STATUS_EXT);
-    EXPECT_EQ(RoomPlayersShown(App()), 3) << "a player in the shop is in the room too";
+    EXPECT_EQ(RoomViewShown(App()).players.size(), 3u) << "a player in the shop is in the room too";
     const platform::RoomView view = RoomViewShown(App());
     EXPECT_TRUE(view.known);
     EXPECT_EQ(view.players, (std::vector<std::string>{"player1", "player2", "player3"}));

@@ -194,7 +194,7 @@ struct BossCoverage {
     bool bossRule = false;       // a tank with hit points left went out with its boss
     void See(const CBattle& battle, const CBattle& master, std::array<int, CBattle::kSlots>& wasDead)
     {
-        heardInShot = heardInShot || battle.m_byPendingDeaths != 0;
+        heardInShot = heardInShot || battle.PendingDeaths() != 0;
         for (const CTank* t = battle.FirstTank(); t; t = battle.NextTank(t)) {
             const int slot = t->Slot();
             hitApart = hitApart || (t->m_iAnim == CTank::kHit) != (master.Tank(slot)->m_iAnim == CTank::kHit);

@@ -83,9 +83,11 @@ TEST(RegularFileTest, TheBoundRefusesOrCutsAndEveryReadStartsAtTheBeginning)
     EXPECT_EQ(Text(file.ReadPrefix(4)), "abcd");
     EXPECT_EQ(Text(file.ReadAll(5)), "<none>");
     EXPECT_EQ(file.Refusal(), FileRefusal::TooLarge);
-    char two[2] = {};
-    EXPECT_EQ(file.ReadAt(4, two, sizeof two), 2);
-    EXPECT_EQ(std::string(two, 2), "ef");
+    std::uint8_t two[2] = {};
+    std::size_t got = 0;
+    EXPECT_TRUE(file.ReadAt(4, two, got, nullptr));
+    EXPECT_EQ(got, 2u);
+    EXPECT_EQ(std::string(two, two + 2), "ef");
 
     // What was opened is what is read, whatever is renamed over the name afterwards.
     testsupport::WriteFile(dir / "g", "planted");

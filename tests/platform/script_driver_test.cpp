@@ -21,6 +21,15 @@ namespace {
 
 using namespace platform;
 
+// A room whose state has come, showing `players` players.
+RoomView RoomOf(int players)
+{
+    RoomView view;
+    view.known = true;
+    for (int i = 0; i < players; ++i) view.players.push_back("player" + std::to_string(i + 1));
+    return view;
+}
+
 struct ParseCase {
     const char* text;
     const char* error;   // nullptr: parses
@@ -441,7 +450,7 @@ TEST_F(ScriptRunTest, AimLetsGoOfItsKeysWhenTheShotDoesNotCome)
 // wait-room ends once the probe shows enough players and fails naming what the room shows.
 TEST_F(ScriptRunTest, WaitRoomEndsOnceEnoughPlayersAreShown)
 {
-    driver.SetRoomProbe([&] { return steps / 4; });
+    driver.SetRoomViewProbe([&] { return RoomOf(steps / 4); });
     EXPECT_EQ(Run("wait-room 3 100\nwait 1\n"), 0);
     EXPECT_FALSE(driver.Failed());
     EXPECT_EQ(steps, 13) << "three players at step 12, then the one further tick";
@@ -450,7 +459,7 @@ TEST_F(ScriptRunTest, WaitRoomEndsOnceEnoughPlayersAreShown)
 TEST_F(ScriptRunTest, WaitRoomFailsNamingThePlayersShown)
 {
     ReportEvent(EventKind::Screen, 5);
-    driver.SetRoomProbe([] { return 2; });
+    driver.SetRoomViewProbe([] { return RoomOf(2); });
     testing::internal::CaptureStderr();
     Run("wait-room 4 30\nwait 100\n");
     testing::internal::GetCapturedStderr();
@@ -510,7 +519,7 @@ TEST_F(ScriptRunTest, LongWaitsLastTheirTicksWhereTheClockWraps)
             std::string error;
             ASSERT_TRUE(waiting.Parse(script, "s.txt", &error)) << error;
             waiting.SetTurnProbe([] { return ScriptTurn::Waiting; });
-            waiting.SetRoomProbe([] { return 1; });
+            waiting.SetRoomViewProbe([] { return RoomOf(1); });
             UseVirtualClock(0xFFFFF000u);   // the clock wraps during the wait
             ReportEvent(EventKind::Screen, 5);
             testing::internal::CaptureStderr();

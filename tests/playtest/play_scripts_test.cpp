@@ -285,7 +285,6 @@ public:
             return -1;
         }
         driver.SetRoomViewProbe([this] { return m_screen == 5 ? view : platform::RoomView{}; });
-        driver.SetRoomProbe([this] { return m_screen == 5 && view.known ? static_cast<int>(view.players.size()) : 0; });
         driver.SetTurnProbe([this] {
             return m_screen == 6 ? platform::ScriptTurn::Waiting : platform::ScriptTurn::Left;
         });
